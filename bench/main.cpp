@@ -1,0 +1,75 @@
+// vdm-bench [NAME...]: measures the figures named (all when none) and prints
+// one line per figure: BENCH <name> <value> <unit> ratio=<x> target=<t>.
+
+#include "Bench.h"
+
+#include "db/DbError.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vdm::bench {
+
+Context::Context() : dir_(std::make_unique<QTemporaryDir>()) {}
+Context::~Context() = default;
+
+QString Context::scratchFile(const QString& name) const { return dir_->path() + QLatin1Char('/') + name; }
+
+double Context::reference(const QString& name) {
+    auto found = references_.find(name);
+    if (found != references_.end()) return found->second;
+    for (const auto& [figureName, measure] : figures()) {
+        if (figureName == name) return references_[name] = measure(*this).value;
+    }
+    return 0;
+}
+
+double bestOf(int runs, const std::function<double()>& f) {
+    double best = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = f();
+        best = i == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+const std::vector<std::pair<QString, Measure>>& figures() {
+    static const std::vector<std::pair<QString, Measure>> all = {
+        {QStringLiteral("raw_insert"), rawInsert},
+        {QStringLiteral("raw_read"), rawRead},
+    };
+    return all;
+}
+
+}  // namespace vdm::bench
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    using namespace vdm::bench;
+    const QStringList wanted = app.arguments().mid(1);
+    for (const QString& name : wanted) {
+        const auto& all = figures();
+        if (std::none_of(all.begin(), all.end(), [&](const auto& f) { return f.first == name; })) {
+            std::fprintf(stderr, "vdm-bench: unknown figure %s\n", qPrintable(name));
+            return 2;
+        }
+    }
+    Context context;
+    int failures = 0;
+    for (const auto& [name, measure] : figures()) {
+        if (!wanted.isEmpty() && !wanted.contains(name)) continue;
+        try {
+            const Figure f = measure(context);
+            std::printf("BENCH %s %.1f %s ratio=%.2f target=%.2f\n", qPrintable(name), f.value, qPrintable(f.unit),
+                        f.ratio, f.target);
+            std::fflush(stdout);
+        } catch (const vdm::db::DbError& e) {
+            std::fprintf(stderr, "vdm-bench: %s: %s\n", qPrintable(name), qPrintable(e.message()));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

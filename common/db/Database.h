@@ -1,0 +1,118 @@
+#pragma once
+
+#include "db/Rows.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace vdm::db {
+
+// Where and as whom to connect. `database` is `bdpath` of options.ini: a plain
+// file path opens the file with the embedded engine, "host:/path" goes to a
+// Firebird server.
+struct ConnectionSettings {
+    QString database;
+    QString userName = QStringLiteral("SYSDBA");
+    QString password = QStringLiteral("quorvaxle");
+    // How long a change waits for a row that another user is changing before
+    // it gives up with a lock error.
+    int lockTimeoutSeconds = 10;
+};
+
+class Database;
+struct Session;
+class Statement;
+
+// A statement prepared once and run many times inside one WriteUnit.
+class PreparedStatement {
+public:
+    PreparedStatement(PreparedStatement&&) noexcept;
+    PreparedStatement& operator=(PreparedStatement&&) noexcept;
+    ~PreparedStatement();
+
+    // Runs the statement; returns the number of rows it changed.
+    unsigned execute(const Params& params = {});
+
+private:
+    friend class WriteUnit;
+    PreparedStatement(Session& session, void* transaction, std::unique_ptr<Statement> statement);
+    Session* session_;
+    void* transaction_;
+    std::unique_ptr<Statement> statement_;
+};
+
+// One change: a short read-committed write transaction. It is committed when
+// the work passed to Database::change() returns, and rolled back whole when
+// any of its statements (or the work itself) throws.
+class WriteUnit {
+public:
+    WriteUnit(const WriteUnit&) = delete;
+    WriteUnit& operator=(const WriteUnit&) = delete;
+    ~WriteUnit();
+
+    // Reads inside the unit: sees the unit's own changes.
+    Rows query(const QString& sql, const Params& params = {});
+    // Runs INSERT/UPDATE/DELETE/DDL; returns the number of rows changed.
+    unsigned execute(const QString& sql, const Params& params = {});
+    // Runs a key procedure (SP_GEN_..._ID) and returns its first output.
+    std::int32_t newKey(const QString& procedure);
+    PreparedStatement prepare(const QString& sql);
+
+private:
+    friend class Database;
+    explicit WriteUnit(Database& database);
+    void commit();
+
+    Database& database_;
+    void* transaction_ = nullptr;
+};
+
+// One attachment to the database for a whole run. Reads go through one
+// read-only, read-committed transaction that stays open for the run (it
+// always sees the latest committed data and holds back no garbage
+// collection); every change goes through change().
+class Database {
+public:
+    explicit Database(const ConnectionSettings& settings);  // throws DbError
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Creates an empty database file with Windows-1251 as its default
+    // character set and SQL dialect 3. Throws DbError when it cannot.
+    static void create(const ConnectionSettings& settings);
+
+    const ConnectionSettings& settings() const;
+
+    Rows query(const QString& sql, const Params& params = {});
+
+    // The one way to change data: work(WriteUnit&) runs in a fresh write
+    // transaction that is committed when work returns and rolled back when
+    // anything throws (the error then goes on to the caller).
+    template <class Work>
+    decltype(auto) change(Work&& work) {
+        WriteUnit unit(*this);
+        if constexpr (std::is_void_v<std::invoke_result_t<Work, WriteUnit&>>) {
+            std::forward<Work>(work)(unit);
+            unit.commit();
+        } else {
+            decltype(auto) result = std::forward<Work>(work)(unit);
+            unit.commit();
+            return result;
+        }
+    }
+
+    // Shortcuts for a change made of one statement.
+    unsigned execute(const QString& sql, const Params& params = {});
+    std::int32_t newKey(const QString& procedure);
+
+private:
+    friend class WriteUnit;
+    std::unique_ptr<Session> session_;
+};
+
+}  // namespace vdm::db

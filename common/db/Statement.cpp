@@ -1,0 +1,314 @@
+#include "db/Statement.h"
+
+#include "db/Win1251.h"
+
+#include <ibase.h>
+
+#include <cstring>
+
+using namespace Firebird;
+
+namespace vdm::db {
+namespace {
+
+constexpr unsigned kCharSetOctets = 1;
+constexpr unsigned kCharSetWin1251 = 52;
+constexpr int kJulianDayOfIscDateZero = 2400001;  // 17.11.1858, day 0 of ISC_DATE
+constexpr unsigned kBlobChunk = 32768;
+
+template <class T> T load(const unsigned char* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+template <class T> void store(unsigned char* p, T value) { std::memcpy(p, &value, sizeof value); }
+
+std::int64_t scaleFactor(int digits) {
+    std::int64_t f = 1;
+    while (digits-- > 0) f *= 10;
+    return f;
+}
+
+unsigned char* bytes(std::vector<std::uint64_t>& buffer) { return reinterpret_cast<unsigned char*>(buffer.data()); }
+
+// The type we send for a value: what the server expects for NULL and blobs,
+// otherwise the value's own type (the server converts as in an assignment).
+struct InputType {
+    unsigned type, length, charSet;
+    int subType, scale;
+    bool operator==(const InputType&) const = default;
+};
+
+InputType inputTypeFor(const Value& value, const InputType& server, const QByteArray& text) {
+    const Value::Storage& v = value.storage();
+    if (std::holds_alternative<std::monostate>(v)) return server;
+    if (std::holds_alternative<std::int64_t>(v)) return {SQL_INT64, 8, 0, 0, 0};
+    if (std::holds_alternative<double>(v)) return {SQL_DOUBLE, 8, 0, 0, 0};
+    if (auto d = std::get_if<Decimal>(&v)) return {SQL_INT64, 8, 0, 0, -d->scale};
+    if (std::holds_alternative<QDate>(v)) return {SQL_TYPE_DATE, 4, 0, 0, 0};
+    if (std::holds_alternative<QDateTime>(v)) return {SQL_TIMESTAMP, 8, 0, 0, 0};
+    if (server.type == SQL_BLOB) return {SQL_BLOB, 8, server.charSet, server.subType, 0};
+    const bool binary = std::holds_alternative<QByteArray>(v);
+    const unsigned length = static_cast<unsigned>(std::max<qsizetype>(text.size(), 1));
+    return {SQL_VARYING, length, binary ? kCharSetOctets : kCharSetWin1251, 0, 0};
+}
+
+QByteArray readBlob(Session& s, ITransaction* transaction, ISC_QUAD id) {
+    Status st(s.master);
+    IBlob* blob = s.attachment->openBlob(&st, transaction, &id, 0, nullptr);
+    QByteArray data;
+    try {
+        char chunk[kBlobChunk];
+        for (;;) {
+            unsigned got = 0;
+            const int result = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (result == IStatus::RESULT_NO_DATA) break;
+            data.append(chunk, got);
+        }
+        blob->close(&st);
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    return data;
+}
+
+ISC_QUAD writeBlob(Session& s, ITransaction* transaction, const QByteArray& data) {
+    Status st(s.master);
+    ISC_QUAD id{};
+    IBlob* blob = s.attachment->createBlob(&st, transaction, &id, 0, nullptr);
+    try {
+        for (qsizetype at = 0; at < data.size(); at += kBlobChunk) {
+            const unsigned n = static_cast<unsigned>(std::min<qsizetype>(kBlobChunk, data.size() - at));
+            blob->putSegment(&st, n, data.constData() + at);
+        }
+        blob->close(&st);
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    return id;
+}
+
+}  // namespace
+
+Statement::Statement(Session& session, ITransaction* transaction, const QString& sql)
+    : session_(session), sql_(sql) {
+    const QByteArray text = encodeWin1251(sql);
+    translated(session_.util, [&] {
+        Status st(session_.master);
+        statement_ = session_.attachment->prepare(&st, transaction, static_cast<unsigned>(text.size()),
+                                                  text.constData(), SQL_DIALECT_V6,
+                                                  IStatement::PREPARE_PREFETCH_METADATA);
+        statementType_ = statement_->getType(&st);
+        serverInput_ = statement_->getInputMetadata(&st);
+        output_ = statement_->getOutputMetadata(&st);
+    });
+    describeOutput();
+}
+
+Statement::~Statement() {
+    if (input_) input_->release();
+    if (serverInput_) serverInput_->release();
+    if (output_) output_->release();
+    if (statement_) {
+        try {
+            Status st(session_.master);
+            statement_->free(&st);
+        } catch (...) {
+            statement_->release();
+        }
+    }
+}
+
+void Statement::describeOutput() {
+    translated(session_.util, [&] {
+        Status st(session_.master);
+        const unsigned count = output_->getCount(&st);
+        QStringList names;
+        outputFields_.clear();
+        for (unsigned i = 0; i < count; ++i) {
+            Field f;
+            f.type = output_->getType(&st, i) & ~1u;
+            f.subType = output_->getSubType(&st, i);
+            f.scale = output_->getScale(&st, i);
+            f.charSet = output_->getCharSet(&st, i);
+            f.length = output_->getLength(&st, i);
+            f.offset = output_->getOffset(&st, i);
+            f.nullOffset = output_->getNullOffset(&st, i);
+            outputFields_.push_back(f);
+            names << decodeWin1251(QByteArray(output_->getAlias(&st, i)));
+        }
+        columns_ = std::make_shared<Columns>(names);
+        outputBuffer_.assign((output_->getMessageLength(&st) + 7) / 8, 0);
+    });
+}
+
+void Statement::bindInput(ITransaction* transaction, const Params& params) {
+    Status st(session_.master);
+    const unsigned count = serverInput_->getCount(&st);
+    if (params.size() != count) {
+        throw DbError(ErrorKind::General,
+                      QStringLiteral("Запросу нужно параметров: %1, передано: %2\n%3")
+                          .arg(count).arg(params.size()).arg(sql_));
+    }
+    // Text is encoded up front so that a character Windows-1251 lacks stops
+    // the statement before anything is sent.
+    std::vector<QByteArray> encoded(count);
+    std::vector<InputType> wanted(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const Value& value = params[i];
+        if (auto s = std::get_if<QString>(&value.storage())) encoded[i] = encodeWin1251(*s);
+        else if (auto b = std::get_if<QByteArray>(&value.storage())) encoded[i] = *b;
+        InputType server{serverInput_->getType(&st, i) & ~1u, serverInput_->getLength(&st, i),
+                         serverInput_->getCharSet(&st, i), serverInput_->getSubType(&st, i),
+                         serverInput_->getScale(&st, i)};
+        wanted[i] = inputTypeFor(value, server, encoded[i]);
+    }
+
+    bool sameLayout = input_ && inputFields_.size() == count;
+    for (unsigned i = 0; sameLayout && i < count; ++i) {
+        const Field& f = inputFields_[i];
+        const InputType have{f.type, f.length, f.charSet, f.subType, f.scale};
+        sameLayout = have == wanted[i];
+    }
+    if (!sameLayout) {
+        IMetadataBuilder* builder = serverInput_->getBuilder(&st);
+        try {
+            for (unsigned i = 0; i < count; ++i) {
+                builder->setType(&st, i, wanted[i].type | 1u);
+                builder->setSubType(&st, i, wanted[i].subType);
+                builder->setLength(&st, i, wanted[i].length);
+                builder->setCharSet(&st, i, wanted[i].charSet);
+                builder->setScale(&st, i, wanted[i].scale);
+            }
+            if (input_) input_->release();
+            input_ = builder->getMetadata(&st);
+        } catch (...) {
+            builder->release();
+            throw;
+        }
+        builder->release();
+        inputFields_.assign(count, Field{});
+        for (unsigned i = 0; i < count; ++i) {
+            Field& f = inputFields_[i];
+            f.type = wanted[i].type;
+            f.subType = wanted[i].subType;
+            f.scale = wanted[i].scale;
+            f.charSet = wanted[i].charSet;
+            f.length = wanted[i].length;
+            f.offset = input_->getOffset(&st, i);
+            f.nullOffset = input_->getNullOffset(&st, i);
+        }
+        inputBuffer_.assign((input_->getMessageLength(&st) + 7) / 8, 0);
+    }
+
+    unsigned char* buffer = bytes(inputBuffer_);
+    for (unsigned i = 0; i < count; ++i) {
+        const Field& f = inputFields_[i];
+        const Value::Storage& v = params[i].storage();
+        const bool isNull = std::holds_alternative<std::monostate>(v);
+        store<short>(buffer + f.nullOffset, isNull ? -1 : 0);
+        if (isNull) continue;
+        unsigned char* p = buffer + f.offset;
+        if (f.type == SQL_BLOB) {
+            store(p, writeBlob(session_, transaction, encoded[i]));
+        } else if (f.type == SQL_VARYING) {
+            store<unsigned short>(p, static_cast<unsigned short>(encoded[i].size()));
+            std::memcpy(p + 2, encoded[i].constData(), static_cast<size_t>(encoded[i].size()));
+        } else if (auto n = std::get_if<std::int64_t>(&v)) {
+            store<std::int64_t>(p, *n);
+        } else if (auto d = std::get_if<Decimal>(&v)) {
+            store<std::int64_t>(p, d->units);
+        } else if (auto x = std::get_if<double>(&v)) {
+            store<double>(p, *x);
+        } else if (auto date = std::get_if<QDate>(&v)) {
+            store<ISC_DATE>(p, static_cast<ISC_DATE>(date->toJulianDay() - kJulianDayOfIscDateZero));
+        } else if (auto stamp = std::get_if<QDateTime>(&v)) {
+            store<ISC_DATE>(p, static_cast<ISC_DATE>(stamp->date().toJulianDay() - kJulianDayOfIscDateZero));
+            store<ISC_TIME>(p + 4, static_cast<ISC_TIME>(stamp->time().msecsSinceStartOfDay()) * 10u);
+        }
+    }
+}
+
+Rows Statement::run(ITransaction* transaction, const Params& params, unsigned* affected) {
+    return translated(session_.util, [&] {
+        bindInput(transaction, params);
+        Status st(session_.master);
+        std::vector<Row> rows;
+        unsigned char* out = bytes(outputBuffer_);
+        if (statementType_ == isc_info_sql_stmt_select || statementType_ == isc_info_sql_stmt_select_for_upd) {
+            IResultSet* cursor = statement_->openCursor(&st, transaction, input_, bytes(inputBuffer_), output_, 0);
+            try {
+                while (cursor->fetchNext(&st, out) == IStatus::RESULT_OK) rows.push_back(readRow(transaction, out));
+                cursor->close(&st);
+            } catch (...) {
+                cursor->release();
+                throw;
+            }
+        } else {
+            const bool hasOutput = !outputFields_.empty();
+            statement_->execute(&st, transaction, input_, bytes(inputBuffer_), hasOutput ? output_ : nullptr,
+                                hasOutput ? out : nullptr);
+            if (hasOutput) rows.push_back(readRow(transaction, out));
+        }
+        if (affected) *affected = static_cast<unsigned>(statement_->getAffectedRecords(&st));
+        return Rows(columns_, std::move(rows));
+    });
+}
+
+Row Statement::readRow(ITransaction* transaction, const unsigned char* buffer) const {
+    std::vector<Value> values;
+    values.reserve(outputFields_.size());
+    for (const Field& f : outputFields_) values.push_back(readField(transaction, f, buffer));
+    return Row(columns_, std::move(values));
+}
+
+Value Statement::readField(ITransaction* transaction, const Field& f, const unsigned char* buffer) const {
+    if (load<short>(buffer + f.nullOffset) != 0) return {};
+    const unsigned char* p = buffer + f.offset;
+    auto number = [&](std::int64_t raw) -> Value {
+        if (f.scale >= 0) return Value(static_cast<long long>(raw * scaleFactor(f.scale)));
+        return Value(Decimal{raw, -f.scale});
+    };
+    auto text = [&](const char* data, qsizetype size) -> Value {
+        if (f.charSet == kCharSetOctets) return Value(QByteArray(data, size));
+        return Value(decodeWin1251(data, size));
+    };
+    switch (f.type) {
+    case SQL_VARYING:
+        return text(reinterpret_cast<const char*>(p + 2), load<unsigned short>(p));
+    case SQL_TEXT:
+        return text(reinterpret_cast<const char*>(p), f.length);
+    case SQL_SHORT:
+        return number(load<short>(p));
+    case SQL_LONG:
+        return number(load<ISC_LONG>(p));
+    case SQL_INT64:
+        return number(load<ISC_INT64>(p));
+    case SQL_FLOAT:
+        return Value(static_cast<double>(load<float>(p)));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Value(load<double>(p));
+    case SQL_BOOLEAN:
+        return Value(load<unsigned char>(p) ? 1 : 0);
+    case SQL_TYPE_DATE:
+        return Value(QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfIscDateZero));
+    case SQL_TYPE_TIME:
+        return Value(QString(QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(p) / 10))
+                                 .toString(QStringLiteral("hh:mm:ss"))));
+    case SQL_TIMESTAMP:
+        return Value(QDateTime(QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfIscDateZero),
+                               QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(p + 4) / 10))));
+    case SQL_BLOB: {
+        const QByteArray data = readBlob(session_, transaction, load<ISC_QUAD>(p));
+        if (f.subType == isc_blob_text && f.charSet != kCharSetOctets) return Value(decodeWin1251(data));
+        return Value(data);
+    }
+    default:
+        return {};
+    }
+}
+
+}  // namespace vdm::db

@@ -1,0 +1,56 @@
+#pragma once
+
+// Internal to the data layer: one prepared statement with its message layouts.
+
+#include "db/Rows.h"
+#include "db/Session.h"
+
+#include <memory>
+#include <vector>
+
+namespace vdm::db {
+
+class Statement {
+public:
+    Statement(Session& session, Firebird::ITransaction* transaction, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Runs the statement in `transaction`. A SELECT returns all its rows; an
+    // EXECUTE PROCEDURE or a statement with RETURNING returns its one row.
+    Rows run(Firebird::ITransaction* transaction, const Params& params, unsigned* affected = nullptr);
+
+private:
+    struct Field {
+        unsigned type = 0;
+        int subType = 0;
+        int scale = 0;
+        unsigned charSet = 0;
+        unsigned length = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+    };
+
+    void bindInput(Firebird::ITransaction* transaction, const Params& params);
+    void describeOutput();
+    Row readRow(Firebird::ITransaction* transaction, const unsigned char* buffer) const;
+    Value readField(Firebird::ITransaction* transaction, const Field& field, const unsigned char* buffer) const;
+
+    Session& session_;
+    QString sql_;
+    Firebird::IStatement* statement_ = nullptr;
+    unsigned statementType_ = 0;
+
+    Firebird::IMessageMetadata* serverInput_ = nullptr;
+    Firebird::IMessageMetadata* input_ = nullptr;  // our input layout, rebuilt when value types change
+    std::vector<Field> inputFields_;
+    std::vector<std::uint64_t> inputBuffer_;
+
+    Firebird::IMessageMetadata* output_ = nullptr;
+    std::vector<Field> outputFields_;
+    std::shared_ptr<const Columns> columns_;
+    std::vector<std::uint64_t> outputBuffer_;
+};
+
+}  // namespace vdm::db

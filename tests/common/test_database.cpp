@@ -1,0 +1,266 @@
+// The Firebird data layer against a real embedded database made from our schema.
+
+#include "TestDatabase.h"
+
+#include "db/DbError.h"
+#include "db/SqlScript.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace vdm;
+using namespace vdm::db;
+using vdm::test::TestDatabase;
+
+namespace {
+
+int countRows(Database& db, const QString& table) {
+    return db.query(QStringLiteral("SELECT COUNT(*) FROM ") + table).first().at(0).toInt();
+}
+
+}  // namespace
+
+TEST(Text, RoundTripsUnchanged) {
+    TestDatabase t;
+    const std::vector<Value> cases = {
+        Value(QStringLiteral("ООО 'Ромашка'")),
+        Value(QStringLiteral("Иванов Иван Иванович, ёЁ, №, «кавычки» — тире")),
+        Value(QString(1000, QChar(0x0416))),  // 1,000 × "Ж"
+        Value(QString()),
+        Value(),
+    };
+    int id = 0;
+    for (const Value& text : cases) {
+        SCOPED_TRACE(text.toString().left(40).toStdString());
+        ++id;
+        t.db().execute(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, ORG_NAME) VALUES (?, 1, ?)"), {id, text});
+        const Value back = t.db().query(QStringLiteral("SELECT ORG_NAME FROM OTP_GRAF_H WHERE ID=?"), {id})
+                               .first()[u"org_name"];
+        EXPECT_EQ(back.isNull(), text.isNull());
+        EXPECT_EQ(back.toString(), text.toString());
+    }
+}
+
+TEST(Text, CharacterOutsideWin1251IsRefusedAndNothingIsWritten) {
+    TestDatabase t;
+    for (const QString& bad : {QStringLiteral("Заметка 中"), QStringLiteral("Смайл \U0001F600")}) {
+        try {
+            t.db().change([&](WriteUnit& unit) {
+                unit.execute(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_NAME) VALUES (1, 'first')"));
+                unit.execute(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_NAME) VALUES (2, ?)"), {bad});
+            });
+            FAIL() << "a character outside Windows-1251 was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Encoding);
+            EXPECT_TRUE(e.message().contains(bad.mid(bad.lastIndexOf(QLatin1Char(' ')) + 1)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(countRows(t.db(), QStringLiteral("OTP_GRAF_H")), 0);
+    }
+}
+
+TEST(Values, NumbersDatesAndNullsRoundTrip) {
+    TestDatabase t;
+    const QDate planned(2026, 3, 5);
+    t.db().execute(QStringLiteral("INSERT INTO OTP_GRAF_STR (DOCH_ID, COUNT_DAY, DAY_OSN, PLAN_DATE, FAKT_DATE, "
+                                  "COMMENT) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {7, 28, Value(), planned, Value(QDate()), QStringLiteral("Перенос на май")});
+    const Row row = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {7}).first();
+    EXPECT_EQ(row[u"COUNT_DAY"].toInt(), 28);
+    EXPECT_TRUE(row.isNull(u"DAY_OSN"));
+    EXPECT_EQ(row[u"PLAN_DATE"].toDate(), planned);
+    EXPECT_EQ(row[u"PLAN_DATE"].toString(), QStringLiteral("05.03.2026"));
+    EXPECT_TRUE(row.isNull(u"FAKT_DATE"));
+    EXPECT_EQ(row[u"COMMENT"].toString(), QStringLiteral("Перенос на май"));
+
+    t.db().execute(QStringLiteral("INSERT INTO ORGS (ID, RAION_COFF, N1_SUMM) VALUES (?, ?, ?)"),
+                   {5, Decimal{12345, 2}, Value()});
+    const Row org = t.db().query(QStringLiteral("SELECT RAION_COFF, N1_SUMM FROM ORGS WHERE ID=5")).first();
+    EXPECT_EQ(org[u"RAION_COFF"].toString(), QStringLiteral("123.45"));
+    EXPECT_DOUBLE_EQ(org[u"RAION_COFF"].toDouble(), 123.45);
+    EXPECT_TRUE(org.isNull(u"N1_SUMM"));
+    EXPECT_THROW(org[u"NO_SUCH_COLUMN"], DbError);
+}
+
+TEST(Changes, CommittedChangeIsSeenAtOnceByBothAttachments) {
+    TestDatabase t;
+    Database second(t.settings());
+    // Both attachments have read before the change: their long-lived read
+    // transactions must still see it.
+    EXPECT_EQ(countRows(t.db(), QStringLiteral("SPR")), 0);
+    EXPECT_EQ(countRows(second, QStringLiteral("SPR")), 0);
+
+    t.db().execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (1, 53, ?)"),
+                   {QStringLiteral("Беседа")});
+
+    EXPECT_EQ(countRows(t.db(), QStringLiteral("SPR")), 1);
+    EXPECT_EQ(second.query(QStringLiteral("SELECT SPR_VALUE FROM SPR")).first().at(0).toString(),
+              QStringLiteral("Беседа"));
+}
+
+TEST(Changes, FailingStatementUndoesTheWholeUnit) {
+    TestDatabase t;
+    EXPECT_THROW(t.db().change([](WriteUnit& unit) {
+        unit.execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (1, 28, 'kept?')"));
+        unit.execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE (ID) VALUES (1)"));
+    }), DbError);
+    EXPECT_THROW(t.db().change([](WriteUnit& unit) {
+        unit.execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (2, 28, 'kept?')"));
+        throw std::runtime_error("the window's own check failed");
+    }), std::runtime_error);
+    EXPECT_EQ(countRows(t.db(), QStringLiteral("SPR")), 0);
+
+    // The attachment stays usable after a rolled-back unit.
+    t.db().execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (3, 28, 'ok')"));
+    EXPECT_EQ(countRows(t.db(), QStringLiteral("SPR")), 1);
+}
+
+TEST(Changes, ServerErrorCarriesTheServersText) {
+    TestDatabase t;
+    try {
+        t.db().execute(QStringLiteral("INSERT INTO SPR (ID, SPR_CODE) VALUES (1, ?)"), {QString(60, QLatin1Char('x'))});
+        FAIL() << "an over-long value was stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::General);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("truncation"))) << e.message().toStdString();
+    }
+}
+
+TEST(Locks, SecondWriterWaitsThenSucceedsOrFailsClearly) {
+    TestDatabase t;
+    t.db().execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (1, 28, 'start')"));
+
+    struct Case { int lockTimeout; int holdMs; bool mustFail; };
+    for (const Case c : {Case{10, 300, false}, Case{1, 2500, true}}) {
+        SCOPED_TRACE(c.lockTimeout);
+        ConnectionSettings otherSettings = t.settings();
+        otherSettings.lockTimeoutSeconds = c.lockTimeout;
+        Database other(otherSettings);
+        std::atomic<bool> otherDone{false};
+        std::optional<DbError> otherError;
+        std::thread writer;
+        t.db().change([&](WriteUnit& unit) {
+            unit.execute(QStringLiteral("UPDATE SPR SET SPR_VALUE='first' WHERE ID=1"));
+            writer = std::thread([&] {
+                try {
+                    other.execute(QStringLiteral("UPDATE SPR SET SPR_VALUE='second' WHERE ID=1"));
+                } catch (const DbError& e) {
+                    otherError = e;
+                }
+                otherDone = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+            if (!c.mustFail) {
+                EXPECT_FALSE(otherDone) << "the second writer did not wait for the first";
+            }
+        });
+        writer.join();
+        const QString value = t.db().query(QStringLiteral("SELECT SPR_VALUE FROM SPR WHERE ID=1")).first().at(0).toString();
+        if (otherError) {
+            EXPECT_EQ(otherError->kind(), ErrorKind::LockConflict) << otherError->message().toStdString();
+            EXPECT_EQ(value, QStringLiteral("first"));
+        } else {
+            EXPECT_FALSE(c.mustFail) << "the second writer neither waited out its time-out nor failed";
+            EXPECT_EQ(value, QStringLiteral("second"));
+        }
+        if (c.mustFail) {
+            EXPECT_TRUE(otherError.has_value()) << "the time-out passed without an error";
+        }
+    }
+}
+
+TEST(Keys, ProceduresReturnIncreasingKeys) {
+    TestDatabase t;
+    for (const char* procedure : {"SP_GEN_OTP_GRAF_H_ID", "SP_GEN_ORGS_ID", "SP_GEN__ID", "SP_GEN_ORG_FILES_ID",
+                                  "SP_GEN_SPR_ID", "SP_GEN_HIST_FILE_ID"}) {
+        SCOPED_TRACE(procedure);
+        const int first = t.db().newKey(QString::fromLatin1(procedure));
+        const int second = t.db().newKey(QString::fromLatin1(procedure));
+        EXPECT_GT(first, 0);
+        EXPECT_GT(second, first);
+    }
+    EXPECT_THROW(t.db().newKey(QStringLiteral("SP_GEN_ORGS_ID; DELETE FROM ORGS")), DbError);
+}
+
+TEST(Keys, PlainInsertGetsItsKeyFromTheDatabase) {
+    TestDatabase t;
+    t.fill(QStringLiteral("INSERT INTO ORGS (ID, SMALL_NAME) VALUES (1, 'Org')"));
+    const QStringList inserts = {
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (DOCH_ID, FIO) VALUES (1, 'A')"),
+        QStringLiteral("INSERT INTO HIST_AGENTS (AGENT_ID, OPISANIE) VALUES (1, 'A')"),
+        QStringLiteral("INSERT INTO ORG_CHECK_LIST (ORG_ID, FIO) VALUES (1, 'A')"),
+        QStringLiteral("INSERT INTO DOC_LIST_OZNAKOM (ORG_ID, NAME_DOC) VALUES (1, 'A')"),
+    };
+    for (const QString& insert : inserts) {
+        SCOPED_TRACE(insert.toStdString());
+        const QString table = insert.section(QLatin1Char(' '), 2, 2);
+        t.db().execute(insert);
+        t.db().execute(insert);
+        const Rows ids = t.db().query(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" ORDER BY ID"));
+        ASSERT_EQ(ids.size(), 2);
+        EXPECT_FALSE(ids[0].at(0).isNull());
+        EXPECT_GT(ids[1].at(0).toInt(), ids[0].at(0).toInt());
+    }
+}
+
+TEST(Blobs, FiveMegabytesRoundTripByteForByte) {
+    TestDatabase t;
+    QByteArray data(5 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    generator.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
+    const int id = t.db().newKey(QStringLiteral("SP_GEN_HIST_FILE_ID"));
+    t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, FILENAME, OUT_FILE) VALUES (?, 0, ?, ?)"),
+                   {id, QStringLiteral("скан.pdf"), data});
+    const Row row = t.db().query(QStringLiteral("SELECT FILENAME, OUT_FILE FROM HIST_FILE WHERE ID=?"), {id}).first();
+    EXPECT_EQ(row[u"FILENAME"].toString(), QStringLiteral("скан.pdf"));
+    EXPECT_TRUE(row[u"OUT_FILE"].toBytes() == data);
+
+    // A text blob holds Windows-1251 text like any text column.
+    const QString note = QStringLiteral("Заработная плата выплачивается 2 раза в месяц: ") + QString(70000, QChar(0x044F));
+    t.db().execute(QStringLiteral("INSERT INTO ORGS (ID, ZP_COMMENT) VALUES (1, ?)"), {note});
+    EXPECT_EQ(t.db().query(QStringLiteral("SELECT ZP_COMMENT FROM ORGS WHERE ID=1")).first().at(0).toString(), note);
+}
+
+TEST(Connection, BadPathGivesTheClientLibrarysError) {
+    QTemporaryDir dir;
+    for (const QString& path : {dir.path() + QStringLiteral("/missing.fdb"), dir.path(),
+                                QStringLiteral("nohost.invalid:/no/such.fdb")}) {
+        SCOPED_TRACE(path.toStdString());
+        ConnectionSettings settings;
+        settings.database = path;
+        try {
+            Database db(settings);
+            FAIL() << "connected to " << path.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Connection);
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            EXPECT_GT(e.message().count(QLatin1Char('\n')), 0) << "no client text: " << e.message().toStdString();
+            EXPECT_FALSE(e.codes().empty());
+        }
+    }
+}
+
+TEST(SqlScript, SplitsStatementsAsIsqlDoes) {
+    const QString script = QStringLiteral(
+        "SET SQL DIALECT 3;\n"
+        "-- a comment; with a semicolon\n"
+        "CREATE TABLE T (A VARCHAR(10)); /* block; comment */\n"
+        "INSERT INTO T VALUES ('a;b''c');\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE P RETURNS (ID INTEGER) AS BEGIN ID = 1; END^\n"
+        "SET TERM ; ^\n"
+        "COMMIT;\n"
+        "SELECT \"x;y\" FROM T;");
+    const QStringList statements = db::splitSqlScript(script);
+    ASSERT_EQ(statements.size(), 4);
+    EXPECT_EQ(statements[0], QStringLiteral("CREATE TABLE T (A VARCHAR(10))"));
+    EXPECT_EQ(statements[1], QStringLiteral("INSERT INTO T VALUES ('a;b''c')"));
+    EXPECT_EQ(statements[2], QStringLiteral("CREATE PROCEDURE P RETURNS (ID INTEGER) AS BEGIN ID = 1; END"));
+    EXPECT_EQ(statements[3], QStringLiteral("SELECT \"x;y\" FROM T"));
+}

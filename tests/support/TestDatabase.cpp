@@ -1,0 +1,59 @@
+#include "TestDatabase.h"
+
+#include "db/DbError.h"
+#include "SchemaScripts.h"
+#include "db/SqlScript.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace vdm::test {
+namespace {
+
+QString templatePath() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.path() + QStringLiteral("/template.fdb");
+        db::ConnectionSettings settings;
+        settings.database = file;
+        schema::createDatabase(settings, false);
+        return file;
+    }();
+    return path;
+}
+
+}  // namespace
+
+QString readSourceFile(const QString& relativePath) {
+    QFile file(QStringLiteral(VDM_SOURCE_DIR "/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.fileName().toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
+TestDatabase::TestDatabase() : folder_(dir_.path()), path_(dir_.path() + QStringLiteral("/test.fdb")) {
+    if (!QFile::copy(templatePath(), path_)) throw std::runtime_error("cannot copy the template database");
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TestDatabase::~TestDatabase() = default;
+
+db::ConnectionSettings TestDatabase::settings() const {
+    db::ConnectionSettings s;
+    s.database = path_;
+    return s;
+}
+
+db::Database& TestDatabase::db() {
+    if (!db_) db_ = std::make_unique<db::Database>(settings());
+    return *db_;
+}
+
+void TestDatabase::fill(const QString& script) {
+    const QStringList statements = db::splitSqlScript(script);
+    db().change([&](db::WriteUnit& unit) {
+        for (const QString& s : statements) unit.execute(s);
+    });
+}
+
+}  // namespace vdm::test
