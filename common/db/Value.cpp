@@ -1,5 +1,7 @@
 #include "db/Value.h"
 
+#include "DateFormat.h"
+
 #include <cmath>
 
 namespace vdm::db {
@@ -79,7 +81,7 @@ QString Value::toString() const {
                           [](double v) { return QString::number(v, 'g', 15); },
                           [](const Decimal& v) { return v.toString(); },
                           [](const QString& v) { return v; },
-                          [](const QDate& v) { return v.toString(QStringLiteral("dd.MM.yyyy")); },
+                          [](const QDate& v) { return formatDate(v); },
                           [](const QDateTime& v) { return v.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); },
                           [](const QByteArray& v) { return QString::fromUtf8(v); },
                       },
@@ -89,7 +91,7 @@ QString Value::toString() const {
 QDate Value::toDate() const {
     if (auto d = std::get_if<QDate>(&v_)) return *d;
     if (auto dt = std::get_if<QDateTime>(&v_)) return dt->date();
-    if (auto s = std::get_if<QString>(&v_)) return QDate::fromString(s->trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (auto s = std::get_if<QString>(&v_)) return parseDate(*s);
     return {};
 }
 

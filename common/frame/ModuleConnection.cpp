@@ -1,0 +1,37 @@
+#include "frame/ModuleConnection.h"
+
+#include "db/ConnectionOptions.h"
+#include "db/DbError.h"
+#include "frame/HostFolder.h"
+#include "settings/KeyValueFile.h"
+
+#include <QDir>
+
+namespace vdm {
+
+ModuleConnection::ModuleConnection(const QString& builtInDatabase) { settings_.database = builtInDatabase; }
+
+bool ModuleConnection::readOptions() {
+    const auto options = KeyValueFile::load(hostFile(QStringLiteral("options.ini")));
+    if (!options) return false;
+    settings_ = db::connectionSettingsFrom(*options);
+    return true;
+}
+
+void ModuleConnection::open() {
+    db_.reset();
+    db_ = std::make_unique<db::Database>(settings_);
+}
+
+db::Database& ModuleConnection::db() {
+    if (!db_)
+        throw db::DbError(db::ErrorKind::Connection, QStringLiteral("Нет подключения к базе данных."));
+    return *db_;
+}
+
+QString ModuleConnection::missingOptionsMessage() {
+    return QStringLiteral("В папке программы ") + QDir::toNativeSeparators(hostFolder()) +
+           QStringLiteral(" не найден настроечный файл options.ini. Подключение к базе данных невозможно!");
+}
+
+}  // namespace vdm

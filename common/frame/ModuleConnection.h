@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <memory>
+
+namespace vdm {
+
+// The one database connection of a module run. The database name starts as
+// the window's built-in name; options.ini beside the host replaces it.
+class ModuleConnection {
+public:
+    explicit ModuleConnection(const QString& builtInDatabase = {});
+
+    // Takes the settings from options.ini (`bdpath` and the login). Returns
+    // false, changing nothing, when the file is missing.
+    bool readOptions();
+    // Connects with the current settings; throws db::DbError when it fails.
+    void open();
+
+    bool isConnected() const { return db_ != nullptr; }
+    const QString& databaseName() const { return settings_.database; }
+    // Throws db::DbError when there is no connection.
+    db::Database& db();
+    void close() { db_.reset(); }
+
+    // "В папке программы … не найден настроечный файл options.ini. …"
+    static QString missingOptionsMessage();
+
+private:
+    db::ConnectionSettings settings_;
+    std::unique_ptr<db::Database> db_;
+};
+
+}  // namespace vdm

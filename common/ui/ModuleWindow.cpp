@@ -1,0 +1,37 @@
+#include "ui/ModuleWindow.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vdm::ui {
+
+ModuleWindow::ModuleWindow(const QString& formName, const QString& title) {
+    setObjectName(formName);
+    setWindowTitle(title);
+    setModal(true);
+}
+
+void ModuleWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QRect area = centreOver_ && centreOver_->isVisible()
+                           ? centreOver_->frameGeometry()
+                           : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid()) move(area.center() - rect().center());
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QAction* makeAction(QObject* parent, const QString& name, const QString& caption) {
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(name);
+    return action;
+}
+
+}  // namespace vdm::ui

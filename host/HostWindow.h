@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ModuleLoader.h"
+#include "frame/ModuleConnection.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace vdm::host {
+
+// The host program's window: pick a user and an organisation, then open a
+// module for them.
+class HostWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HostWindow(ModuleLoader& loader);
+
+    int currentUser() const;
+    int currentOrg() const;
+    int currentAgent() const;
+
+    QComboBox* userBox;
+    QComboBox* orgBox;
+    QComboBox* agentBox;
+    QPushButton* vacplanButton;
+    QPushButton* orgsButton;
+    QPushButton* conthistButton;
+    QPushButton* importButton;
+    QLabel* statusLabel;
+
+private:
+    void loadLists();
+    void loadAgents();
+    void selectOrg(int orgId);
+
+    ModuleLoader& loader_;
+    ModuleConnection connection_;
+};
+
+}  // namespace vdm::host

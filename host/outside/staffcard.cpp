@@ -1,0 +1,12 @@
+// Stand-in for the product's staffcard module.
+
+#include "OutsideCall.h"
+#include "frame/Export.h"
+
+#include <cstdint>
+
+VDM_EXPORT void CreateAgent(std::int32_t user, std::int32_t org, std::int32_t* agent, std::int32_t zero) {
+    vdm::outside::recordCall(QStringLiteral("CreateAgent"),
+                             {QString::number(user), QString::number(org),
+                              agent ? QString::number(*agent) : QStringLiteral("null"), QString::number(zero)});
+}

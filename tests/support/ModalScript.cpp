@@ -1,0 +1,55 @@
+#include "ModalScript.h"
+
+#include "frame/ErrorReporter.h"
+#include "frame/HostFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace vdm::test {
+
+ModalScript::ModalScript() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start();
+}
+
+ModalScript& ModalScript::then(Step step) {
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+void ModalScript::tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || steps_.empty()) return;
+    if (modal == handled_) return;
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    handled_ = modal;
+    step(modal);
+    if (!modal->isVisible()) handled_ = nullptr;
+}
+
+ErrorCollector::ErrorCollector() {
+    previous_ = setErrorPresenter([this](const QString& text) { errors << text; });
+}
+
+ErrorCollector::~ErrorCollector() { setErrorPresenter(previous_); }
+
+void clearHostFolder() {
+    for (const char* name : {"options.ini", "help.ini", "apidata.ini", "vdm-errors.log", "outside-calls.log"})
+        QFile::remove(hostFile(QString::fromLatin1(name)));
+}
+
+void writeHostFile(const QString& name, const QString& text) {
+    QFile file(hostFile(name));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text.toUtf8());
+}
+
+QString readHostFile(const QString& name) {
+    QFile file(hostFile(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace vdm::test

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+
+namespace vdm::test {
+
+// Answers modal windows as they appear, in order: each step gets the active
+// modal window (and usually closes it). Steps left over mean a window that
+// was expected never showed.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget*)>;
+    ModalScript();
+    ModalScript& then(Step step);
+    bool finished() const { return steps_.empty(); }
+    int remaining() const { return static_cast<int>(steps_.size()); }
+
+private:
+    void tick();
+    QTimer timer_;
+    std::deque<Step> steps_;
+    QPointer<QWidget> handled_;
+};
+
+// Collects reported errors instead of showing them, for the life of the object.
+class ErrorCollector {
+public:
+    ErrorCollector();
+    ~ErrorCollector();
+    QStringList errors;
+
+private:
+    std::function<void(const QString&)> previous_;
+};
+
+// The folder a test program runs from is the "host folder": options.ini,
+// help.ini and the logs go there. Removes what earlier tests left.
+void clearHostFolder();
+void writeHostFile(const QString& name, const QString& text);
+QString readHostFile(const QString& name);
+
+// The first child of `window` with this objectName and type; fails the test when absent.
+template <class T>
+T* child(QWidget* window, const QString& name) {
+    T* found = window ? window->findChild<T*>(name) : nullptr;
+    if (!found) qWarning("no child %s", qPrintable(name));
+    return found;
+}
+
+}  // namespace vdm::test

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "frame/ModuleConnection.h"
+#include "ui/ModuleWindow.h"
+
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QToolButton;
+
+namespace vdm::vacplan {
+
+struct Windows;
+
+// The main window "График отпусков": the schedule list on the left, the rows
+// of the current schedule on the right.
+class TForm1 : public ui::ModuleWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Windows& windows);  // the create step: connects to the database
+
+    std::int32_t CurrentUserID = 0;
+    std::int32_t CurrentOrgID = 0;
+    std::int32_t FullOrgNameMode = 0;
+    std::int32_t ViewOnly = 0;
+
+    ModuleConnection connection;
+    db::Database& db() { return connection.db(); }
+
+    void ShowHelpTopic(const QString& topic);
+
+    // Left pane: the schedule list.
+    QToolButton* cxButton1;      // "Новый"
+    QToolButton* BtnEditRecord;  // "Редактировать"
+    QToolButton* cxButton2;      // "Удалить"
+    QToolButton* cxButton12;     // "Помощь"
+    QTableView* cxGrid2;
+
+    // Right pane: the rows of the current schedule.
+    QGroupBox* RightPane;
+    QToolButton* cxButton9;      // "Печать"
+    QToolButton* cxButton3;      // "Добавить" with N3, N4, N5
+    QAction* N3;
+    QAction* N4;
+    QAction* N5;
+    QToolButton* RzToolButton3;  // "Редактировать"
+    QToolButton* CreateByDocs;   // "Заполнить на основании приказов"
+    QToolButton* cxButton11;     // "Уведомления"
+    QToolButton* RzToolButton2;  // "Карточка сотрудника"
+    QToolButton* RzToolButton1;  // "Создать приказ об отпуске"
+    QToolButton* cxButton7;      // "Удалить" with N10
+    QAction* N10;
+    QToolButton* BtnExport;      // "Экспорт/Импорт" with N1, N2
+    QAction* N1;
+    QAction* N2;
+    QTableView* cxGrid1;
+    QMenu* PopupMenu1;
+    QAction* N6;
+    QAction* N7;
+    QAction* N8;
+    QAction* N9;
+    QLabel* cxLabel1;
+    QCheckBox* cxCheckBox1;      // "Сотрудник"
+    QLineEdit* cxButtonEdit2;
+    QToolButton* cxButtonEdit2Button;
+    QCheckBox* cxCheckBox2;      // "Позиция ШР"
+    QComboBox* dxLookupTreeView1;
+    QPushButton* cxButton10;     // "Проверка"
+    QPushButton* cxButton5;      // "Выход"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLeftPane(QWidget* pane);
+    void buildRightPane();
+    void FormCreate();
+    void FormShow();
+    void lockForViewOnly();
+    void cxButton12Click();
+    void cxButton5Click();
+
+    Windows& windows_;
+};
+
+}  // namespace vdm::vacplan
