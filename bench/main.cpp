@@ -36,10 +36,16 @@ double bestOf(int runs, const std::function<double()>& f) {
     return best;
 }
 
+// bench/schedule_benchmarks.cpp
+Figure addAllEmployeesFigure(Context& context);
+Figure loadScheduleRowsFigure(Context& context);
+
 const std::vector<std::pair<QString, Measure>>& figures() {
     static const std::vector<std::pair<QString, Measure>> all = {
         {QStringLiteral("raw_insert"), rawInsert},
         {QStringLiteral("raw_read"), rawRead},
+        {QStringLiteral("add_all_employees"), addAllEmployeesFigure},
+        {QStringLiteral("load_schedule_rows"), loadScheduleRowsFigure},
     };
     return all;
 }

@@ -20,7 +20,8 @@ Windows::Windows() {
     Form1 = std::make_unique<TForm1>(*this);
     CreateOrEditGraf = std::make_unique<TCreateOrEditGraf>(*this);
     AddUnoSotr = std::make_unique<TAddUnoSotr>(*this);
-    FindSelAgents = std::make_unique<ui::TFindSelAgents>();
+    FindSelAgents = std::make_unique<ui::TFindSelAgents>(ui::TFindSelAgents::Variant::VacationSchedule,
+                                                         Form1->connection, *QMes);
     EditOtp = std::make_unique<TEditOtp>(*this);
     AddManySotr = std::make_unique<TAddManySotr>(*this);
     CheckGraf = std::make_unique<TCheckGraf>(*this);

@@ -49,7 +49,11 @@ InputType inputTypeFor(const Value& value, const InputType& server, const QByteA
     if (std::holds_alternative<QDateTime>(v)) return {SQL_TIMESTAMP, 8, 0, 0, 0};
     if (server.type == SQL_BLOB) return {SQL_BLOB, 8, server.charSet, server.subType, 0};
     const bool binary = std::holds_alternative<QByteArray>(v);
-    const unsigned length = static_cast<unsigned>(std::max<qsizetype>(text.size(), 1));
+    // Declaring at least the column's own length keeps the layout (and so the
+    // prepared message) the same from one value to the next.
+    const bool serverText = server.type == SQL_VARYING || server.type == SQL_TEXT;
+    const unsigned length = static_cast<unsigned>(
+        std::max<qsizetype>({text.size(), 1, serverText ? static_cast<qsizetype>(server.length) : 0}));
     return {SQL_VARYING, length, binary ? kCharSetOctets : kCharSetWin1251, 0, 0};
 }
 

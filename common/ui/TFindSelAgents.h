@@ -1,19 +1,84 @@
 #pragma once
 
+#include "ui/AgentListQuery.h"
 #include "ui/ModuleWindow.h"
+
+#include <functional>
+
+class QLabel;
+class QRadioButton;
+
+namespace vdm {
+class ModuleConnection;
+}
 
 namespace vdm::ui {
 
-// The employee picker "Выбор сотрудника": the caller sets OrgID and Mode,
-// shows it and reads SelectedID (0 = nothing chosen).
+class FilterGrid;
+class TQMes;
+
+// The employee picker "Выбор сотрудника". The caller sets SelectedID to 0,
+// OrgID, Mode (0 all, 1 employees, 2 foreign workers in the organizations
+// module) and, in the organizations module, DismissedState 1 to offer the
+// dismissed list; shows the window modally; reads SelectedID (0 = nothing
+// chosen) and, in the organizations module, SelectedStatus and DismissedState.
+//
+// The vacation-schedule variant has only the first four list modes, no
+// status or dismissed-list outputs, and a select list that takes the latest
+// assignment whether or not it is current.
 class TFindSelAgents : public ModuleWindow {
     Q_OBJECT
 public:
-    TFindSelAgents();
+    using Variant = AgentPickerVariant;
+
+    // `currentOrgId` gives the organisation the host passed to the
+    // organizations module (CurrentOrgID), which the "Внештатные" and
+    // "Иностранный работник" lists use; without it they use OrgID.
+    TFindSelAgents(Variant variant, ModuleConnection& connection, TQMes& messages,
+                   std::function<int()> currentOrgId = {});
+
+    Variant variant() const { return variant_; }
 
     int OrgID = 0;
     int Mode = 0;
+    int DismissedState = 0;  // organizations module only
     int SelectedID = 0;
+    int SelectedStatus = 0;  // organizations module only
+    QString ColumnList;
+
+    QPushButton* cxButton1;  // "Выбрать"
+    QPushButton* cxButton2;  // "Закрыть"
+    QRadioButton* RadioButton4;  // "Все"
+    QRadioButton* RadioButton1;  // "Кандидаты"
+    QRadioButton* RadioButton2;  // "Сотрудники"
+    QRadioButton* RadioButton3;  // "Уволенные"
+    QRadioButton* RadioButton7 = nullptr;  // "Внештатные" (organizations module)
+    QRadioButton* RadioButton5 = nullptr;  // "Иностранный работник" (organizations module)
+    FilterGrid* cxGrid1;
+    QLabel* cxLabel1;  // the hint about "%"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void cxButton1Click();
+    void cxButton2Click();
+    void cxGrid1DblClick();
+    void cxGrid1KeyEnter();
+    void radioClick(QRadioButton* button, AgentListMode mode);
+    void load(AgentListMode mode, int orgId);
+    void closeQuery();
+    int currentOrgId() const;
+    int currentRowInt(const char* field) const;
+    QList<QRadioButton*> radioButtons() const;
+
+    Variant variant_;
+    ModuleConnection& connection_;
+    TQMes& messages_;
+    std::function<int()> currentOrgId_;
 };
 
 }  // namespace vdm::ui

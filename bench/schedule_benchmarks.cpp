@@ -1,0 +1,113 @@
+// The schedule module's bulk work against the raw limits of the same run:
+// adding all 10,000 employees of an organisation to a schedule (against
+// raw_insert) and loading a schedule of 10,000 rows (against raw_read).
+
+#include "Bench.h"
+
+#include "AddEmployees.h"
+#include "SchemaScripts.h"
+#include "ScheduleRows.h"
+#include "db/DbError.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace vdm::bench {
+namespace {
+
+constexpr int kEmployees = 10000;
+constexpr int kPositions = 500;
+constexpr int kRuns = 3;
+
+db::ConnectionSettings settingsFor(Context& context, const QString& name) {
+    db::ConnectionSettings settings;
+    settings.database = context.scratchFile(name);
+    return settings;
+}
+
+// Organisation 1: kPositions positions in 20 departments, kEmployees employees
+// with one current placement each.
+void fillOrganisation(db::Database& database) {
+    database.change([](db::WriteUnit& unit) {
+        unit.execute(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, ?, ?)"),
+                     {QStringLiteral("Общество с ограниченной ответственностью «Завод»"), QStringLiteral("ООО «Завод»")});
+        db::PreparedStatement shtat = unit.prepare(QStringLiteral(
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, FULL_NAME, DOLGN, PODRAZDEL) "
+            "VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));
+        shtat.execute({1, 1, -1, QStringLiteral("ООО «Завод»"), QStringLiteral("ООО «Завод»"), db::Value(),
+                       db::Value()});
+        for (int d = 0; d < 20; ++d) {
+            const QString department = QStringLiteral("Цех № %1").arg(d + 1);
+            shtat.execute({2 + d, 1, 1, department, department, db::Value(), department});
+        }
+        for (int p = 0; p < kPositions; ++p) {
+            const QString department = QStringLiteral("Цех № %1").arg(p % 20 + 1);
+            const QString position = QStringLiteral("Оператор станков %1 разряда").arg(p % 6 + 1);
+            shtat.execute({100 + p, 2 + p % 20, 0, position, position + QStringLiteral(" (штатная единица)"), position,
+                           department});
+        }
+        db::PreparedStatement agent = unit.prepare(
+            QStringLiteral("INSERT INTO AGENTS (ID, ID_ORG, STATUS, TAB_NUM, KTO_FULL) VALUES (?, 1, 1, ?, ?)"));
+        db::PreparedStatement placement = unit.prepare(QStringLiteral(
+            "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK, START_DATE) VALUES (?, ?, ?, 1, 0, ?)"));
+        for (int i = 0; i < kEmployees; ++i) {
+            const int id = 1000 + i;
+            agent.execute({id, QString::number(i + 1),
+                           QStringLiteral("Сотрудникова Мария Ивановна %1").arg((i * 7919) % kEmployees)});
+            placement.execute({id, id, 100 + i % kPositions, QDate(2020, 1, 1).addDays(i % 1000)});
+        }
+    });
+}
+
+}  // namespace
+
+Figure addAllEmployeesFigure(Context& context) {
+    const db::ConnectionSettings fixture = settingsFor(context, QStringLiteral("add_all_fixture.fdb"));
+    QFile::remove(fixture.database);
+    schema::createDatabase(fixture, false);
+    {
+        db::Database database(fixture);
+        fillOrganisation(database);
+    }
+    const db::ConnectionSettings work = settingsFor(context, QStringLiteral("add_all.fdb"));
+    const double ms = bestOf(kRuns, [&] {
+        QFile::remove(work.database);
+        if (!QFile::copy(fixture.database, work.database))
+            throw db::DbError(db::ErrorKind::General, QStringLiteral("cannot copy the fixture database"));
+        db::Database database(work);
+        QElapsedTimer timer;
+        timer.start();
+        const int added = vacplan::addAllEmployees(database, 1, 1);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        if (added != kEmployees) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
+        return elapsed;
+    });
+    return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("raw_insert")), 2.0};
+}
+
+Figure loadScheduleRowsFigure(Context& context) {
+    const db::ConnectionSettings settings = settingsFor(context, QStringLiteral("load_rows.fdb"));
+    QFile::remove(settings.database);
+    schema::createDatabase(settings, false);
+    db::Database database(settings);
+    database.change([](db::WriteUnit& unit) {
+        db::PreparedStatement insert = unit.prepare(QStringLiteral(
+            "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < kEmployees; ++i) {
+            insert.execute({1, 1000 + i % 500, 5000 + i, QStringLiteral("Отдел кадров"),
+                            QStringLiteral("Специалист по кадрам"),
+                            QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i)});
+        }
+    });
+    const double ms = bestOf(kRuns, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        const db::Rows rows = vacplan::loadScheduleRows(database, 1);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        if (rows.size() != kEmployees) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
+        return elapsed;
+    });
+    return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("raw_read")), 2.0};
+}
+
+}  // namespace vdm::bench

@@ -1,0 +1,10 @@
+#include "ModuleState.h"
+
+namespace vdm::orgs {
+
+ModuleState& moduleState() {
+    static ModuleState state;
+    return state;
+}
+
+}  // namespace vdm::orgs
