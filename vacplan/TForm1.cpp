@@ -1,6 +1,23 @@
 #include "TForm1.h"
 
+#include "AddEmployees.h"
+#include "Branch.h"
+#include "DateFormat.h"
+#include "OutsideModules.h"
+#include "ScheduleHeader.h"
 #include "ScheduleList.h"
+#include "ScheduleRows.h"
+#include "TAddManySotr.h"
+#include "TAddUnoSotr.h"
+#include "TCheckGraf.h"
+#include "TFormImportExcel.h"
+#include "TFormSelect.h"
+#include "TSelectOtpusk.h"
+#include "db/DbError.h"
+#include "ui/FilterGrid.h"
+#include "ui/LookupTree.h"
+#include "ui/TFindSelAgents.h"
+#include "ui/TQDialog.h"
 #include "TCreateOrEditGraf.h"
 #include "TEditOtp.h"
 #include "UserAccess.h"
@@ -19,7 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStandardItemModel>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,16 +57,14 @@ QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& capti
     return button;
 }
 
-QTableView* grid(QWidget* parent, const QString& name) {
-    auto* view = new QTableView(parent);
-    view->setObjectName(name);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
+ui::FilterGrid* grid(QWidget* parent, const QString& name, const QList<ui::FilterGrid::Column>& columns) {
+    auto* g = new ui::FilterGrid(parent);
+    g->setObjectName(name);
+    g->setColumns(columns);
+    return g;
 }
+
+using Kind = ui::FilterGrid::Kind;
 
 }  // namespace
 
@@ -72,8 +87,7 @@ TForm1::TForm1(Windows& windows)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
-    connect(cxButton12, &QToolButton::clicked, this, guard([this] { cxButton12Click(); }));
-    connect(cxButton5, &QPushButton::clicked, this, guard([this] { cxButton5Click(); }));
+    connectHandlers();
     guarded([this] { FormCreate(); });
 }
 
@@ -84,7 +98,13 @@ void TForm1::buildLeftPane(QWidget* pane) {
     cxButton2 = toolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Удалить"));
     cxButton12 = toolButton(bar, QStringLiteral("cxButton12"), QStringLiteral("Помощь"));
     cxButton12->setToolTip(QStringLiteral("ГрафикОтпусков"));
-    cxGrid2 = grid(pane, QStringLiteral("cxGrid2"));
+    cxGrid2 = grid(pane, QStringLiteral("cxGrid2"),
+                   {{QStringLiteral("FOR_YEAR"), QStringLiteral("На год")},
+                    {QStringLiteral("DOC_NUM"), QStringLiteral("Номер")},
+                    {QStringLiteral("DOC_DATE"), QStringLiteral("Составлен"), Kind::Date},
+                    {QStringLiteral("UTVERJD_DATE"), QStringLiteral("Утвержден"), Kind::Date},
+                    {QStringLiteral("ORG_NAME"), QStringLiteral("Организация")}});
+    cxGrid2->setFilterRowVisible(false);
     auto* layout = new QVBoxLayout(pane);
     layout->addWidget(bar);
     layout->addWidget(cxGrid2);
@@ -120,7 +140,21 @@ void TForm1::buildRightPane() {
     BtnExport->setMenu(exportMenu);
     BtnExport->setPopupMode(QToolButton::InstantPopup);
 
-    cxGrid1 = grid(RightPane, QStringLiteral("cxGrid1"));
+    cxGrid1 = grid(RightPane, QStringLiteral("cxGrid1"),
+                   {{QStringLiteral("SHTAT_ID"), QStringLiteral("SHTAT_ID"), Kind::Number, false},
+                    {QStringLiteral("AGENT_ID"), QStringLiteral("AGENT_ID"), Kind::Number, false},
+                    {QStringLiteral("OTDEL"), QStringLiteral("Подразделение")},
+                    {QStringLiteral("DOLJN"), QStringLiteral("Должность")},
+                    {QStringLiteral("FIO"), QStringLiteral("ФИО")},
+                    {QStringLiteral("COUNT_DAY"), QStringLiteral("Кол-во дней отпуска"), Kind::Number},
+                    {QStringLiteral("DAY_OSN"), QStringLiteral("Дней осн"), Kind::Number},
+                    {QStringLiteral("DAY_DOP"), QStringLiteral("Дней доп"), Kind::Number},
+                    {QStringLiteral("PLAN_DATE"), QStringLiteral("План дата"), Kind::Date},
+                    {QStringLiteral("FAKT_DATE"), QStringLiteral("Фактич дата"), Kind::Date},
+                    {QStringLiteral("DOP_DATE"), QStringLiteral("Дата начала доп отпуска"), Kind::Date},
+                    {QStringLiteral("PERENOS_DOC"), QStringLiteral("Перенесение отпуска")},
+                    {QStringLiteral("PERENOS_DATE"), QStringLiteral("Перенес отп дата"), Kind::Date},
+                    {QStringLiteral("COMMENT"), QStringLiteral("Примечание")}});
     PopupMenu1 = new QMenu(cxGrid1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N6 = ui::makeAction(PopupMenu1, QStringLiteral("N6"), QStringLiteral("Редактировать"));
@@ -149,7 +183,7 @@ void TForm1::buildRightPane() {
     cxButtonEdit2Button->setText(QStringLiteral("..."));
     cxCheckBox2 = new QCheckBox(QStringLiteral("Позиция ШР"), filter);
     cxCheckBox2->setObjectName(QStringLiteral("cxCheckBox2"));
-    dxLookupTreeView1 = new QComboBox(filter);
+    dxLookupTreeView1 = new ui::LookupTree(filter);
     dxLookupTreeView1->setObjectName(QStringLiteral("dxLookupTreeView1"));
     dxLookupTreeView1->setMinimumWidth(260);
     cxButton10 = ui::makeButton(filter, QStringLiteral("cxButton10"), QStringLiteral("Проверка"));
@@ -187,9 +221,9 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     if (!connection.isConnected()) connection.open();
-    auto* schedules = new QStandardItemModel(cxGrid2);
-    fillScheduleModel(*schedules, loadScheduleList(db(), CurrentOrgID));
-    cxGrid2->setModel(schedules);
+    ReloadSchedules();
+    dxLookupTreeView1->setRows(db().query(QStringLiteral("SELECT * FROM SHTAT WHERE ORG_ID=?"), {CurrentOrgID}),
+                               QStringLiteral("ID"), QStringLiteral("PARENT"), QStringLiteral("TITLE_FULL"));
     FullOrgNameMode = readFullOrgNameMode(db());
     ViewOnly = readViewOnly(db(), CurrentUserID);
     lockForViewOnly();
@@ -201,8 +235,250 @@ void TForm1::lockForViewOnly() {
                                                             RzToolButton3, BtnEditRecord}) {
         control->setEnabled(false);
     }
+    // The context menu's changing items are locked like their buttons.
+    for (QAction* item : {N7, N8, N9, N10}) item->setEnabled(false);
     windows_.CreateOrEditGraf->cxButton1->setEnabled(false);
     windows_.EditOtp->cxButton1->setEnabled(false);
+}
+
+void TForm1::connectHandlers() {
+    auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, guard([this, handler] { (this->*handler)(); }));
+    };
+    auto onTrigger = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, guard([this, handler] { (this->*handler)(); }));
+    };
+    onClick(cxButton12, &TForm1::cxButton12Click);
+    onClick(cxButton5, &TForm1::cxButton5Click);
+    onClick(cxButton1, &TForm1::cxButton1Click);
+    onClick(BtnEditRecord, &TForm1::BtnEditRecordClick);
+    onClick(cxButton2, &TForm1::cxButton2Click);
+    onClick(cxButtonEdit2Button, &TForm1::cxButtonEdit2PropertiesButtonClick);
+    onClick(RzToolButton3, &TForm1::RzToolButton3Click);
+    onClick(cxButton7, &TForm1::cxButton7Click);
+    onClick(cxButton11, &TForm1::cxButton11Click);
+    onClick(RzToolButton1, &TForm1::RzToolButton1Click);
+    onClick(RzToolButton2, &TForm1::RzToolButton2Click);
+    onClick(cxButton9, &TForm1::cxButton9Click);
+    onClick(cxButton10, &TForm1::cxButton10Click);
+    onClick(CreateByDocs, &TForm1::CreateByDocsClick);
+    onTrigger(N3, &TForm1::N3Click);
+    onTrigger(N4, &TForm1::N4Click);
+    onTrigger(N5, &TForm1::N5Click);
+    onTrigger(N10, &TForm1::N10Click);
+    onTrigger(N2, &TForm1::N2Click);
+    onTrigger(N6, &TForm1::RzToolButton3Click);
+    onTrigger(N7, &TForm1::cxButton11Click);
+    onTrigger(N8, &TForm1::RzToolButton1Click);
+    onTrigger(N9, &TForm1::cxButton7Click);
+    connect(cxGrid2, &ui::FilterGrid::currentChanged, this, guard([this] { ReloadRows(); }));
+    connect(cxGrid2, &ui::FilterGrid::activated, this, guard([this] { cxGrid2CellDblClick(); }));
+    connect(cxGrid1, &ui::FilterGrid::activated, this, guard([this] { RzToolButton3Click(); }));
+    connect(cxGrid1, &ui::FilterGrid::contextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->exec(at); });
+    connect(cxCheckBox1, &QCheckBox::toggled, this, guard([this] { ReloadRows(); }));
+    connect(cxCheckBox2, &QCheckBox::toggled, this, guard([this] { ReloadRows(); }));
+    connect(dxLookupTreeView1, &ui::LookupTree::popupClosed, this,
+            [this](int id) { guarded([&] { dxLookupTreeView1PopupClosed(id); }); });
+}
+
+int TForm1::CurrentScheduleID() const {
+    const db::Row* row = cxGrid2->currentRow();
+    return row ? (*row)[u"ID"].toInt() : 0;
+}
+
+void TForm1::ReloadSchedules() { cxGrid2->setRows(loadScheduleList(db(), CurrentOrgID)); }
+
+void TForm1::ReloadRows() {
+    const db::Row* schedule = cxGrid2->currentRow();
+    RightPane->setTitle(QStringLiteral("Работа с графиком №") + (schedule ? (*schedule)[u"DOC_NUM"].toString() : QString()) +
+                        QStringLiteral(" за ") + (schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString()));
+    if (!schedule) return;
+    RowFilter filter;
+    if (cxCheckBox1->isChecked()) filter.agentId = EmployeeFilterTag;
+    if (cxCheckBox2->isChecked()) filter.shtatIds = ShtatFilterIDs;
+    cxGrid1->setRows(loadScheduleRows(db(), (*schedule)[u"ID"].toInt(), filter));
+}
+
+void TForm1::cxButton1Click() {
+    windows_.CreateOrEditGraf->Tag = 11;
+    windows_.CreateOrEditGraf->showModal();
+    ReloadSchedules();
+}
+
+void TForm1::editSchedule(bool reselect) {
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    windows_.CreateOrEditGraf->EditedScheduleID = id;
+    windows_.CreateOrEditGraf->Tag = 22;
+    windows_.CreateOrEditGraf->showModal();
+    ReloadSchedules();
+    if (reselect) cxGrid2->selectWhere(QStringLiteral("ID"), id);
+}
+
+void TForm1::BtnEditRecordClick() { editSchedule(false); }
+
+void TForm1::cxGrid2CellDblClick() { editSchedule(true); }
+
+void TForm1::cxButton2Click() {
+    if (!windows_.QDialog->ask(QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить график отпусков?")))
+        return;
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    try {
+        deleteSchedule(db(), id);
+    } catch (const db::DbError&) {
+        windows_.QMes->showMessage(QStringLiteral("Не удалось удалить график отпусков!"));
+    }
+    {
+        const QSignalBlocker quiet(cxGrid2);
+        ReloadSchedules();
+    }
+    // The rows stay empty until the user picks a schedule again.
+    cxGrid1->setRows(db::Rows());
+}
+
+void TForm1::cxButtonEdit2PropertiesButtonClick() {
+    ui::TFindSelAgents& picker = *windows_.FindSelAgents;
+    picker.SelectedID = 0;
+    picker.OrgID = CurrentOrgID;
+    picker.Mode = 0;
+    picker.showModal();
+    if (picker.SelectedID == 0) return;
+    EmployeeFilterTag = picker.SelectedID;
+    const db::Rows agent =
+        db().query(QStringLiteral("SELECT KTO_FULL, KOGO_FULL, KOMU_FULL FROM AGENTS WHERE ID=?"), {EmployeeFilterTag});
+    cxButtonEdit2->setText(agent.empty() ? QString() : agent.first()[u"KOGO_FULL"].toString());
+    if (cxCheckBox1->isChecked()) ReloadRows();
+    else cxCheckBox1->setChecked(true);
+}
+
+void TForm1::dxLookupTreeView1PopupClosed(int id) {
+    if (id == 0) return;
+    ShtatFilterIDs = loadBranch(db(), id).ids();
+    if (cxCheckBox2->isChecked()) ReloadRows();
+    else cxCheckBox2->setChecked(true);
+}
+
+void TForm1::RzToolButton3Click() {
+    const db::Row* row = cxGrid1->currentRow();
+    if (!row) return;
+    TEditOtp& editor = *windows_.EditOtp;
+    editor.EditedRowID = (*row)[u"ID"].toInt();
+    editor.setRow(*row);
+    cxGrid1->setRows(db::Rows());  // the rows stay closed while the editor is open
+    editor.showModal();
+    ReloadRows();
+    cxGrid1->selectWhere(QStringLiteral("ID"), editor.EditedRowID);
+}
+
+void TForm1::cxButton7Click() {
+    if (!windows_.QDialog->ask(QStringLiteral("Подтверждение удаления"),
+                               QStringLiteral("Удалить сотрудника из графика отпусков?")))
+        return;
+    const db::Row* row = cxGrid1->currentRow();
+    if (!row) return;
+    try {
+        deleteScheduleRow(db(), (*row)[u"ID"].toInt());
+    } catch (const db::DbError&) {
+        windows_.QMes->showMessage(QStringLiteral("Не удалось удалить запись графика отпусков!"));
+    }
+    ReloadRows();
+}
+
+void TForm1::N10Click() {
+    if (!windows_.QDialog->ask(QStringLiteral("Подтверждение удаления"),
+                               QStringLiteral("Удалить всех сотрудников из графика отпусков?")))
+        return;
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    try {
+        deleteAllScheduleRows(db(), id);
+    } catch (const db::DbError&) {
+        windows_.QMes->showMessage(QStringLiteral("Не удалось удалить запись графика отпусков!"));
+    }
+    ReloadRows();
+}
+
+void TForm1::N3Click() {
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    windows_.AddUnoSotr->OrgID = CurrentOrgID;
+    windows_.AddUnoSotr->ScheduleID = id;
+    windows_.AddUnoSotr->showModal();
+    ReloadRows();
+}
+
+void TForm1::N4Click() {
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    QProgressDialog progress(QStringLiteral("Добавление сотрудников в график отпусков..."), QString(), 0, 0, this);
+    progress.setObjectName(QStringLiteral("AddAllProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    try {
+        addAllEmployees(db(), id, CurrentOrgID, [&](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+        });
+    } catch (const db::DbError& e) {
+        progress.close();
+        windows_.QMes->showMessage(QStringLiteral("Не удалось добавить сотрудников! Ни один сотрудник не добавлен в "
+                                                  "график.\n") + e.message());
+    }
+    progress.close();
+    ReloadRows();
+}
+
+void TForm1::N5Click() {
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    windows_.AddManySotr->OrgID = CurrentOrgID;
+    windows_.AddManySotr->ScheduleID = id;
+    windows_.AddManySotr->showModal();
+    ReloadRows();
+}
+
+void TForm1::cxButton11Click() {
+    const db::Row* row = cxGrid1->currentRow();
+    if (!row) return;
+    CreateUvedomOtpusk(CurrentUserID, CurrentOrgID, (*row)[u"AGENT_ID"].toInt(), (*row)[u"SHTAT_ID"].toInt(),
+                       (*row)[u"DAY_OSN"].toInt(), toDelphiDateTime((*row)[u"PLAN_DATE"].toDate()));
+}
+
+void TForm1::RzToolButton1Click() {
+    const db::Row* row = cxGrid1->currentRow();
+    if (!row) return;
+    CreateDocVacplan(CurrentUserID, CurrentOrgID, (*row)[u"AGENT_ID"].toInt(), (*row)[u"SHTAT_ID"].toInt(), 0, 0, 0,
+                     0, 0, (*row)[u"DAY_OSN"].toInt(), (*row)[u"DAY_DOP"].toInt(),
+                     toDelphiDateTime((*row)[u"FAKT_DATE"].toDate()), toDelphiDateTime((*row)[u"DOP_DATE"].toDate()));
+}
+
+void TForm1::RzToolButton2Click() {
+    const db::Row* row = cxGrid1->currentRow();
+    std::int32_t agent = row ? (*row)[u"AGENT_ID"].toInt() : 0;
+    if (agent == 0) return;
+    CreateAgent(CurrentUserID, CurrentOrgID, &agent, 0);
+}
+
+void TForm1::cxButton9Click() {
+    if (CurrentScheduleID() == 0) return;
+    windows_.FormSelect->showModal();
+}
+
+void TForm1::cxButton10Click() {
+    if (CurrentScheduleID() == 0) return;
+    windows_.CheckGraf->showModal();
+}
+
+void TForm1::CreateByDocsClick() {
+    windows_.SelectOtpusk->showModal();
+    ReloadRows();
+}
+
+void TForm1::N2Click() {
+    if (CurrentScheduleID() == 0) return;
+    windows_.FormImportExcel->showModal();
 }
 
 void TForm1::ShowHelpTopic(const QString& topic) { showHelpTopic(topic, *windows_.QMes); }

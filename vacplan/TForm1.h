@@ -14,6 +14,11 @@ class QMenu;
 class QTableView;
 class QToolButton;
 
+namespace vdm::ui {
+class FilterGrid;
+class LookupTree;
+}  // namespace vdm::ui
+
 namespace vdm::vacplan {
 
 struct Windows;
@@ -35,12 +40,19 @@ public:
 
     void ShowHelpTopic(const QString& topic);
 
+    // The current schedule (0 when the list is empty) and the rows' filters.
+    int CurrentScheduleID() const;
+    int EmployeeFilterTag = 0;
+    QList<int> ShtatFilterIDs;
+    void ReloadSchedules();
+    void ReloadRows();
+
     // Left pane: the schedule list.
     QToolButton* cxButton1;      // "Новый"
     QToolButton* BtnEditRecord;  // "Редактировать"
     QToolButton* cxButton2;      // "Удалить"
     QToolButton* cxButton12;     // "Помощь"
-    QTableView* cxGrid2;
+    ui::FilterGrid* cxGrid2;
 
     // Right pane: the rows of the current schedule.
     QGroupBox* RightPane;
@@ -59,7 +71,7 @@ public:
     QToolButton* BtnExport;      // "Экспорт/Импорт" with N1, N2
     QAction* N1;
     QAction* N2;
-    QTableView* cxGrid1;
+    ui::FilterGrid* cxGrid1;
     QMenu* PopupMenu1;
     QAction* N6;
     QAction* N7;
@@ -70,7 +82,7 @@ public:
     QLineEdit* cxButtonEdit2;
     QToolButton* cxButtonEdit2Button;
     QCheckBox* cxCheckBox2;      // "Позиция ШР"
-    QComboBox* dxLookupTreeView1;
+    ui::LookupTree* dxLookupTreeView1;
     QPushButton* cxButton10;     // "Проверка"
     QPushButton* cxButton5;      // "Выход"
 
@@ -83,8 +95,29 @@ private:
     void FormCreate();
     void FormShow();
     void lockForViewOnly();
+    void connectHandlers();
     void cxButton12Click();
     void cxButton5Click();
+    void cxButton1Click();
+    void BtnEditRecordClick();
+    void cxGrid2CellDblClick();
+    void cxButton2Click();
+    void cxButtonEdit2PropertiesButtonClick();
+    void dxLookupTreeView1PopupClosed(int id);
+    void RzToolButton3Click();
+    void cxButton7Click();
+    void N10Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void cxButton11Click();
+    void RzToolButton1Click();
+    void RzToolButton2Click();
+    void cxButton9Click();
+    void cxButton10Click();
+    void CreateByDocsClick();
+    void N2Click();
+    void editSchedule(bool reselect);
 
     Windows& windows_;
 };

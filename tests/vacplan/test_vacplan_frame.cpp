@@ -8,6 +8,7 @@
 #include "TEditOtp.h"
 #include "TForm1.h"
 #include "Windows.h"
+#include "ui/FilterGrid.h"
 #include "frame/HostFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,12 @@ protected:
 
     TestDatabase t;
 };
+
+// The view inside a grid of a window built by the module (whose own classes
+// the test cannot cast to).
+QTableView* gridView(QWidget* window, const char* grid) {
+    return window->findChild<QWidget*>(QString::fromLatin1(grid))->findChild<QTableView*>();
+}
 
 int helpViewersOpen() {
     int n = 0;
@@ -157,7 +164,7 @@ TEST_F(VacplanRun, EmptySettingsTableReadsAsShortNames) {
     windows.Form1->CurrentUserID = 1;
     windows.Form1->show();
     EXPECT_EQ(windows.Form1->FullOrgNameMode, 0);
-    EXPECT_EQ(windows.Form1->cxGrid2->model()->rowCount(), 0);  // organisation 0 has no schedules
+    EXPECT_EQ(windows.Form1->cxGrid2->rows().size(), 0);  // organisation 0 has no schedules
     windows.Form1->close();
 }
 
@@ -167,7 +174,7 @@ TEST_F(VacplanRun, SecondRunStartsFresh) {
     for (int run = 0; run < 2; ++run) {
         ModalScript script;
         script.then([&](QWidget* w) {
-            schedulesSeen[run] = w->findChild<QTableView*>(QStringLiteral("cxGrid2"))->model()->rowCount();
+            schedulesSeen[run] = gridView(w, "cxGrid2")->model()->rowCount();
             auto* employee = w->findChild<QLineEdit*>(QStringLiteral("cxButtonEdit2"));
             filterText[run] = employee->text();
             employee->setText(QStringLiteral("Иванова"));
@@ -224,7 +231,7 @@ TEST_F(VacplanRun, F1OpensTheWholeHelpFromAnyWindow) {
     int viewers = -1;
     ModalScript script;
     script.then([&](QWidget* w) {
-        QTest::keyRelease(w->findChild<QTableView*>(QStringLiteral("cxGrid1")), Qt::Key_F1);
+        QTest::keyRelease(gridView(w, "cxGrid1"), Qt::Key_F1);
         viewers = helpViewersOpen();
         closeHelpViewers();
         closeMainWindow(w);
