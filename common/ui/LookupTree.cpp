@@ -86,6 +86,7 @@ void LookupTree::setCurrentId(int id) {
 void LookupTree::showPopup() {
     const QModelIndex current = tree_->currentIndex();
     setRootModelIndex(QModelIndex());
+    popupOpen_ = true;
     QComboBox::showPopup();
     if (current.isValid()) {
         tree_->scrollTo(current);
@@ -94,8 +95,10 @@ void LookupTree::showPopup() {
 }
 
 void LookupTree::hidePopup() {
-    if (inHide_) return;
-    inHide_ = true;
+    // Only a drop-down that was open reports its closing (not the hiding of
+    // a window that is being destroyed).
+    if (!popupOpen_) return QComboBox::hidePopup();
+    popupOpen_ = false;
     const QModelIndex current = tree_->currentIndex();
     if (current.isValid()) {
         // Show the chosen node's text in the closed box, whatever its depth.
@@ -105,7 +108,6 @@ void LookupTree::hidePopup() {
         tree_->setCurrentIndex(current);
     }
     QComboBox::hidePopup();
-    inHide_ = false;
     emit popupClosed(currentId());
 }
 

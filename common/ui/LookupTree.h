@@ -39,7 +39,7 @@ signals:
 private:
     QStandardItemModel* model_;
     QTreeView* tree_;
-    bool inHide_ = false;
+    bool popupOpen_ = false;
 };
 
 }  // namespace vdm::ui

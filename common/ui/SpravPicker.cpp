@@ -7,6 +7,7 @@
 #include "ui/TQMes.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -73,6 +74,8 @@ SpravPicker::SpravPicker(SprVariant variant, ModuleConnection& connection, TQMes
     Grid->setColumns({{QStringLiteral("SPR_CODE"), QStringLiteral("Код")},
                       {QStringLiteral("SPR_VALUE"), QStringLiteral("Значение")}});
     Grid->setFilterRowVisible(orgs);
+    Grid->view()->setColumnWidth(0, 140);
+    Grid->view()->horizontalHeader()->setStretchLastSection(true);
     Grid->view()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "ui/TQMes.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,6 +69,10 @@ TFindSelAgents::TFindSelAgents(Variant variant, ModuleConnection& connection, TQ
         {QStringLiteral("POD"), QStringLiteral("Последнее подразделение")},
         {QStringLiteral("AGE"), QStringLiteral("Возраст"), FilterGrid::Kind::Number},
     });
+    cxGrid1->view()->setColumnWidth(1, 260);
+    cxGrid1->view()->setColumnWidth(2, 200);
+    cxGrid1->view()->setColumnWidth(3, 200);
+    cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     cxGrid1->view()->installEventFilter(this);
 
     cxLabel1 = new QLabel(kHint, this);

@@ -21,14 +21,16 @@ ModalScript& ModalScript::then(Step step) {
 }
 
 void ModalScript::tick() {
+    busy_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || steps_.empty()) return;
-    if (modal == handled_) return;
+    if (!modal || !modal->isVisible() || steps_.empty() || busy_.contains(modal)) return;
     Step step = std::move(steps_.front());
     steps_.pop_front();
-    handled_ = modal;
-    step(modal);
-    if (!modal->isVisible()) handled_ = nullptr;
+    busy_ << modal;
+    QPointer<QWidget> target = modal;
+    QTimer::singleShot(0, modal, [step = std::move(step), target] {
+        if (target) step(target);
+    });
 }
 
 ErrorCollector::ErrorCollector() {

@@ -12,8 +12,10 @@
 namespace vdm::test {
 
 // Answers modal windows as they appear, in order: each step gets the active
-// modal window (and usually closes it). Steps left over mean a window that
-// was expected never showed.
+// modal window (and usually closes it). A step runs outside the script's own
+// timer, so a window that opens inside a step (a message after a click) is
+// answered by the next step. Steps left over mean a window that was expected
+// never showed.
 class ModalScript {
 public:
     using Step = std::function<void(QWidget*)>;
@@ -26,7 +28,7 @@ private:
     void tick();
     QTimer timer_;
     std::deque<Step> steps_;
-    QPointer<QWidget> handled_;
+    QList<QPointer<QWidget>> busy_;  // windows whose step is running or that a step left open
 };
 
 // Collects reported errors instead of showing them, for the life of the object.

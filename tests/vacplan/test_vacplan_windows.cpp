@@ -1,0 +1,253 @@
+// The vacation-schedule windows on a real database: the header editor, the
+// rows workspace's filters and deletions, adding all employees and the entry
+// editor.
+
+#include "ModalScript.h"
+#include "TestDatabase.h"
+
+#include "TCreateOrEditGraf.h"
+#include "TEditOtp.h"
+#include "TForm1.h"
+#include "Windows.h"
+#include "ui/DateField.h"
+#include "ui/FilterGrid.h"
+#include "ui/LookupTree.h"
+#include "ui/TFindSelAgents.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QToolButton>
+
+using namespace vdm;
+using namespace vdm::test;
+
+namespace {
+
+QString messageOf(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text(); }
+
+ModalScript::Step answer(bool yes) {
+    return [yes](QWidget* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(yes ? "cxButton1" : "cxButton2")), Qt::LeftButton);
+    };
+}
+
+ModalScript::Step readMessage(QString& into) {
+    return [&into](QWidget* w) {
+        into = messageOf(w);
+        w->close();
+    };
+}
+
+class VacplanWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearHostFolder();
+        writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
+        t.fill(QStringLiteral(
+            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, DOLJN_RUK, FIO_RUK, DOLJN_KADR, FIO_KADR) VALUES "
+            "(1, 'Общество ''Вектор''', 'Вектор', 'Директор', 'Иванов И.И.', 'Начальник ОК', 'Петрова П.П.');"
+            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Полный', 0);"
+            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (2, 'Просмотр', 1);"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL) VALUES (1, 1, 1, -1, 'Вектор');"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, PODRAZDEL) VALUES (2, 1, 1, 1, 'Цех', 'Цех');"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
+            "(3, 2, 1, 0, 'Токарь', 'Токарь', 'Цех', 'Токарь цеха');"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
+            "(4, 1, 1, 0, 'Бухгалтер', 'Бухгалтер', 'Бухгалтерия', 'Бухгалтер');"
+            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (1, 1, 1, 'Д''Артаньян Шарль', 'Д''Артаньяна Шарля');"
+            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (2, 1, 1, 'Борисова Анна', 'Борисовой Анны');"
+            "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 3, 1, 0);"
+            "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 2, 4, 1, 0);"
+            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, '2026', 0, '7', 1);"
+            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID, UTVERJD_DATE, DOC_DATE) VALUES "
+            "(2, 1, 'Май', 1, '8', 1, '01.04.2026', '01.03.2026');"
+            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (1, 1, 3, 1, 'Д''Артаньян Шарль');"
+            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (2, 1, 4, 2, 'Борисова Анна')"));
+        t.fill(QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_H_ID RESTART WITH 10;"
+                              "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
+        windows = std::make_unique<vacplan::Windows>();
+        main().CurrentUserID = 1;
+        main().CurrentOrgID = 1;
+        main().show();
+    }
+    void TearDown() override {
+        windows.reset();
+        clearHostFolder();
+    }
+    vacplan::TForm1& main() { return *windows->Form1; }
+    void selectSchedule(int id) { ASSERT_TRUE(main().cxGrid2->selectWhere(QStringLiteral("ID"), id)); }
+    int scheduleRows(int id) {
+        return t.db().query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {id}).first().at(0).toInt();
+    }
+
+    TestDatabase t;
+    std::unique_ptr<vacplan::Windows> windows;
+};
+
+}  // namespace
+
+// Clicks a button whose handler shows one message; returns the message.
+QString clickForMessage(QAbstractButton* button) {
+    QString message;
+    ModalScript script;
+    script.then(readMessage(message));
+    QTest::mouseClick(button, Qt::LeftButton);
+    return message;
+}
+
+TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
+    vacplan::TCreateOrEditGraf& editor = *windows->CreateOrEditGraf;
+    editor.Tag = 11;
+    editor.show();
+    EXPECT_EQ(editor.cxSpinEdit1->value(), QDate::currentDate().year() + 1);
+    EXPECT_EQ(editor.cxButtonEdit2->text(), QStringLiteral("Вектор"));  // short name: LIC is empty
+    EXPECT_EQ(editor.cxTextEdit2->text(), QStringLiteral("Иванов И.И."));
+
+    EXPECT_EQ(clickForMessage(editor.cxButton1), QStringLiteral("Не выбрана дата составления графика!"));
+    editor.cxDateEdit1->setDate(QDate(2026, 12, 1));
+    EXPECT_EQ(clickForMessage(editor.cxButton1), QStringLiteral("Не задан номер графика!"));
+    EXPECT_TRUE(editor.cxMaskEdit1->hasFocus() || !editor.isActiveWindow());
+    editor.cxMaskEdit1->setText(QStringLiteral("12'А"));
+    QTest::mouseClick(editor.cxButton1, Qt::LeftButton);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(editor.cxMaskEdit1->text().isEmpty());  // emptied on close
+
+    const db::Rows saved = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE DOC_NUM=?"), {QStringLiteral("12'А")});
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first()[u"FOR_YEAR"].toString(), QString::number(QDate::currentDate().year() + 1));
+    EXPECT_EQ(saved.first()[u"KADR_FIO"].toString(), QStringLiteral("Петрова П.П."));
+    EXPECT_EQ(saved.first()[u"REKV_ORG_ID"].toInt(), 1);
+    EXPECT_TRUE(saved.first().isNull(u"UTVERJD_DATE"));
+}
+
+TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
+    vacplan::TCreateOrEditGraf& editor = *windows->CreateOrEditGraf;
+    editor.Tag = 22;
+    editor.EditedScheduleID = 2;
+    editor.show();
+    EXPECT_TRUE(editor.cxRadioButton2->isChecked());
+    EXPECT_EQ(editor.cxComboBox1->currentText(), QStringLiteral("Май"));
+    EXPECT_EQ(editor.cxSpinEdit1->value(), 0);
+    EXPECT_EQ(editor.cxDateEdit2->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(clickForMessage(editor.cxButton1), QStringLiteral("Не выбран год на который составляется график!"));
+
+    editor.cxSpinEdit1->setValue(2026);
+    editor.cxDateEdit2->clear();  // a date entered by mistake is removed
+    QTest::mouseClick(editor.cxButton1, Qt::LeftButton);
+    EXPECT_FALSE(editor.isVisible());
+    const db::Row row = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=2")).first();
+    EXPECT_EQ(row[u"FOR_YEAR"].toString(), QStringLiteral("Май"));
+    EXPECT_EQ(row[u"IS_YEAR"].toInt(), 1);
+    EXPECT_TRUE(row.isNull(u"UTVERJD_DATE"));
+    EXPECT_EQ(row[u"DOC_DATE"].toDate(), QDate(2026, 3, 1));
+}
+
+TEST_F(VacplanWindows, FiltersNarrowTheRowsAndDeleteAllIgnoresThem) {
+    selectSchedule(1);
+    EXPECT_EQ(main().cxGrid1->rows().size(), 2);
+    EXPECT_EQ(main().RightPane->title(), QStringLiteral("Работа с графиком №7 за 2026"));
+
+    // Employee filter through the picker: the genitive name is shown.
+    ModalScript pick;
+    pick.then([&](QWidget* w) {
+        auto& picker = *static_cast<ui::TFindSelAgents*>(w);
+        picker.SelectedID = 1;
+        picker.close();
+    });
+    QTest::mouseClick(main().cxButtonEdit2Button, Qt::LeftButton);
+    EXPECT_EQ(main().cxButtonEdit2->text(), QStringLiteral("Д'Артаньяна Шарля"));
+    EXPECT_TRUE(main().cxCheckBox1->isChecked());
+    EXPECT_EQ(main().cxGrid1->rows().size(), 1);
+
+    // The branch of the department "Цех" holds the turner; with both filters one row stays.
+    main().dxLookupTreeView1->showPopup();
+    main().dxLookupTreeView1->setCurrentId(2);
+    QTest::keyClick(main().dxLookupTreeView1->tree(), Qt::Key_Escape);  // Escape still applies the node
+    EXPECT_EQ(main().ShtatFilterIDs, (QList<int>{2, 3}));
+    EXPECT_TRUE(main().cxCheckBox2->isChecked());
+    EXPECT_EQ(main().cxGrid1->rows().size(), 1);
+    main().cxCheckBox1->setChecked(false);
+    EXPECT_EQ(main().cxGrid1->rows().size(), 1);
+    main().dxLookupTreeView1->showPopup();
+    main().dxLookupTreeView1->setCurrentId(4);
+    main().dxLookupTreeView1->hidePopup();
+    EXPECT_EQ(main().cxGrid1->rows().size(), 1);
+    EXPECT_EQ((*main().cxGrid1->currentRow())[u"FIO"].toString(), QStringLiteral("Борисова Анна"));
+
+    ModalScript confirm;
+    confirm.then(answer(true));
+    main().N10->trigger();
+    EXPECT_EQ(scheduleRows(1), 0);
+}
+
+TEST_F(VacplanWindows, AddAllEmployeesIsAllOrNothing) {
+    selectSchedule(1);
+    main().N4->trigger();
+    EXPECT_EQ(scheduleRows(1), 4);
+
+    // A row the database refuses: none of this command's rows stays, and the user is told.
+    t.fill(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'"));
+    t.fill(QStringLiteral(
+        "SET TERM ^ ;"
+        "CREATE TRIGGER REFUSE_BORISOVA FOR OTP_GRAF_STR BEFORE INSERT AS BEGIN "
+        "IF (NEW.FIO = 'Борисова Анна') THEN EXCEPTION E_REFUSED; END^"));
+    QString message;
+    {
+        ModalScript script;
+        script.then(readMessage(message));
+        main().N4->trigger();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось добавить сотрудников! Ни один сотрудник не добавлен")))
+        << message.toStdString();
+    EXPECT_EQ(scheduleRows(1), 4);
+}
+
+TEST_F(VacplanWindows, EntryEditorShowsZeroForNullAndStoresWhatIsTyped) {
+    selectSchedule(1);
+    ASSERT_TRUE(main().cxGrid1->selectWhere(QStringLiteral("ID"), 2));
+    vacplan::TEditOtp& editor = *windows->EditOtp;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        EXPECT_EQ(editor.cxSpinEdit2->value(), 0);
+        EXPECT_EQ(editor.LabelFio->text(), QStringLiteral("Борисова Анна"));
+        EXPECT_FALSE(editor.cxDateEdit1->hasDate());
+        editor.cxSpinEdit1->setValue(28);
+        editor.cxDateEdit1->setDate(QDate(2026, 7, 6));
+        editor.cxTextEdit2->setText(QStringLiteral("по заявлению 'срочно'"));
+        QTest::mouseClick(editor.cxButton1, Qt::LeftButton);
+    });
+    QTest::mouseClick(main().RzToolButton3, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+    const db::Row row = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=2")).first();
+    EXPECT_EQ(row[u"COUNT_DAY"].toInt(), 28);
+    EXPECT_EQ(row[u"DAY_OSN"].toInt(), 0);
+    EXPECT_EQ(row[u"PLAN_DATE"].toDate(), QDate(2026, 7, 6));
+    EXPECT_EQ(row[u"COMMENT"].toString(), QStringLiteral("по заявлению 'срочно'"));
+    EXPECT_EQ((*main().cxGrid1->currentRow())[u"ID"].toInt(), 2);  // the edited row is current again
+}
+
+TEST_F(VacplanWindows, ViewOnlyLocksTheChangingMenuItemsToo) {
+    windows.reset();
+    windows = std::make_unique<vacplan::Windows>();
+    main().CurrentUserID = 2;
+    main().CurrentOrgID = 1;
+    main().show();
+    for (QAction* item : {main().N7, main().N8, main().N9, main().N10})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    EXPECT_TRUE(main().N6->isEnabled());  // the editor opens; its save is locked
+    EXPECT_FALSE(windows->EditOtp->cxButton1->isEnabled());
+}
