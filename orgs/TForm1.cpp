@@ -25,15 +25,6 @@ namespace {
 // bdpath before connecting.
 const QString kBuiltInDatabase = QStringLiteral("localhost:/var/lib/firebird/data/vdm.fdb");
 
-QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& caption) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
 }  // namespace
 
 TForm1::TForm1(Windows& windows)
@@ -44,13 +35,13 @@ TForm1::TForm1(Windows& windows)
     // "Выбрать" and "Выход".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     auto* bar = new QToolBar(this);
-    cxButton4 = toolButton(bar, QStringLiteral("cxButton4"), QStringLiteral("Выбрать"));
-    cxButton1 = toolButton(bar, QStringLiteral("cxButton1"), QStringLiteral("Добавить организацию"));
-    cxButton2 = toolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Редактировать организацию"));
-    cxButton3 = toolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Удалить организацию"));
-    cxButton6 = toolButton(bar, QStringLiteral("cxButton6"), QStringLiteral("Помощь"));
+    cxButton4 = ui::makeToolButton(bar, QStringLiteral("cxButton4"), QStringLiteral("Выбрать"));
+    cxButton1 = ui::makeToolButton(bar, QStringLiteral("cxButton1"), QStringLiteral("Добавить организацию"));
+    cxButton2 = ui::makeToolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Редактировать организацию"));
+    cxButton3 = ui::makeToolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Удалить организацию"));
+    cxButton6 = ui::makeToolButton(bar, QStringLiteral("cxButton6"), QStringLiteral("Помощь"));
     cxButton6->setToolTip(QStringLiteral("Организации"));
-    BtnError = toolButton(bar, QStringLiteral("BtnError"), QStringLiteral("Выход"));
+    BtnError = ui::makeToolButton(bar, QStringLiteral("BtnError"), QStringLiteral("Выход"));
     cxButton1->setEnabled(false);
     cxButton3->setEnabled(false);
 

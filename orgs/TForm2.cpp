@@ -7,25 +7,13 @@
 #include <QVBoxLayout>
 
 namespace vdm::orgs {
-namespace {
-
-QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& caption) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setText(caption);
-    bar->addWidget(button);
-    return button;
-}
-
-}  // namespace
-
 TForm2::TForm2(Windows& windows)
     : ModuleWindow(QStringLiteral("Form2"), QStringLiteral("Организация")), windows_(windows) {
     auto* bar = new QToolBar(this);
-    RzToolButton3 = toolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Сохранить"));
-    RzToolButton4 = toolButton(bar, QStringLiteral("RzToolButton4"), QStringLiteral("Сохранить и закрыть"));
-    BtnImport = toolButton(bar, QStringLiteral("BtnImport"), QStringLiteral("Загрузить данные по ИНН"));
-    BitBtn2 = toolButton(bar, QStringLiteral("BitBtn2"), QStringLiteral("Закрыть"));
+    RzToolButton3 = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Сохранить"));
+    RzToolButton4 = ui::makeToolButton(bar, QStringLiteral("RzToolButton4"), QStringLiteral("Сохранить и закрыть"));
+    BtnImport = ui::makeToolButton(bar, QStringLiteral("BtnImport"), QStringLiteral("Загрузить данные по ИНН"));
+    BitBtn2 = ui::makeToolButton(bar, QStringLiteral("BitBtn2"), QStringLiteral("Закрыть"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addStretch(1);

@@ -23,10 +23,7 @@ TAddManySotr::TAddManySotr(Windows& windows)
     cxButton2 = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Подразделение"), cxImageComboBox1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton2);
+    QHBoxLayout* buttons = ui::buttonRow({cxButton1, cxButton2});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

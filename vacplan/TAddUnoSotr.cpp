@@ -41,10 +41,7 @@ TAddUnoSotr::TAddUnoSotr(Windows& windows)
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("ФИО"), employee);
     form->addRow(QStringLiteral("Место работы"), cxImageComboBox1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton2);
+    QHBoxLayout* buttons = ui::buttonRow({cxButton1, cxButton2});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
@@ -66,13 +63,9 @@ bool TAddUnoSotr::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAddUnoSotr::cxButtonEdit1PropertiesButtonClick() {
-    ui::TFindSelAgents& picker = *windows_.FindSelAgents;
-    picker.SelectedID = 0;
-    picker.OrgID = OrgID;
-    picker.Mode = 1;
-    picker.showModal();
-    if (picker.SelectedID == 0) return;
-    AgentTag = picker.SelectedID;
+    const int chosen = windows_.FindSelAgents->pick(OrgID, 1);
+    if (chosen == 0) return;
+    AgentTag = chosen;
     const db::Rows agent = windows_.Form1->db().query(QStringLiteral("SELECT KTO_FULL FROM AGENTS WHERE ID=?"),
                                                       {AgentTag});
     cxButtonEdit1->setText(agent.empty() ? QString() : agent.first()[u"KTO_FULL"].toString());

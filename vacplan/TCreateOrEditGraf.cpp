@@ -27,14 +27,8 @@
 namespace vdm::vacplan {
 namespace {
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLineEdit* textField(QWidget* parent, const char* name, int maxLength) {
-    auto* field = named(new QLineEdit(parent), name);
+    auto* field = ui::named(new QLineEdit(parent), name);
     field->setMaxLength(maxLength);
     return field;
 }
@@ -44,24 +38,24 @@ QLineEdit* textField(QWidget* parent, const char* name, int maxLength) {
 TCreateOrEditGraf::TCreateOrEditGraf(Windows& windows)
     : ModuleWindow(QStringLiteral("CreateOrEditGraf"), QStringLiteral("График отпусков")), windows_(windows) {
     cxMaskEdit1 = textField(this, "cxMaskEdit1", 50);
-    cxDateEdit1 = named(new ui::DateField(this), "cxDateEdit1");
-    cxRadioButton1 = named(new QRadioButton(QStringLiteral("На год"), this), "cxRadioButton1");
-    cxRadioButton2 = named(new QRadioButton(QStringLiteral("На месяц"), this), "cxRadioButton2");
+    cxDateEdit1 = ui::named(new ui::DateField(this), "cxDateEdit1");
+    cxRadioButton1 = ui::named(new QRadioButton(QStringLiteral("На год"), this), "cxRadioButton1");
+    cxRadioButton2 = ui::named(new QRadioButton(QStringLiteral("На месяц"), this), "cxRadioButton2");
     cxRadioButton1->setChecked(true);
-    cxSpinEdit1 = named(new QSpinBox(this), "cxSpinEdit1");
+    cxSpinEdit1 = ui::named(new QSpinBox(this), "cxSpinEdit1");
     cxSpinEdit1->setRange(0, 9999);
-    cxComboBox1 = named(new QComboBox(this), "cxComboBox1");
+    cxComboBox1 = ui::named(new QComboBox(this), "cxComboBox1");
     cxComboBox1->addItems(monthNames());
-    cxDateEdit2 = named(new ui::DateField(this), "cxDateEdit2");
-    cxButtonEdit2 = named(new QLineEdit(this), "cxButtonEdit2");
-    cxButtonEdit2Button = named(new QToolButton(this), "cxButtonEdit2Button");
+    cxDateEdit2 = ui::named(new ui::DateField(this), "cxDateEdit2");
+    cxButtonEdit2 = ui::named(new QLineEdit(this), "cxButtonEdit2");
+    cxButtonEdit2Button = ui::named(new QToolButton(this), "cxButtonEdit2Button");
     cxButtonEdit2Button->setText(QStringLiteral("..."));
     cxButtonEdit2Button->setFocusPolicy(Qt::NoFocus);
     cxTextEdit1 = textField(this, "cxTextEdit1", 150);
     cxTextEdit2 = textField(this, "cxTextEdit2", 150);
     cxTextEdit3 = textField(this, "cxTextEdit3", 150);
     cxTextEdit4 = textField(this, "cxTextEdit4", 150);
-    cxDateEdit3 = named(new ui::DateField(this), "cxDateEdit3");
+    cxDateEdit3 = ui::named(new ui::DateField(this), "cxDateEdit3");
     cxMaskEdit2 = textField(this, "cxMaskEdit2", 50);
     cxButton1 = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Сохранить"));
     cxButton2 = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
@@ -92,10 +86,7 @@ TCreateOrEditGraf::TCreateOrEditGraf(Windows& windows)
     unionLayout->addWidget(cxDateEdit3);
     unionLayout->addWidget(new QLabel(QStringLiteral("№"), union_));
     unionLayout->addWidget(cxMaskEdit2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton2);
+    QHBoxLayout* buttons = ui::buttonRow({cxButton1, cxButton2});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(union_);

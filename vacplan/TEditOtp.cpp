@@ -24,14 +24,8 @@
 namespace vdm::vacplan {
 namespace {
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QSpinBox* dayCount(QWidget* parent, const char* name) {
-    auto* spin = named(new QSpinBox(parent), name);
+    auto* spin = ui::named(new QSpinBox(parent), name);
     spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     return spin;
 }
@@ -41,25 +35,25 @@ QSpinBox* dayCount(QWidget* parent, const char* name) {
 TEditOtp::TEditOtp(Windows& windows)
     : ModuleWindow(QStringLiteral("EditOtp"), QStringLiteral("Редактирование сведений об отпуске")),
       windows_(windows) {
-    LabelFio = named(new QLabel(this), "LabelFio");
-    LabelOtdel = named(new QLabel(this), "LabelOtdel");
-    LabelDoljn = named(new QLabel(this), "LabelDoljn");
+    LabelFio = ui::named(new QLabel(this), "LabelFio");
+    LabelOtdel = ui::named(new QLabel(this), "LabelOtdel");
+    LabelDoljn = ui::named(new QLabel(this), "LabelDoljn");
     cxSpinEdit1 = dayCount(this, "cxSpinEdit1");
     cxSpinEdit2 = dayCount(this, "cxSpinEdit2");
     cxSpinEdit3 = dayCount(this, "cxSpinEdit3");
-    cxDateEdit1 = named(new ui::DateField(this), "cxDateEdit1");
-    cxDateEdit2 = named(new ui::DateField(this), "cxDateEdit2");
-    cxButton3 = named(new QToolButton(this), "cxButton3");
+    cxDateEdit1 = ui::named(new ui::DateField(this), "cxDateEdit1");
+    cxDateEdit2 = ui::named(new ui::DateField(this), "cxDateEdit2");
+    cxButton3 = ui::named(new QToolButton(this), "cxButton3");
     cxButton3->setText(QStringLiteral("..."));
     cxButton3->setFocusPolicy(Qt::NoFocus);
     cxButton3->setPopupMode(QToolButton::InstantPopup);
-    OrdersMenu = named(new QMenu(cxButton3), "OrdersMenu");
+    OrdersMenu = ui::named(new QMenu(cxButton3), "OrdersMenu");
     cxButton3->setMenu(OrdersMenu);
-    cxDateEdit4 = named(new ui::DateField(this), "cxDateEdit4");
-    cxTextEdit1 = named(new QLineEdit(this), "cxTextEdit1");
+    cxDateEdit4 = ui::named(new ui::DateField(this), "cxDateEdit4");
+    cxTextEdit1 = ui::named(new QLineEdit(this), "cxTextEdit1");
     cxTextEdit1->setMaxLength(150);
-    cxDateEdit3 = named(new ui::DateField(this), "cxDateEdit3");
-    cxTextEdit2 = named(new QLineEdit(this), "cxTextEdit2");
+    cxDateEdit3 = ui::named(new ui::DateField(this), "cxDateEdit3");
+    cxTextEdit2 = ui::named(new QLineEdit(this), "cxTextEdit2");
     cxTextEdit2->setMaxLength(150);
     cxButton1 = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Сохранить"));
     cxButton2 = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
@@ -81,10 +75,7 @@ TEditOtp::TEditOtp(Windows& windows)
     form->addRow(QStringLiteral("Основание перенесения отпуска"), cxTextEdit1);
     form->addRow(QStringLiteral("Дата предполагаемого отпуска"), cxDateEdit3);
     form->addRow(QStringLiteral("Примечание"), cxTextEdit2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton2);
+    QHBoxLayout* buttons = ui::buttonRow({cxButton1, cxButton2});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

@@ -48,15 +48,6 @@ namespace {
 // The database name built into the window; used only when options.ini is missing.
 const QString kBuiltInDatabase = QStringLiteral("C:\\VDMDemo\\ZELT.GDB");
 
-QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& caption) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
 ui::FilterGrid* grid(QWidget* parent, const QString& name, const QList<ui::FilterGrid::Column>& columns) {
     auto* g = new ui::FilterGrid(parent);
     g->setObjectName(name);
@@ -93,10 +84,10 @@ TForm1::TForm1(Windows& windows)
 
 void TForm1::buildLeftPane(QWidget* pane) {
     auto* bar = new QToolBar(pane);
-    cxButton1 = toolButton(bar, QStringLiteral("cxButton1"), QStringLiteral("Новый"));
-    BtnEditRecord = toolButton(bar, QStringLiteral("BtnEditRecord"), QStringLiteral("Редактировать"));
-    cxButton2 = toolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Удалить"));
-    cxButton12 = toolButton(bar, QStringLiteral("cxButton12"), QStringLiteral("Помощь"));
+    cxButton1 = ui::makeToolButton(bar, QStringLiteral("cxButton1"), QStringLiteral("Новый"));
+    BtnEditRecord = ui::makeToolButton(bar, QStringLiteral("BtnEditRecord"), QStringLiteral("Редактировать"));
+    cxButton2 = ui::makeToolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Удалить"));
+    cxButton12 = ui::makeToolButton(bar, QStringLiteral("cxButton12"), QStringLiteral("Помощь"));
     cxButton12->setToolTip(QStringLiteral("ГрафикОтпусков"));
     cxGrid2 = grid(pane, QStringLiteral("cxGrid2"),
                    {{QStringLiteral("FOR_YEAR"), QStringLiteral("На год")},
@@ -112,8 +103,8 @@ void TForm1::buildLeftPane(QWidget* pane) {
 
 void TForm1::buildRightPane() {
     auto* bar = new QToolBar(RightPane);
-    cxButton9 = toolButton(bar, QStringLiteral("cxButton9"), QStringLiteral("Печать"));
-    cxButton3 = toolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Добавить"));
+    cxButton9 = ui::makeToolButton(bar, QStringLiteral("cxButton9"), QStringLiteral("Печать"));
+    cxButton3 = ui::makeToolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Добавить"));
     auto* addMenu = new QMenu(cxButton3);
     N3 = ui::makeAction(addMenu, QStringLiteral("N3"), QStringLiteral("Добавить сотрудника"));
     N4 = ui::makeAction(addMenu, QStringLiteral("N4"), QStringLiteral("Добавить всех сотрудников"));
@@ -121,18 +112,18 @@ void TForm1::buildRightPane() {
     addMenu->addActions({N3, N4, N5});
     cxButton3->setMenu(addMenu);
     cxButton3->setPopupMode(QToolButton::InstantPopup);
-    RzToolButton3 = toolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Редактировать"));
-    CreateByDocs = toolButton(bar, QStringLiteral("CreateByDocs"), QStringLiteral("Заполнить на основании приказов"));
-    cxButton11 = toolButton(bar, QStringLiteral("cxButton11"), QStringLiteral("Уведомления"));
-    RzToolButton2 = toolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Карточка сотрудника"));
-    RzToolButton1 = toolButton(bar, QStringLiteral("RzToolButton1"), QStringLiteral("Создать приказ об отпуске"));
-    cxButton7 = toolButton(bar, QStringLiteral("cxButton7"), QStringLiteral("Удалить"));
+    RzToolButton3 = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Редактировать"));
+    CreateByDocs = ui::makeToolButton(bar, QStringLiteral("CreateByDocs"), QStringLiteral("Заполнить на основании приказов"));
+    cxButton11 = ui::makeToolButton(bar, QStringLiteral("cxButton11"), QStringLiteral("Уведомления"));
+    RzToolButton2 = ui::makeToolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Карточка сотрудника"));
+    RzToolButton1 = ui::makeToolButton(bar, QStringLiteral("RzToolButton1"), QStringLiteral("Создать приказ об отпуске"));
+    cxButton7 = ui::makeToolButton(bar, QStringLiteral("cxButton7"), QStringLiteral("Удалить"));
     auto* deleteMenu = new QMenu(cxButton7);
     N10 = ui::makeAction(deleteMenu, QStringLiteral("N10"), QStringLiteral("Удалить всех"));
     deleteMenu->addAction(N10);
     cxButton7->setMenu(deleteMenu);
     cxButton7->setPopupMode(QToolButton::MenuButtonPopup);
-    BtnExport = toolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Экспорт/Импорт"));
+    BtnExport = ui::makeToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Экспорт/Импорт"));
     auto* exportMenu = new QMenu(BtnExport);
     N1 = ui::makeAction(exportMenu, QStringLiteral("N1"), QStringLiteral("Экспорт"));
     N2 = ui::makeAction(exportMenu, QStringLiteral("N2"), QStringLiteral("Импорт"));
@@ -339,13 +330,9 @@ void TForm1::cxButton2Click() {
 }
 
 void TForm1::cxButtonEdit2PropertiesButtonClick() {
-    ui::TFindSelAgents& picker = *windows_.FindSelAgents;
-    picker.SelectedID = 0;
-    picker.OrgID = CurrentOrgID;
-    picker.Mode = 0;
-    picker.showModal();
-    if (picker.SelectedID == 0) return;
-    EmployeeFilterTag = picker.SelectedID;
+    const int chosen = windows_.FindSelAgents->pick(CurrentOrgID, 0);
+    if (chosen == 0) return;
+    EmployeeFilterTag = chosen;
     const db::Rows agent =
         db().query(QStringLiteral("SELECT KTO_FULL, KOGO_FULL, KOMU_FULL FROM AGENTS WHERE ID=?"), {EmployeeFilterTag});
     cxButtonEdit2->setText(agent.empty() ? QString() : agent.first()[u"KOGO_FULL"].toString());

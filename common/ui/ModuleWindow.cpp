@@ -1,9 +1,12 @@
 #include "ui/ModuleWindow.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace vdm::ui {
 
@@ -32,6 +35,22 @@ QAction* makeAction(QObject* parent, const QString& name, const QString& caption
     auto* action = new QAction(caption, parent);
     action->setObjectName(name);
     return action;
+}
+
+QToolButton* makeToolButton(QToolBar* bar, const QString& name, const QString& caption) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(button);
+    return button;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QAbstractButton* button : buttons) row->addWidget(button);
+    return row;
 }
 
 }  // namespace vdm::ui

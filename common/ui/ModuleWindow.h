@@ -2,9 +2,14 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class QAbstractButton;
 class QAction;
+class QHBoxLayout;
 class QPushButton;
+class QToolBar;
+class QToolButton;
 
 namespace vdm::ui {
 
@@ -34,5 +39,17 @@ private:
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 // A menu item whose objectName is its component name.
 QAction* makeAction(QObject* parent, const QString& name, const QString& caption);
+// A toolbar button (text only) whose objectName is its component name.
+QToolButton* makeToolButton(QToolBar* bar, const QString& name, const QString& caption);
+
+// Sets a control's objectName to its component name and returns it.
+template <class W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The row of buttons at the bottom right of an editor.
+QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons);
 
 }  // namespace vdm::ui

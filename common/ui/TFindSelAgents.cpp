@@ -205,4 +205,12 @@ void TFindSelAgents::done(int result) {
     ModuleWindow::done(result);
 }
 
+int TFindSelAgents::pick(int orgId, int mode) {
+    SelectedID = 0;
+    OrgID = orgId;
+    Mode = mode;
+    showModal();
+    return SelectedID;
+}
+
 }  // namespace vdm::ui

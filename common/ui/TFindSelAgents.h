@@ -46,6 +46,10 @@ public:
     int SelectedStatus = 0;  // organizations module only
     QString ColumnList;
 
+    // The way callers use the window: SelectedID := 0, OrgID, Mode, show it;
+    // returns SelectedID (0 when nothing was chosen).
+    int pick(int orgId, int mode);
+
     QPushButton* cxButton1;  // "Выбрать"
     QPushButton* cxButton2;  // "Закрыть"
     QRadioButton* RadioButton4;  // "Все"

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <QToolButton>
@@ -153,6 +154,48 @@ TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
     EXPECT_EQ(row[u"IS_YEAR"].toInt(), 1);
     EXPECT_TRUE(row.isNull(u"UTVERJD_DATE"));
     EXPECT_EQ(row[u"DOC_DATE"].toDate(), QDate(2026, 3, 1));
+}
+
+TEST_F(VacplanWindows, OrganisationComesBackFromTheOrganizationsModule) {
+    t.fill(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, FIO_RUK) VALUES (5, 'АО Второе', 'Второе', 'Сидоров С.С.')"));
+    vacplan::TCreateOrEditGraf& editor = *windows->CreateOrEditGraf;
+    editor.Tag = 11;
+    editor.show();
+    // The list window belongs to liborgs: reach it through Qt's own classes.
+    auto chooseRow = [](const QString& shortName) {
+        return [shortName](QWidget* w) {
+            auto* view = w->findChild<QWidget*>(QStringLiteral("cxGrid1DBTableView1"))->findChild<QTableView*>();
+            for (int r = 0; r < view->model()->rowCount(); ++r) {
+                if (view->model()->index(r, 0).data().toString() == shortName)
+                    view->setCurrentIndex(view->model()->index(r, 0));
+            }
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton4")), Qt::LeftButton);
+        };
+    };
+    struct Case {
+        const char* name;
+        ModalScript::Step leave;
+        int expectedTag;
+        QString expectedName;
+    };
+    const std::vector<Case> cases = {
+        {"chosen", chooseRow(QStringLiteral("Второе")), 5, QStringLiteral("Второе")},
+        {"exit", [](QWidget* w) { QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("BtnError")), Qt::LeftButton); },
+         5, QStringLiteral("Второе")},
+        {"closed another way", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); }, 5,
+         QStringLiteral("Второе")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        script.then(c.leave);
+        QTest::mouseClick(editor.cxButtonEdit2Button, Qt::LeftButton);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(editor.OrgTag, c.expectedTag);
+        EXPECT_EQ(editor.cxButtonEdit2->text(), c.expectedName);
+        EXPECT_EQ(editor.cxTextEdit2->text(), QStringLiteral("Сидоров С.С."));
+    }
+    editor.reject();
 }
 
 TEST_F(VacplanWindows, FiltersNarrowTheRowsAndDeleteAllIgnoresThem) {
