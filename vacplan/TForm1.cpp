@@ -102,7 +102,8 @@ void TForm1::buildLeftPane(QWidget* pane) {
 }
 
 void TForm1::buildRightPane() {
-    auto* bar = new QToolBar(RightPane);
+    QToolBar* bar = new QToolBar(RightPane);
+    QToolBar* const bar1 = bar;
     cxButton9 = ui::makeToolButton(bar, QStringLiteral("cxButton9"), QStringLiteral("Печать"));
     cxButton3 = ui::makeToolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Добавить"));
     auto* addMenu = new QMenu(cxButton3);
@@ -115,6 +116,9 @@ void TForm1::buildRightPane() {
     RzToolButton3 = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Редактировать"));
     CreateByDocs = ui::makeToolButton(bar, QStringLiteral("CreateByDocs"), QStringLiteral("Заполнить на основании приказов"));
     cxButton11 = ui::makeToolButton(bar, QStringLiteral("cxButton11"), QStringLiteral("Уведомления"));
+    // The toolbar goes on over a second row so that every button shows.
+    auto* bar2 = new QToolBar(RightPane);
+    bar = bar2;
     RzToolButton2 = ui::makeToolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Карточка сотрудника"));
     RzToolButton1 = ui::makeToolButton(bar, QStringLiteral("RzToolButton1"), QStringLiteral("Создать приказ об отпуске"));
     cxButton7 = ui::makeToolButton(bar, QStringLiteral("cxButton7"), QStringLiteral("Удалить"));
@@ -192,7 +196,8 @@ void TForm1::buildRightPane() {
     filterLayout->addWidget(cxButton5);
 
     auto* layout = new QVBoxLayout(RightPane);
-    layout->addWidget(bar);
+    layout->addWidget(bar1);
+    layout->addWidget(bar2);
     layout->addWidget(cxGrid1, 1);
     layout->addWidget(cxLabel1);
     layout->addWidget(filter);
