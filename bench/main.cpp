@@ -5,7 +5,7 @@
 
 #include "db/DbError.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -53,7 +53,9 @@ const std::vector<std::pair<QString, Measure>>& figures() {
 }  // namespace vdm::bench
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The figures that load grids need widgets; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     using namespace vdm::bench;
     const QStringList wanted = app.arguments().mid(1);
     for (const QString& name : wanted) {

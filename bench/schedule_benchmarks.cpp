@@ -6,6 +6,7 @@
 
 #include "AddEmployees.h"
 #include "SchemaScripts.h"
+#include "GridColumns.h"
 #include "ScheduleRows.h"
 #include "db/DbError.h"
 
@@ -102,9 +103,12 @@ Figure loadScheduleRowsFigure(Context& context) {
     const double ms = bestOf(kRuns, [&] {
         QElapsedTimer timer;
         timer.start();
-        const db::Rows rows = vacplan::loadScheduleRows(database, 1);
+        // Read into the rows grid's model, as the main window does.
+        ui::FilterGrid grid;
+        grid.setColumns(vacplan::scheduleRowsColumns());
+        grid.setRows(vacplan::loadScheduleRows(database, 1));
         const double elapsed = timer.nsecsElapsed() / 1e6;
-        if (rows.size() != kEmployees) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
+        if (grid.shownCount() != kEmployees) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
         return elapsed;
     });
     return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("raw_read")), 2.0};

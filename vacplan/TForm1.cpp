@@ -3,6 +3,7 @@
 #include "AddEmployees.h"
 #include "Branch.h"
 #include "DateFormat.h"
+#include "GridColumns.h"
 #include "OutsideModules.h"
 #include "ScheduleHeader.h"
 #include "ScheduleList.h"
@@ -55,7 +56,6 @@ ui::FilterGrid* grid(QWidget* parent, const QString& name, const QList<ui::Filte
     return g;
 }
 
-using Kind = ui::FilterGrid::Kind;
 
 }  // namespace
 
@@ -89,12 +89,7 @@ void TForm1::buildLeftPane(QWidget* pane) {
     cxButton2 = ui::makeToolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Удалить"));
     cxButton12 = ui::makeToolButton(bar, QStringLiteral("cxButton12"), QStringLiteral("Помощь"));
     cxButton12->setToolTip(QStringLiteral("ГрафикОтпусков"));
-    cxGrid2 = grid(pane, QStringLiteral("cxGrid2"),
-                   {{QStringLiteral("FOR_YEAR"), QStringLiteral("На год")},
-                    {QStringLiteral("DOC_NUM"), QStringLiteral("Номер")},
-                    {QStringLiteral("DOC_DATE"), QStringLiteral("Составлен"), Kind::Date},
-                    {QStringLiteral("UTVERJD_DATE"), QStringLiteral("Утвержден"), Kind::Date},
-                    {QStringLiteral("ORG_NAME"), QStringLiteral("Организация")}});
+    cxGrid2 = grid(pane, QStringLiteral("cxGrid2"), scheduleListColumns());
     cxGrid2->setFilterRowVisible(false);
     auto* layout = new QVBoxLayout(pane);
     layout->addWidget(bar);
@@ -135,21 +130,7 @@ void TForm1::buildRightPane() {
     BtnExport->setMenu(exportMenu);
     BtnExport->setPopupMode(QToolButton::InstantPopup);
 
-    cxGrid1 = grid(RightPane, QStringLiteral("cxGrid1"),
-                   {{QStringLiteral("SHTAT_ID"), QStringLiteral("SHTAT_ID"), Kind::Number, false},
-                    {QStringLiteral("AGENT_ID"), QStringLiteral("AGENT_ID"), Kind::Number, false},
-                    {QStringLiteral("OTDEL"), QStringLiteral("Подразделение")},
-                    {QStringLiteral("DOLJN"), QStringLiteral("Должность")},
-                    {QStringLiteral("FIO"), QStringLiteral("ФИО")},
-                    {QStringLiteral("COUNT_DAY"), QStringLiteral("Кол-во дней отпуска"), Kind::Number},
-                    {QStringLiteral("DAY_OSN"), QStringLiteral("Дней осн"), Kind::Number},
-                    {QStringLiteral("DAY_DOP"), QStringLiteral("Дней доп"), Kind::Number},
-                    {QStringLiteral("PLAN_DATE"), QStringLiteral("План дата"), Kind::Date},
-                    {QStringLiteral("FAKT_DATE"), QStringLiteral("Фактич дата"), Kind::Date},
-                    {QStringLiteral("DOP_DATE"), QStringLiteral("Дата начала доп отпуска"), Kind::Date},
-                    {QStringLiteral("PERENOS_DOC"), QStringLiteral("Перенесение отпуска")},
-                    {QStringLiteral("PERENOS_DATE"), QStringLiteral("Перенес отп дата"), Kind::Date},
-                    {QStringLiteral("COMMENT"), QStringLiteral("Примечание")}});
+    cxGrid1 = grid(RightPane, QStringLiteral("cxGrid1"), scheduleRowsColumns());
     PopupMenu1 = new QMenu(cxGrid1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N6 = ui::makeAction(PopupMenu1, QStringLiteral("N6"), QStringLiteral("Редактировать"));
