@@ -373,14 +373,19 @@ void TForm1::N10Click() {
     ReloadRows();
 }
 
-void TForm1::N3Click() {
+// "Добавить сотрудника" and "Добавить подразделение": the window adds to the
+// current schedule; the rows are reloaded afterwards.
+template <class AddWindow>
+void TForm1::showAddWindow(AddWindow& window) {
     const int id = CurrentScheduleID();
     if (id == 0) return;
-    windows_.AddUnoSotr->OrgID = CurrentOrgID;
-    windows_.AddUnoSotr->ScheduleID = id;
-    windows_.AddUnoSotr->showModal();
+    window.OrgID = CurrentOrgID;
+    window.ScheduleID = id;
+    window.showModal();
     ReloadRows();
 }
+
+void TForm1::N3Click() { showAddWindow(*windows_.AddUnoSotr); }
 
 void TForm1::N4Click() {
     const int id = CurrentScheduleID();
@@ -403,14 +408,7 @@ void TForm1::N4Click() {
     ReloadRows();
 }
 
-void TForm1::N5Click() {
-    const int id = CurrentScheduleID();
-    if (id == 0) return;
-    windows_.AddManySotr->OrgID = CurrentOrgID;
-    windows_.AddManySotr->ScheduleID = id;
-    windows_.AddManySotr->showModal();
-    ReloadRows();
-}
+void TForm1::N5Click() { showAddWindow(*windows_.AddManySotr); }
 
 void TForm1::cxButton11Click() {
     const db::Row* row = cxGrid1->currentRow();

@@ -118,6 +118,8 @@ private:
     void CreateByDocsClick();
     void N2Click();
     void editSchedule(bool reselect);
+    template <class AddWindow>
+    void showAddWindow(AddWindow& window);
 
     Windows& windows_;
 };
