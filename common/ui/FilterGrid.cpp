@@ -76,7 +76,8 @@ struct FilterGrid::Private {
     QLabel* footer = nullptr;
     std::vector<QLineEdit*> edits;                  // per column, nullptr for hidden ones
     bool filterRowVisible = true;
-    bool placing = false;                           // the grid itself moves the view's current index
+    bool placing = false;
+    bool columnsSized = false;                      // widths fitted to the first rows shown                           // the grid itself moves the view's current index
 
     QString search;
     QElapsedTimer searchClock;
@@ -528,6 +529,17 @@ void FilterGrid::setRows(db::Rows rows) {
     d->rows = std::move(rows);
     d->rebuildText();
     d->refilter(-1, true);
+    if (!d->columnsSized && !d->rows.empty()) {
+        // Fit the columns once to their captions and the first rows; the
+        // user's own widths stay from then on.
+        constexpr int kWidest = 360;
+        d->columnsSized = true;
+        d->header->setResizeContentsPrecision(200);
+        d->view->resizeColumnsToContents();
+        for (int c = 0; c < d->header->count(); ++c) {
+            if (d->header->sectionSize(c) > kWidest) d->header->resizeSection(c, kWidest);
+        }
+    }
 }
 
 const db::Rows& FilterGrid::rows() const { return d->rows; }
