@@ -68,13 +68,6 @@ TForm1::TForm1(Windows& windows)
     }));
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-    ModuleWindow::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    guarded([this] { FormShow(); });
-}
-
 void TForm1::FormShow() {
     const ApiKeys keys = loadApiKeys(hostFile(QStringLiteral("apidata.ini")));
     ApiKey = keys.apiKey;

@@ -46,12 +46,11 @@ public:
     ui::FilterGrid* cxGrid1DBTableView1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void cxButton4Click();
     void cxButton1Click();
     void cxButton2Click();
@@ -60,7 +59,6 @@ private:
     int currentId() const;  // 0 when the list is empty
 
     Windows& windows_;
-    bool shown_ = false;
 };
 
 }  // namespace vdm::orgs

@@ -32,14 +32,11 @@ TAddManySotr::TAddManySotr(Windows& windows)
     connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TAddManySotr::showEvent(QShowEvent* event) {
-    ModuleWindow::showEvent(event);
-    guarded([this] {
-        cxImageComboBox1->clear();
-        for (const Department& department : loadDepartments(windows_.Form1->db(), OrgID))
-            cxImageComboBox1->addItem(department.title, department.id);
-        cxImageComboBox1->setCurrentIndex(-1);
-    });
+void TAddManySotr::FormShow() {
+    cxImageComboBox1->clear();
+    for (const Department& department : loadDepartments(windows_.Form1->db(), OrgID))
+        cxImageComboBox1->addItem(department.title, department.id);
+    cxImageComboBox1->setCurrentIndex(-1);
 }
 
 void TAddManySotr::cxButton1Click() {

@@ -23,7 +23,7 @@ public:
     QPushButton* cxButton2;       // "Отмена"
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     void cxButton1Click();

@@ -100,11 +100,6 @@ TCreateOrEditGraf::TCreateOrEditGraf(Windows& windows)
     connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TCreateOrEditGraf::showEvent(QShowEvent* event) {
-    ModuleWindow::showEvent(event);
-    guarded([this] { FormShow(); });
-}
-
 void TCreateOrEditGraf::FormShow() {
     cxMaskEdit1->setFocus();
     TForm1& main = *windows_.Form1;

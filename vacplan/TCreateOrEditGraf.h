@@ -46,12 +46,11 @@ public:
     QPushButton* cxButton2;        // "Отмена"
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void cxButtonEdit2PropertiesButtonClick();
     void cxButton1Click();
     void takeOrganisation(int orgId);

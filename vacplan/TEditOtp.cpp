@@ -104,10 +104,7 @@ void TEditOtp::setRow(const db::Row& row) {
     cxTextEdit2->setText(entry.comment);
 }
 
-void TEditOtp::showEvent(QShowEvent* event) {
-    ModuleWindow::showEvent(event);
-    cxSpinEdit1->setFocus();
-}
+void TEditOtp::FormShow() { cxSpinEdit1->setFocus(); }
 
 void TEditOtp::cxButton1Click() {
     VacationEntry entry;

@@ -50,7 +50,7 @@ public:
     QPushButton* cxButton2;     // "Отмена"
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     void done(int result) override;
 
 private:

@@ -191,11 +191,6 @@ void TForm1::FormCreate() {
     else windows_.QMes->showMessage(ModuleConnection::missingOptionsMessage());
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-    ModuleWindow::showEvent(event);
-    guarded([this] { FormShow(); });
-}
-
 void TForm1::FormShow() {
     if (!connection.isConnected()) connection.open();
     ReloadSchedules();

@@ -86,14 +86,11 @@ public:
     QPushButton* cxButton10;     // "Проверка"
     QPushButton* cxButton5;      // "Выход"
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildLeftPane(QWidget* pane);
     void buildRightPane();
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void lockForViewOnly();
     void connectHandlers();
     void cxButton12Click();

@@ -1,10 +1,13 @@
 #include "ui/ModuleWindow.h"
 
+#include "frame/ErrorReporter.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,10 +21,12 @@ ModuleWindow::ModuleWindow(const QString& formName, const QString& title) {
 
 void ModuleWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (event->spontaneous()) return;
     const QRect area = centreOver_ && centreOver_->isVisible()
                            ? centreOver_->frameGeometry()
                            : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid()) move(area.center() - rect().center());
+    guarded([this] { FormShow(); });
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {

@@ -29,6 +29,9 @@ public:
     int showModal() { return exec(); }
 
 protected:
+    // The window's show step: runs (under the error reporter) every time a
+    // caller shows the window, not when the window manager restores it.
+    virtual void FormShow() {}
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -119,11 +119,6 @@ TSpravSelectForm::TSpravSelectForm(ModuleConnection& connection, TQMes& messages
 TSpravSelect_Form::TSpravSelect_Form(ModuleConnection& connection)
     : SpravPicker(SprVariant::ContactHistory, connection, nullptr, {}) {}
 
-void SpravPicker::showEvent(QShowEvent* event) {
-    ModuleWindow::showEvent(event);
-    guarded([this] { FormShow(); });
-}
-
 void SpravPicker::FormShow() {
     if (variant_ == SprVariant::Organizations) {
         // Read at every showing; every path that writes checks it again.

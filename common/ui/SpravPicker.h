@@ -56,13 +56,12 @@ public:
     QLabel* cxLabel1 = nullptr;            // the hint about "%" (organizations variant)
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void BtnLastRecordClick();
     void BitBtn1Click();
     void BitBtn2Click();

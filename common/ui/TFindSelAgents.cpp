@@ -125,11 +125,6 @@ void TFindSelAgents::radioClick(QRadioButton* button, AgentListMode mode) {
     load(mode, hostOrg ? currentOrgId() : OrgID);
 }
 
-void TFindSelAgents::showEvent(QShowEvent* event) {
-    ModuleWindow::showEvent(event);
-    guarded([this] { FormShow(); });
-}
-
 void TFindSelAgents::FormShow() {
     const bool full = variant_ == Variant::Organizations;
     ColumnList = agentColumnList(variant_);

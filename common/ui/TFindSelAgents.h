@@ -62,12 +62,11 @@ public:
     QLabel* cxLabel1;  // the hint about "%"
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void cxButton1Click();
     void cxButton2Click();
     void cxGrid1DblClick();
