@@ -428,7 +428,9 @@ void TForm1::RzToolButton2Click() {
 }
 
 void TForm1::cxButton9Click() {
-    if (CurrentScheduleID() == 0) return;
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    windows_.FormSelect->ScheduleID = id;
     windows_.FormSelect->showModal();
 }
 

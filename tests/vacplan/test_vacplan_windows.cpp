@@ -7,6 +7,7 @@
 
 #include "TCreateOrEditGraf.h"
 #include "TEditOtp.h"
+#include "TFormSelect.h"
 #include "TForm1.h"
 #include "Windows.h"
 #include "ui/DateField.h"
@@ -293,4 +294,42 @@ TEST_F(VacplanWindows, ViewOnlyLocksTheChangingMenuItemsToo) {
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     EXPECT_TRUE(main().N6->isEnabled());  // the editor opens; its save is locked
     EXPECT_FALSE(windows->EditOtp->cxButton1->isEnabled());
+}
+
+TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
+    selectSchedule(1);
+    vacplan::TFormSelect& print = *windows->FormSelect;
+    auto closeOutsideWindow = [](QWidget* w) {
+        EXPECT_EQ(w->objectName(), QStringLiteral("OutsideCall"));
+        w->close();
+    };
+
+    // Whole schedule.
+    {
+        ModalScript script;
+        script.then([&](QWidget*) {
+                  EXPECT_TRUE(print.cxRadioButton1->isChecked());
+                  EXPECT_FALSE(print.cxImageComboBox1->isEnabled());
+                  EXPECT_EQ(print.cxImageComboBox1->count(), 1);  // "Цех"
+                  QTest::mouseClick(print.cxButton2, Qt::LeftButton);
+              })
+            .then(closeOutsideWindow);
+        QTest::mouseClick(main().cxButton9, Qt::LeftButton);
+        EXPECT_TRUE(script.finished());
+    }
+    // One department: first without a choice, then with one.
+    print.show();
+    print.cxRadioButton2->setChecked(true);
+    EXPECT_TRUE(print.cxImageComboBox1->isEnabled());
+    EXPECT_EQ(clickForMessage(print.cxButton2), QStringLiteral("Не выбрано подразделение!"));
+    EXPECT_TRUE(print.isVisible());
+    print.cxImageComboBox1->setCurrentIndex(0);
+    {
+        ModalScript script;
+        script.then(closeOutsideWindow);
+        QTest::mouseClick(print.cxButton2, Qt::LeftButton);
+    }
+    EXPECT_FALSE(print.isVisible());
+    EXPECT_EQ(readHostFile(QStringLiteral("outside-calls.log")),
+              QStringLiteral("PrintDoc(1, 1, 7, 1, 1, 0, 0, 0, 0, 0, 0)\nPrintDoc(1, 1, 80, 1, 1, 2, 0, 0, 0, 0, 0)\n"));
 }
