@@ -435,7 +435,9 @@ void TForm1::cxButton9Click() {
 }
 
 void TForm1::cxButton10Click() {
-    if (CurrentScheduleID() == 0) return;
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    windows_.CheckGraf->CheckScheduleID = id;
     windows_.CheckGraf->showModal();
 }
 

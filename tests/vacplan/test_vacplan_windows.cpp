@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 
 #include "TCreateOrEditGraf.h"
+#include "TCheckGraf.h"
 #include "TEditOtp.h"
 #include "TFormSelect.h"
 #include "TForm1.h"
@@ -19,6 +20,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -332,4 +336,28 @@ TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
     EXPECT_FALSE(print.isVisible());
     EXPECT_EQ(readHostFile(QStringLiteral("outside-calls.log")),
               QStringLiteral("PrintDoc(1, 1, 7, 1, 1, 0, 0, 0, 0, 0, 0)\nPrintDoc(1, 1, 80, 1, 1, 2, 0, 0, 0, 0, 0)\n"));
+}
+
+TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
+    t.fill(QStringLiteral("UPDATE OTP_GRAF_STR SET PLAN_DATE='01.07.2026', COUNT_DAY=14"));
+    selectSchedule(1);
+    vacplan::TCheckGraf& check = *windows->CheckGraf;
+    QString report;
+    QString message;
+    ModalScript script;
+    script.then([&](QWidget*) {
+              report = check.cxRichEdit1->toPlainText();
+              QTest::mouseClick(check.cxButton2, Qt::LeftButton);
+          })
+        .then([&](QWidget* w) {
+            message = messageOf(w);
+            w->close();
+            check.reject();
+        });
+    QTest::mouseClick(main().cxButton10, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(report.startsWith(QStringLiteral("Проверка началась!\nПроверка должности : ")));
+    EXPECT_TRUE(report.endsWith(QStringLiteral("Проверка завершена!!")));
+    EXPECT_EQ(message, QStringLiteral("Текст скопирован!"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), report);
 }
