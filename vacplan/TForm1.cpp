@@ -442,7 +442,11 @@ void TForm1::cxButton10Click() {
 }
 
 void TForm1::CreateByDocsClick() {
-    windows_.SelectOtpusk->showModal();
+    const db::Row* schedule = cxGrid2->currentRow();
+    TSelectOtpusk& orders = *windows_.SelectOtpusk;
+    orders.ScheduleID = schedule ? (*schedule)[u"ID"].toInt() : 0;
+    orders.setPeriodFor(schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString());
+    orders.showModal();
     ReloadRows();
 }
 

@@ -249,7 +249,8 @@ void FilterGrid::Private::rebuildText() {
     folded.assign(n, {});
     for (size_t c = 0; c < n; ++c) {
         source[c] = fieldIndex(names, columns[static_cast<int>(c)].field);
-        if (source[c] < 0 && !names.isEmpty())
+        // A column without a field (a running number, say) stays empty.
+        if (source[c] < 0 && !names.isEmpty() && !columns[static_cast<int>(c)].field.isEmpty())
             qWarning("FilterGrid: no field %s in the rows", qPrintable(columns[static_cast<int>(c)].field));
         std::vector<QString>& column = text[c];
         column.resize(static_cast<size_t>(rows.size()));

@@ -9,6 +9,7 @@
 #include "TCheckGraf.h"
 #include "TEditOtp.h"
 #include "TFormSelect.h"
+#include "TSelectOtpusk.h"
 #include "TForm1.h"
 #include "Windows.h"
 #include "ui/DateField.h"
@@ -360,4 +361,41 @@ TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
     EXPECT_TRUE(report.endsWith(QStringLiteral("Проверка завершена!!")));
     EXPECT_EQ(message, QStringLiteral("Текст скопирован!"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), report);
+}
+
+TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
+    t.fill(QStringLiteral(
+        "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
+        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, OTP_ALL_END) "
+        "VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
+    vacplan::TSelectOtpusk& orders = *windows->SelectOtpusk;
+    struct Period { int schedule; QDate from, to; };
+    const QDate today = QDate::currentDate();
+    for (const Period p : {Period{1, QDate(2026, 1, 1), QDate(2026, 12, 31)},
+                           Period{2, QDate(today.year(), 1, 1), today}}) {  // a monthly schedule names no year
+        selectSchedule(p.schedule);
+        ModalScript script;
+        script.then([&](QWidget*) {
+            EXPECT_EQ(orders.cxDateEdit1->date(), p.from);
+            EXPECT_EQ(orders.cxDateEdit2->date(), p.to);
+            QTest::mouseClick(orders.BtnLastRecord, Qt::LeftButton);  // nothing listed yet: stays open
+            EXPECT_TRUE(orders.isVisible());
+            orders.reject();
+        });
+        QTest::mouseClick(main().CreateByDocs, Qt::LeftButton);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(scheduleRows(2), 0);
+
+    selectSchedule(1);
+    ModalScript script;
+    script.then([&](QWidget*) {
+        QTest::mouseClick(orders.BtnRefresh, Qt::LeftButton);
+        EXPECT_EQ(orders.cxGrid1->rows().size(), 1);
+        QTest::mouseClick(orders.BtnLastRecord, Qt::LeftButton);
+    });
+    QTest::mouseClick(main().CreateByDocs, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(scheduleRows(1), 3);
+    EXPECT_EQ(main().cxGrid1->rows().size(), 3);
 }
