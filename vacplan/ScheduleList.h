@@ -2,15 +2,10 @@
 
 #include "db/Database.h"
 
-class QStandardItemModel;
-
 namespace vdm::vacplan {
 
-// The schedules of an organisation, latest year first.
+// The schedules of an organisation, by FOR_YEAR as text, descending (so month
+// names and years mix by the order of their text).
 db::Rows loadScheduleList(db::Database& db, int orgId);
-
-// Fills the schedule list grid's model: "На год", "Номер", "Составлен",
-// "Утвержден", "Организация"; each row keeps the schedule's ID (Qt::UserRole).
-void fillScheduleModel(QStandardItemModel& model, const db::Rows& schedules);
 
 }  // namespace vdm::vacplan

@@ -25,12 +25,6 @@ QString templatePath() {
 
 }  // namespace
 
-QString readSourceFile(const QString& relativePath) {
-    QFile file(QStringLiteral(VDM_SOURCE_DIR "/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.fileName().toStdString());
-    return QString::fromUtf8(file.readAll());
-}
-
 TestDatabase::TestDatabase() : folder_(dir_.path()), path_(dir_.path() + QStringLiteral("/test.fdb")) {
     if (!QFile::copy(templatePath(), path_)) throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);

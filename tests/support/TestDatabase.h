@@ -36,6 +36,5 @@ private:
     std::unique_ptr<db::Database> db_;
 };
 
-QString readSourceFile(const QString& relativePath);
 
 }  // namespace vdm::test
