@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Database.h"
+
 #include <QString>
 
 #include <functional>
@@ -40,6 +42,12 @@ const std::vector<std::pair<QString, Measure>>& figures();
 
 // Runs f `runs` times and returns the fastest time in milliseconds.
 double bestOf(int runs, const std::function<double()>& f);
+
+// A new database from the schema in the run's scratch folder.
+db::ConnectionSettings freshDatabase(Context& context, const QString& name);
+// 10,000 rows of schedule 1, inserted by one prepared statement in one change.
+void insertScheduleRows(db::Database& database);
+constexpr int kScheduleRows = 10000;
 
 // The raw limits (bench/raw_benchmarks.cpp).
 Figure rawInsert(Context& context);

@@ -13,8 +13,9 @@
 namespace vdm::bench {
 namespace {
 
-constexpr int kRows = 10000;
 constexpr int kRuns = 3;
+
+}  // namespace
 
 db::ConnectionSettings freshDatabase(Context& context, const QString& name) {
     db::ConnectionSettings settings;
@@ -24,11 +25,11 @@ db::ConnectionSettings freshDatabase(Context& context, const QString& name) {
     return settings;
 }
 
-void insertRows(db::Database& database) {
+void insertScheduleRows(db::Database& database) {
     database.change([](db::WriteUnit& unit) {
         db::PreparedStatement insert = unit.prepare(QStringLiteral(
             "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < kScheduleRows; ++i) {
             insert.execute({1, 1000 + i % 500, 5000 + i, QStringLiteral("Отдел кадров"),
                             QStringLiteral("Специалист по кадрам"),
                             QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i)});
@@ -36,14 +37,12 @@ void insertRows(db::Database& database) {
     });
 }
 
-}  // namespace
-
 Figure rawInsert(Context& context) {
     const double ms = bestOf(kRuns, [&] {
         db::Database database(freshDatabase(context, QStringLiteral("raw_insert.fdb")));
         QElapsedTimer timer;
         timer.start();
-        insertRows(database);
+        insertScheduleRows(database);
         return timer.nsecsElapsed() / 1e6;
     });
     return Figure{ms};
@@ -51,13 +50,13 @@ Figure rawInsert(Context& context) {
 
 Figure rawRead(Context& context) {
     db::Database database(freshDatabase(context, QStringLiteral("raw_read.fdb")));
-    insertRows(database);
+    insertScheduleRows(database);
     const double ms = bestOf(kRuns, [&] {
         QElapsedTimer timer;
         timer.start();
         const db::Rows rows = database.query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {1});
         const double elapsed = timer.nsecsElapsed() / 1e6;
-        if (rows.size() != kRows) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
+        if (rows.size() != kScheduleRows) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
         return elapsed;
     });
     return Figure{ms};

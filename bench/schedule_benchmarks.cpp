@@ -20,12 +20,6 @@ constexpr int kEmployees = 10000;
 constexpr int kPositions = 500;
 constexpr int kRuns = 3;
 
-db::ConnectionSettings settingsFor(Context& context, const QString& name) {
-    db::ConnectionSettings settings;
-    settings.database = context.scratchFile(name);
-    return settings;
-}
-
 // Organisation 1: kPositions positions in 20 departments, kEmployees employees
 // with one current placement each.
 void fillOrganisation(db::Database& database) {
@@ -63,14 +57,13 @@ void fillOrganisation(db::Database& database) {
 }  // namespace
 
 Figure addAllEmployeesFigure(Context& context) {
-    const db::ConnectionSettings fixture = settingsFor(context, QStringLiteral("add_all_fixture.fdb"));
-    QFile::remove(fixture.database);
-    schema::createDatabase(fixture, false);
+    const db::ConnectionSettings fixture = freshDatabase(context, QStringLiteral("add_all_fixture.fdb"));
     {
         db::Database database(fixture);
         fillOrganisation(database);
     }
-    const db::ConnectionSettings work = settingsFor(context, QStringLiteral("add_all.fdb"));
+    db::ConnectionSettings work = fixture;
+    work.database = context.scratchFile(QStringLiteral("add_all.fdb"));
     const double ms = bestOf(kRuns, [&] {
         QFile::remove(work.database);
         if (!QFile::copy(fixture.database, work.database))
@@ -87,19 +80,8 @@ Figure addAllEmployeesFigure(Context& context) {
 }
 
 Figure loadScheduleRowsFigure(Context& context) {
-    const db::ConnectionSettings settings = settingsFor(context, QStringLiteral("load_rows.fdb"));
-    QFile::remove(settings.database);
-    schema::createDatabase(settings, false);
-    db::Database database(settings);
-    database.change([](db::WriteUnit& unit) {
-        db::PreparedStatement insert = unit.prepare(QStringLiteral(
-            "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < kEmployees; ++i) {
-            insert.execute({1, 1000 + i % 500, 5000 + i, QStringLiteral("Отдел кадров"),
-                            QStringLiteral("Специалист по кадрам"),
-                            QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i)});
-        }
-    });
+    db::Database database(freshDatabase(context, QStringLiteral("load_rows.fdb")));
+    insertScheduleRows(database);
     const double ms = bestOf(kRuns, [&] {
         QElapsedTimer timer;
         timer.start();
@@ -108,7 +90,7 @@ Figure loadScheduleRowsFigure(Context& context) {
         grid.setColumns(vacplan::scheduleRowsColumns());
         grid.setRows(vacplan::loadScheduleRows(database, 1));
         const double elapsed = timer.nsecsElapsed() / 1e6;
-        if (grid.shownCount() != kEmployees) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
+        if (grid.shownCount() != kScheduleRows) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
         return elapsed;
     });
     return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("raw_read")), 2.0};

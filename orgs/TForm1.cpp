@@ -12,7 +12,6 @@
 #include "ui/TQDialog.h"
 #include "ui/TQMes.h"
 
-#include <QKeyEvent>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -50,7 +49,10 @@ TForm1::TForm1(Windows& windows)
     cxGrid1DBTableView1->setFilterRowVisible(false);
     cxGrid1DBTableView1->setColumns({{QStringLiteral("SMALL_NAME"), QStringLiteral("Краткое наименование")},
                                      {QStringLiteral("FIO_RUK"), QStringLiteral("ФИО Руководителя")}});
-    cxGrid1DBTableView1->view()->installEventFilter(this);
+    // Insert adds an organisation, for a user who may (the button is enabled).
+    ui::onInsertKey(cxGrid1DBTableView1->view(), [this] {
+        if (cxButton1->isEnabled()) cxButton1Click();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -147,15 +149,6 @@ void TForm1::BtnErrorClick() {
 
 void TForm1::reject() {
     // Escape does not close the list; only its two buttons do.
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cxGrid1DBTableView1->view() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
-        if (cxButton1->isEnabled()) guarded([this] { cxButton1Click(); });
-        return true;
-    }
-    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TForm1::ShowHelpTopic(const QString& topic) { showHelpTopic(topic, *windows_.QMes); }

@@ -12,7 +12,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,19 +46,10 @@ TAddUnoSotr::TAddUnoSotr(Windows& windows)
     layout->addLayout(buttons);
     resize(600, 200);
 
-    cxButtonEdit1->installEventFilter(this);
+    ui::onInsertKey(cxButtonEdit1, [this] { cxButtonEdit1PropertiesButtonClick(); });
     connect(cxButtonEdit1Button, &QToolButton::clicked, this, guard([this] { cxButtonEdit1PropertiesButtonClick(); }));
     connect(cxButton1, &QPushButton::clicked, this, guard([this] { cxButton1Click(); }));
     connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-bool TAddUnoSotr::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cxButtonEdit1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
-        guarded([this] { cxButtonEdit1PropertiesButtonClick(); });
-        return true;
-    }
-    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TAddUnoSotr::cxButtonEdit1PropertiesButtonClick() {

@@ -29,7 +29,6 @@ public:
 
 protected:
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cxButtonEdit1PropertiesButtonClick();

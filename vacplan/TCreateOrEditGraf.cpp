@@ -14,7 +14,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -94,7 +93,7 @@ TCreateOrEditGraf::TCreateOrEditGraf(Windows& windows)
     resize(620, 480);
 
     new ui::EnterNavigation(this, cxMaskEdit2, cxButton1);
-    cxButtonEdit2->installEventFilter(this);
+    ui::onInsertKey(cxButtonEdit2, [this] { cxButtonEdit2PropertiesButtonClick(); });
     connect(cxButtonEdit2Button, &QToolButton::clicked, this, guard([this] { cxButtonEdit2PropertiesButtonClick(); }));
     connect(cxButton1, &QPushButton::clicked, this, guard([this] { cxButton1Click(); }));
     connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
@@ -147,15 +146,6 @@ void TCreateOrEditGraf::cxButtonEdit2PropertiesButtonClick() {
     ChangeOrg(windows_.Form1->CurrentUserID, &chosen, 1);
     if (chosen <= 0) return;
     takeOrganisation(chosen);
-}
-
-bool TCreateOrEditGraf::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cxButtonEdit2 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
-        guarded([this] { cxButtonEdit2PropertiesButtonClick(); });
-        return true;
-    }
-    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TCreateOrEditGraf::cxButton1Click() {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -50,6 +51,29 @@ QToolButton* makeToolButton(QToolBar* bar, const QString& name, const QString& c
     bar->addWidget(button);
     return button;
 }
+
+namespace {
+
+class InsertKeyFilter : public QObject {
+public:
+    InsertKeyFilter(QWidget* target, std::function<void()> action) : QObject(target), action_(std::move(action)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Insert) return false;
+        guarded(action_);
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+void onInsertKey(QWidget* target, std::function<void()> action) { new InsertKeyFilter(target, std::move(action)); }
 
 QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons) {
     auto* row = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <initializer_list>
 
 class QAbstractButton;
@@ -51,6 +52,10 @@ W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+// The Insert key in `target` runs `action` (under the error reporter), as the
+// ellipsis buttons of the module's fields and the lists' "add" commands do.
+void onInsertKey(QWidget* target, std::function<void()> action);
 
 // The row of buttons at the bottom right of an editor.
 QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons);
