@@ -1,9 +1,9 @@
 // vdm-bench [NAME...]: measures the figures named (all when none) and prints
 // one line per figure: BENCH <name> <value> <unit> ratio=<x> target=<t>.
 
-#include "Bench.h"
+#include "bench/Bench.h"
 
-#include "db/DbError.h"
+#include "common/db/DbError.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

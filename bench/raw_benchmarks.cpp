@@ -2,10 +2,10 @@
 // 10,000 schedule rows inserted by one prepared statement in one transaction,
 // and the same rows read back.
 
-#include "Bench.h"
+#include "bench/Bench.h"
 
-#include "SchemaScripts.h"
-#include "db/DbError.h"
+#include "schema/SchemaScripts.h"
+#include "common/db/DbError.h"
 
 #include <QElapsedTimer>
 #include <QFile>

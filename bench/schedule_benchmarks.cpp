@@ -2,13 +2,13 @@
 // adding all 10,000 employees of an organisation to a schedule (against
 // raw_insert) and loading a schedule of 10,000 rows (against raw_read).
 
-#include "Bench.h"
+#include "bench/Bench.h"
 
-#include "AddEmployees.h"
-#include "SchemaScripts.h"
-#include "GridColumns.h"
-#include "ScheduleRows.h"
-#include "db/DbError.h"
+#include "vacplan/data/AddEmployees.h"
+#include "schema/SchemaScripts.h"
+#include "vacplan/ui/GridColumns.h"
+#include "vacplan/data/ScheduleRows.h"
+#include "common/db/DbError.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,8 @@
-#include "HostWindow.h"
+#include "host/HostWindow.h"
 
-#include "frame/ErrorReporter.h"
+#include "host/data/HostData.h"
+
+#include "common/frame/ErrorReporter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -81,15 +83,10 @@ void HostWindow::loadLists() {
     const int user = currentUser();
     const int org = currentOrg();
     userBox->clear();
-    for (const db::Row& row : connection_.db().query(QStringLiteral("SELECT ID, FULL_NAME FROM USERS ORDER BY ID")))
-        userBox->addItem(row[u"FULL_NAME"].toString(), row[u"ID"].toInt());
+    for (const ListEntry& user : loadUsers(connection_.db())) userBox->addItem(user.name, user.id);
     const QSignalBlocker block(orgBox);
     orgBox->clear();
-    for (const db::Row& row :
-         connection_.db().query(QStringLiteral("SELECT ID, SMALL_NAME, FULL_NAME FROM ORGS ORDER BY ID"))) {
-        const QString name = row[u"SMALL_NAME"].toString();
-        orgBox->addItem(name.isEmpty() ? row[u"FULL_NAME"].toString() : name, row[u"ID"].toInt());
-    }
+    for (const ListEntry& org : loadOrganizations(connection_.db())) orgBox->addItem(org.name, org.id);
     if (user) userBox->setCurrentIndex(std::max(0, userBox->findData(user)));
     selectOrg(org);
     loadAgents();
@@ -103,9 +100,7 @@ void HostWindow::selectOrg(int orgId) {
 void HostWindow::loadAgents() {
     agentBox->clear();
     if (!connection_.isConnected()) return;
-    for (const db::Row& row : connection_.db().query(
-             QStringLiteral("SELECT ID, KTO_FULL FROM AGENTS WHERE ID_ORG=? ORDER BY KTO_FULL"), {currentOrg()}))
-        agentBox->addItem(row[u"KTO_FULL"].toString(), row[u"ID"].toInt());
+    for (const ListEntry& agent : loadEmployees(connection_.db(), currentOrg())) agentBox->addItem(agent.name, agent.id);
 }
 
 }  // namespace vdm::host

@@ -1,6 +1,7 @@
-#include "ModuleLoader.h"
+#include "host/ModuleLoader.h"
 
-#include "frame/HostFolder.h"
+#include "common/frame/HostFolder.h"
+#include "common/frame/ModuleApi.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -38,19 +39,16 @@ void* ModuleLoader::resolve(const QString& module, const char* function) {
 }
 
 void ModuleLoader::runVacplan(std::int32_t user, std::int32_t org) {
-    using Entry = void (*)(std::int32_t, std::int32_t);
-    reinterpret_cast<Entry>(resolve(QStringLiteral("vacplan"), "CreateVacplanForm"))(user, org);
+    entry<api::CreateVacplanFormFn>(QStringLiteral("vacplan"), "CreateVacplanForm")(user, org);
 }
 
 std::int32_t ModuleLoader::runOrgs(std::int32_t user, std::int32_t org) {
-    using Entry = void (*)(std::int32_t, std::int32_t*, std::int32_t);
-    reinterpret_cast<Entry>(resolve(QStringLiteral("orgs"), "CreateOrgsForm"))(user, &org, 0);
+    entry<api::CreateOrgsFormFn>(QStringLiteral("orgs"), "CreateOrgsForm")(user, &org, 0);
     return org;
 }
 
 void ModuleLoader::runConthist(std::int32_t user, std::int32_t org, std::int32_t agent) {
-    using Entry = void (*)(std::int32_t, std::int32_t, std::int32_t*);
-    reinterpret_cast<Entry>(resolve(QStringLiteral("conthist"), "HisModule"))(user, org, &agent);
+    entry<api::HisModuleFn>(QStringLiteral("conthist"), "HisModule")(user, org, &agent);
 }
 
 void ModuleLoader::startImportTool(const QStringList& arguments) {

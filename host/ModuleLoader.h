@@ -14,6 +14,11 @@ namespace vdm::host {
 class ModuleLoader {
 public:
     void* resolve(const QString& module, const char* function);
+    // The function `function` of `module`, typed by its type in ModuleApi.h.
+    template <class FunctionType>
+    FunctionType* entry(const QString& module, const char* function) {
+        return reinterpret_cast<FunctionType*>(resolve(module, function));
+    }
 
     void runVacplan(std::int32_t user, std::int32_t org);
     // Returns the organisation the caller's variable holds afterwards.

@@ -6,9 +6,9 @@
 //   VDM conthist --user 1 --org 1 --agent 5
 //   VDM import
 
-#include "HostWindow.h"
-#include "ModuleLoader.h"
-#include "frame/ErrorReporter.h"
+#include "host/HostWindow.h"
+#include "host/ModuleLoader.h"
+#include "common/frame/ErrorReporter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -7,10 +7,10 @@
 // An existing database is left alone unless --force is given. options.ini is
 // written only when it does not exist yet.
 
-#include "db/Database.h"
-#include "db/DbError.h"
-#include "SchemaScripts.h"
-#include "settings/KeyValueFile.h"
+#include "common/db/Database.h"
+#include "common/db/DbError.h"
+#include "schema/SchemaScripts.h"
+#include "common/settings/KeyValueFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The organizations module's exports. One call is one run of the list of
 // organisations; the chosen organisation comes back in the caller's variable.
 
-#include "ModuleState.h"
-#include "TForm1.h"
-#include "Windows.h"
-#include "frame/Export.h"
-#include "frame/HostExit.h"
-#include "frame/ModuleRun.h"
+#include "orgs/data/ModuleState.h"
+#include "orgs/ui/OrganizationList.h"
+#include "orgs/ui/OrgsWindows.h"
+#include "common/frame/ModuleApi.h"
+#include "common/frame/HostExit.h"
+#include "common/frame/ModuleRun.h"
 
 #include <cstdint>
 
@@ -15,12 +15,12 @@ namespace {
 void runOrganizations(std::int32_t user, std::int32_t* org) {
     bool endHost = false;
     vdm::runModule([&] {
-        vdm::orgs::Windows windows;
-        windows.Form1->CurrentUserID = user;
-        windows.Form1->CurrentOrgID = org ? *org : 0;
-        windows.Form1->showModal();
-        if (org) *org = windows.Form1->CurrentOrgID;
-        endHost = windows.Form1->EndHostRequested;
+        vdm::orgs::OrgsWindows windows;
+        windows.list->CurrentUserID = user;
+        windows.list->CurrentOrgID = org ? *org : 0;
+        windows.list->showModal();
+        if (org) *org = windows.list->CurrentOrgID;
+        endHost = windows.list->EndHostRequested;
     });
     if (endHost) vdm::endHostProgram();
 }

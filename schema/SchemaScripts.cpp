@@ -1,7 +1,7 @@
-#include "SchemaScripts.h"
+#include "schema/SchemaScripts.h"
 
-#include "db/DbError.h"
-#include "db/SqlScript.h"
+#include "common/db/DbError.h"
+#include "common/db/SqlScript.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Database.h"
+#include "common/db/Database.h"
 
 namespace vdm::schema {
 

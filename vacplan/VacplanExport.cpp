@@ -1,17 +1,17 @@
 // The module's one export: one call is one run of the vacation schedules.
 
-#include "TForm1.h"
-#include "Windows.h"
-#include "frame/Export.h"
-#include "frame/ModuleRun.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
+#include "common/frame/ModuleApi.h"
+#include "common/frame/ModuleRun.h"
 
 #include <cstdint>
 
 VDM_EXPORT void CreateVacplanForm(std::int32_t user, std::int32_t org) {
     vdm::runModule([&] {
-        vdm::vacplan::Windows windows;
-        windows.Form1->CurrentUserID = user;
-        windows.Form1->CurrentOrgID = org;
-        windows.Form1->showModal();
+        vdm::vacplan::VacplanWindows windows;
+        windows.workspace->CurrentUserID = user;
+        windows.workspace->CurrentOrgID = org;
+        windows.workspace->showModal();
     });
 }

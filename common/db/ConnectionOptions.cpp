@@ -1,6 +1,6 @@
-#include "db/ConnectionOptions.h"
+#include "common/db/ConnectionOptions.h"
 
-#include "settings/KeyValueFile.h"
+#include "common/settings/KeyValueFile.h"
 
 namespace vdm::db {
 

@@ -1,8 +1,8 @@
-#include "db/Database.h"
+#include "common/db/Database.h"
 
-#include "db/Session.h"
-#include "db/Statement.h"
-#include "db/Win1251.h"
+#include "common/db/Session.h"
+#include "common/db/Statement.h"
+#include "common/db/Win1251.h"
 
 #include <ibase.h>
 

@@ -1,4 +1,4 @@
-#include "db/DbError.h"
+#include "common/db/DbError.h"
 
 #include <algorithm>
 

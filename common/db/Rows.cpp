@@ -1,6 +1,6 @@
-#include "db/Rows.h"
+#include "common/db/Rows.h"
 
-#include "db/DbError.h"
+#include "common/db/DbError.h"
 
 namespace vdm::db {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Value.h"
+#include "common/db/Value.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 
 // Internal to the data layer: the Firebird objects behind a Database.
 
-#include "db/Database.h"
-#include "db/DbError.h"
+#include "common/db/Database.h"
+#include "common/db/DbError.h"
 
 #include <firebird/Interface.h>
 

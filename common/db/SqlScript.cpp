@@ -1,6 +1,6 @@
-#include "db/SqlScript.h"
+#include "common/db/SqlScript.h"
 
-#include "db/Database.h"
+#include "common/db/Database.h"
 
 #include <QRegularExpression>
 

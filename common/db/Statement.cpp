@@ -1,6 +1,6 @@
-#include "db/Statement.h"
+#include "common/db/Statement.h"
 
-#include "db/Win1251.h"
+#include "common/db/Win1251.h"
 
 #include <ibase.h>
 

@@ -2,8 +2,8 @@
 
 // Internal to the data layer: one prepared statement with its message layouts.
 
-#include "db/Rows.h"
-#include "db/Session.h"
+#include "common/db/Rows.h"
+#include "common/db/Session.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "db/Value.h"
+#include "common/db/Value.h"
 
-#include "DateFormat.h"
+#include "common/data/DateFormat.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "db/Win1251.h"
+#include "common/db/Win1251.h"
 
-#include "db/DbError.h"
+#include "common/db/DbError.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
-#include "frame/ErrorReporter.h"
+#include "common/frame/ErrorReporter.h"
 
-#include "db/DbError.h"
-#include "frame/HostFolder.h"
+#include "common/db/DbError.h"
+#include "common/frame/HostFolder.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,9 +1,8 @@
-#include "frame/HelpTopics.h"
+#include "common/frame/HelpTopics.h"
 
-#include "frame/HostFolder.h"
-#include "help/HelpViewer.h"
-#include "settings/KeyValueFile.h"
-#include "ui/TQMes.h"
+#include "common/frame/HostFolder.h"
+#include "common/help/HelpViewer.h"
+#include "common/settings/KeyValueFile.h"
 
 #include <stdexcept>
 
@@ -16,10 +15,10 @@ QString helpPageFor(const QString& topic) {
     return helpIni->value(topic).trimmed();
 }
 
-void showHelpTopic(const QString& topic, ui::TQMes& messages) {
+void showHelpTopic(const QString& topic, const std::function<void(const QString&)>& showMessage) {
     const QString page = helpPageFor(topic);
     if (page.isEmpty()) {
-        messages.showMessage(QStringLiteral("Данный раздел справки не найден!"));
+        showMessage(QStringLiteral("Данный раздел справки не найден!"));
         return;
     }
     // As with the system's help viewer, a failure to show the page is not

@@ -2,17 +2,15 @@
 
 #include <QString>
 
-namespace vdm {
+#include <functional>
 
-namespace ui {
-class TQMes;
-}
+namespace vdm {
 
 // Help through help.ini (topic key = page name) and Help.chm beside the host.
 // Shows the topic's page without blocking; a topic that help.ini lacks or maps
-// to nothing gives "Данный раздел справки не найден!" in the message window.
+// to nothing gives "Данный раздел справки не найден!" through `showMessage`.
 // Throws std::runtime_error when help.ini cannot be read.
-void showHelpTopic(const QString& topic, ui::TQMes& messages);
+void showHelpTopic(const QString& topic, const std::function<void(const QString&)>& showMessage);
 
 // The page help.ini gives for a topic; empty when the key is missing or has no
 // value. Throws std::runtime_error when help.ini cannot be read.

@@ -1,4 +1,4 @@
-#include "frame/HostExit.h"
+#include "common/frame/HostExit.h"
 
 #include <QCoreApplication>
 #include <QEvent>

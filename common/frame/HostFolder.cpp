@@ -1,4 +1,4 @@
-#include "frame/HostFolder.h"
+#include "common/frame/HostFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

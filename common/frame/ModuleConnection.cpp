@@ -1,9 +1,9 @@
-#include "frame/ModuleConnection.h"
+#include "common/frame/ModuleConnection.h"
 
-#include "db/ConnectionOptions.h"
-#include "db/DbError.h"
-#include "frame/HostFolder.h"
-#include "settings/KeyValueFile.h"
+#include "common/db/ConnectionOptions.h"
+#include "common/db/DbError.h"
+#include "common/frame/HostFolder.h"
+#include "common/settings/KeyValueFile.h"
 
 #include <QDir>
 

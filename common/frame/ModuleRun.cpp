@@ -1,7 +1,7 @@
-#include "frame/ModuleRun.h"
+#include "common/frame/ModuleRun.h"
 
-#include "frame/ErrorReporter.h"
-#include "frame/HelpTopics.h"
+#include "common/frame/ErrorReporter.h"
+#include "common/frame/HelpTopics.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "help/ChmFile.h"
+#include "common/help/ChmFile.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "help/HelpViewer.h"
+#include "common/help/HelpViewer.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/ChmFile.h"
+#include "common/help/ChmFile.h"
 
 #include <QTextBrowser>
 

@@ -1,4 +1,4 @@
-#include "settings/KeyValueFile.h"
+#include "common/settings/KeyValueFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "ui/DateField.h"
+#include "common/ui/DateField.h"
 
-#include "DateFormat.h"
+#include "common/data/DateFormat.h"
 
 namespace vdm::ui {
 

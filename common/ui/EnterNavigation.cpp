@@ -1,4 +1,4 @@
-#include "ui/EnterNavigation.h"
+#include "common/ui/EnterNavigation.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
-#include "ui/FilterGrid.h"
+#include "common/ui/FilterGrid.h"
 
-#include "DateFormat.h"
+#include "common/data/DateFormat.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Rows.h"
+#include "common/db/Rows.h"
 
 #include <QList>
 #include <QWidget>

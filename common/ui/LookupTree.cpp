@@ -1,4 +1,4 @@
-#include "ui/LookupTree.h"
+#include "common/ui/LookupTree.h"
 
 #include <QHash>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "ui/ModuleWindow.h"
+#include "common/ui/ModuleWindow.h"
 
-#include "frame/ErrorReporter.h"
+#include "common/frame/ErrorReporter.h"
 
 #include <QAction>
 #include <QHBoxLayout>

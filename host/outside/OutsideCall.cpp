@@ -1,7 +1,7 @@
-#include "OutsideCall.h"
+#include "host/outside/OutsideCall.h"
 
-#include "DateFormat.h"
-#include "frame/HostFolder.h"
+#include "common/data/DateFormat.h"
+#include "common/frame/HostFolder.h"
 
 #include <QApplication>
 #include <QFile>

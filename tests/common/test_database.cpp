@@ -1,9 +1,9 @@
 // The Firebird data layer against a real embedded database made from our schema.
 
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
-#include "db/DbError.h"
-#include "db/SqlScript.h"
+#include "common/db/DbError.h"
+#include "common/db/SqlScript.h"
 
 #include <gtest/gtest.h>
 

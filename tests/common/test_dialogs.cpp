@@ -1,9 +1,9 @@
 // The message window and both variants of the question window.
 
-#include "ModalScript.h"
+#include "tests/support/ModalScript.h"
 
-#include "ui/TQDialog.h"
-#include "ui/TQMes.h"
+#include "common/ui/QuestionWindow.h"
+#include "common/ui/MessageWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 using namespace vdm;
 using vdm::test::ModalScript;
-using ui::TQDialog;
+using ui::QuestionWindow;
 
 namespace {
 
@@ -29,8 +29,8 @@ void click(QWidget* w, const char* name) {
 
 }  // namespace
 
-TEST(TQMes, ShowsTheMessageAndKeepsIt) {
-    ui::TQMes mes;
+TEST(MessageWindow, ShowsTheMessageAndKeepsIt) {
+    ui::MessageWindow mes;
     EXPECT_EQ(mes.windowTitle(), QStringLiteral("Сообщение"));
     const QString longText = QString(40, QLatin1Char('x')).repeated(20);
     for (const QString& text : {QString(), QStringLiteral("Не удалось удалить график отпусков!"), longText}) {
@@ -47,10 +47,10 @@ TEST(TQMes, ShowsTheMessageAndKeepsIt) {
     }
 }
 
-TEST(TQDialog, VacationVariantClearsItsLinesOnClose) {
-    TQDialog dialog(TQDialog::Variant::ClearsLines);
-    ASSERT_NE(dialog.bHelp, nullptr);
-    EXPECT_EQ(dialog.bHelp->toolTip(), QStringLiteral("СправкаУведомления"));
+TEST(QuestionWindow, VacationVariantClearsItsLinesOnClose) {
+    QuestionWindow dialog(QuestionWindow::Variant::ClearsLines);
+    ASSERT_NE(dialog.helpButton, nullptr);
+    EXPECT_EQ(dialog.helpButton->toolTip(), QStringLiteral("СправкаУведомления"));
 
     struct Case { const char* button; bool answer; };
     for (const Case c : {Case{"cxButton1", true}, Case{"cxButton2", false}, Case{nullptr, false}}) {
@@ -64,7 +64,7 @@ TEST(TQDialog, VacationVariantClearsItsLinesOnClose) {
         ModalScript script;
         script.then([&](QWidget* w) {
             shown = shownLines(w);
-            helpVisible = dialog.bHelp->isVisible();
+            helpVisible = dialog.helpButton->isVisible();
             if (c.button) click(w, c.button);
             else QTest::keyClick(w, Qt::Key_Escape);  // closed without its buttons
         });
@@ -88,9 +88,9 @@ TEST(TQDialog, VacationVariantClearsItsLinesOnClose) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Подтверждение удаления"));
 }
 
-TEST(TQDialog, OrganizationsVariantKeepsItsLines) {
-    TQDialog dialog(TQDialog::Variant::KeepsLines);
-    EXPECT_EQ(dialog.bHelp, nullptr);
+TEST(QuestionWindow, OrganizationsVariantKeepsItsLines) {
+    QuestionWindow dialog(QuestionWindow::Variant::KeepsLines);
+    EXPECT_EQ(dialog.helpButton, nullptr);
     EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("bHelp")), nullptr);
     dialog.QuestionLine1 = QStringLiteral("Организация ООО \"Вектор\"");
     dialog.QuestionLine2 = QStringLiteral("будет удалена!");

@@ -1,7 +1,7 @@
 // The shared data grid: filter row matching, shown rows and the current row,
 // incremental search, activation, the empty text and the filter row's layout.
 
-#include "ui/FilterGrid.h"
+#include "common/ui/FilterGrid.h"
 
 #include <gtest/gtest.h>
 

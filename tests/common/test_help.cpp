@@ -1,8 +1,8 @@
 // The help file built from help/ and the viewer that shows it.
 
-#include "help/ChmFile.h"
-#include "help/HelpViewer.h"
-#include "settings/KeyValueFile.h"
+#include "common/help/ChmFile.h"
+#include "common/help/HelpViewer.h"
+#include "common/settings/KeyValueFile.h"
 
 #include <gtest/gtest.h>
 

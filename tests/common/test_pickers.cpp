@@ -1,18 +1,18 @@
 // The employee picker (both variants) and the reference-book picker (both
 // variants), on a real database, with the windows shown offscreen.
 
-#include "ModalScript.h"
-#include "TestDatabase.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestDatabase.h"
 
-#include "db/DbError.h"
-#include "frame/ModuleConnection.h"
-#include "ui/AgentListQuery.h"
-#include "ui/FilterGrid.h"
-#include "ui/SprBook.h"
-#include "ui/SprKinds.h"
-#include "ui/SpravPicker.h"
-#include "ui/TFindSelAgents.h"
-#include "ui/TQMes.h"
+#include "common/db/DbError.h"
+#include "common/frame/ModuleConnection.h"
+#include "common/data/EmployeeListQuery.h"
+#include "common/ui/FilterGrid.h"
+#include "common/data/ReferenceBook.h"
+#include "common/data/ReferenceKinds.h"
+#include "common/ui/ReferencePicker.h"
+#include "common/ui/EmployeePicker.h"
+#include "common/ui/MessageWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ using namespace vdm::test;
 using ui::AgentListMode;
 using ui::FilterGrid;
 using ui::SprVariant;
-using ui::TFindSelAgents;
+using ui::EmployeePicker;
 
 namespace {
 
@@ -120,13 +120,13 @@ protected:
         connection.open();
     }
 
-    std::unique_ptr<TFindSelAgents> make(TFindSelAgents::Variant variant) {
-        return std::make_unique<TFindSelAgents>(variant, connection, messages, [this] { return currentOrg; });
+    std::unique_ptr<EmployeePicker> make(EmployeePicker::Variant variant) {
+        return std::make_unique<EmployeePicker>(variant, connection, messages, [this] { return currentOrg; });
     }
 
     TestDatabase t;
     ModuleConnection connection{t.path()};
-    ui::TQMes messages;
+    ui::MessageWindow messages;
     int currentOrg = 2;  // the organisation the host passed to the organizations module
 };
 
@@ -148,7 +148,7 @@ TEST_F(AgentPicker, EachListModeSelectsItsPeopleOfTheOrganisation) {
         {AgentListMode::Foreign, 1, {u8("Демидов Давид")}},
         {AgentListMode::Foreign, 2, {u8("Иванов Иван")}},
     };
-    for (const auto variant : {TFindSelAgents::Variant::Organizations, TFindSelAgents::Variant::VacationSchedule}) {
+    for (const auto variant : {EmployeePicker::Variant::Organizations, EmployeePicker::Variant::VacationSchedule}) {
         const QString columns = ui::agentColumnList(variant);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << int(variant) << " mode " << int(c.mode) << " org " << c.org);
@@ -177,9 +177,9 @@ TEST_F(AgentPicker, SelectListsDifferInWhichAssignmentCounts) {
         {1, "", "", "", ""},                                            // no assignment at all
     };
     const db::Rows orgs = ui::loadAgentList(
-        t.db(), ui::agentColumnList(TFindSelAgents::Variant::Organizations), AgentListMode::All, 1);
+        t.db(), ui::agentColumnList(EmployeePicker::Variant::Organizations), AgentListMode::All, 1);
     const db::Rows vacation = ui::loadAgentList(
-        t.db(), ui::agentColumnList(TFindSelAgents::Variant::VacationSchedule), AgentListMode::All, 1);
+        t.db(), ui::agentColumnList(EmployeePicker::Variant::VacationSchedule), AgentListMode::All, 1);
     EXPECT_TRUE(orgs.first().has(u"STATUS"));
     EXPECT_FALSE(vacation.first().has(u"STATUS"));
     auto find = [](const db::Rows& rows, int id) -> const db::Row& {
@@ -209,9 +209,9 @@ TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
         {"RadioButton5", {u8("Иванов Иван")}},
         {"RadioButton4", kAllOfOrg1},
     };
-    for (const auto variant : {TFindSelAgents::Variant::Organizations, TFindSelAgents::Variant::VacationSchedule}) {
+    for (const auto variant : {EmployeePicker::Variant::Organizations, EmployeePicker::Variant::VacationSchedule}) {
         SCOPED_TRACE(int(variant));
-        const bool full = variant == TFindSelAgents::Variant::Organizations;
+        const bool full = variant == EmployeePicker::Variant::Organizations;
         auto picker = make(variant);
         picker->OrgID = 1;
         picker->Mode = 0;
@@ -256,7 +256,7 @@ TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
 
 TEST_F(AgentPicker, ModesSetTheRadioButtonsAndCloseEnablesThemAgain) {
     struct Case {
-        TFindSelAgents::Variant variant;
+        EmployeePicker::Variant variant;
         int mode;
         int dismissedState;
         QStringList list;
@@ -264,7 +264,7 @@ TEST_F(AgentPicker, ModesSetTheRadioButtonsAndCloseEnablesThemAgain) {
         std::array<bool, 4> enabled;
         const char* checked;
     };
-    using V = TFindSelAgents::Variant;
+    using V = EmployeePicker::Variant;
     const Case cases[] = {
         {V::Organizations, 1, 0, kEmployeesOfOrg1, {false, false, true, false}, "RadioButton2"},
         {V::Organizations, 1, 1, kEmployeesOfOrg1, {false, false, true, true}, "RadioButton2"},
@@ -277,10 +277,10 @@ TEST_F(AgentPicker, ModesSetTheRadioButtonsAndCloseEnablesThemAgain) {
         // Mode 2 is not known to the vacation-schedule window: nothing is loaded.
         {V::VacationSchedule, 2, 0, {}, {true, true, true, true}, "RadioButton4"},
     };
-    std::unique_ptr<TFindSelAgents> pickers[2] = {make(V::Organizations), make(V::VacationSchedule)};
+    std::unique_ptr<EmployeePicker> pickers[2] = {make(V::Organizations), make(V::VacationSchedule)};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.variant) << " mode " << c.mode << " dismissed " << c.dismissedState);
-        TFindSelAgents& picker = *pickers[c.variant == V::Organizations ? 0 : 1];
+        EmployeePicker& picker = *pickers[c.variant == V::Organizations ? 0 : 1];
         picker.SelectedID = 0;
         picker.OrgID = 1;
         picker.Mode = c.mode;
@@ -290,12 +290,12 @@ TEST_F(AgentPicker, ModesSetTheRadioButtonsAndCloseEnablesThemAgain) {
         QString checked;
         ModalScript script;
         script.then([&](QWidget* w) {
-            list = shownNames(picker.cxGrid1);
-            enabled = {picker.RadioButton4->isEnabled(), picker.RadioButton1->isEnabled(),
-                       picker.RadioButton2->isEnabled(), picker.RadioButton3->isEnabled()};
+            list = shownNames(picker.grid);
+            enabled = {picker.allRadio->isEnabled(), picker.candidatesRadio->isEnabled(),
+                       picker.employeesRadio->isEnabled(), picker.dismissedRadio->isEnabled()};
             for (QRadioButton* r : w->findChildren<QRadioButton*>())
                 if (r->isChecked()) checked = r->objectName();
-            QTest::mouseClick(picker.cxButton1, Qt::LeftButton);
+            QTest::mouseClick(picker.chooseButton, Qt::LeftButton);
         });
         picker.showModal();
         ASSERT_TRUE(script.finished());
@@ -309,7 +309,7 @@ TEST_F(AgentPicker, ModesSetTheRadioButtonsAndCloseEnablesThemAgain) {
 
 TEST_F(AgentPicker, ChoosingWithTheButtonEnterDoubleClickOrClosing) {
     enum class How { Button, Enter, DoubleClick, CloseButton, TitleBar };
-    using V = TFindSelAgents::Variant;
+    using V = EmployeePicker::Variant;
     struct Case {
         V variant;
         int mode;
@@ -345,17 +345,17 @@ TEST_F(AgentPicker, ChoosingWithTheButtonEnterDoubleClickOrClosing) {
         bool rowsClosed = false;
         ModalScript script;
         script.then([&](QWidget* w) {
-            FilterGrid* grid = picker->cxGrid1;
+            FilterGrid* grid = picker->grid;
             if (c.radio) QTest::mouseClick(child<QRadioButton>(w, QString::fromLatin1(c.radio)), Qt::LeftButton);
             if (c.person) {
                 EXPECT_TRUE(grid->selectWhere(QStringLiteral("ID"), c.person));
             }
             const int row = shownRowOf(grid, QStringLiteral("ID"), grid->currentRow() ? (*grid->currentRow())[u"ID"] : 0);
             switch (c.how) {
-                case How::Button: QTest::mouseClick(picker->cxButton1, Qt::LeftButton); break;
+                case How::Button: QTest::mouseClick(picker->chooseButton, Qt::LeftButton); break;
                 case How::Enter: QTest::keyClick(grid->view(), Qt::Key_Return); break;
                 case How::DoubleClick: doubleClickRow(grid, row); break;
-                case How::CloseButton: QTest::mouseClick(picker->cxButton2, Qt::LeftButton); break;
+                case How::CloseButton: QTest::mouseClick(picker->closeButton, Qt::LeftButton); break;
                 case How::TitleBar: w->close(); break;
             }
             rowsClosed = grid->rows().empty();
@@ -377,7 +377,7 @@ TEST_F(AgentPicker, ChoosingWithTheButtonEnterDoubleClickOrClosing) {
 }
 
 TEST_F(AgentPicker, ChoosingFromAnEmptyListGivesNothing) {
-    for (const auto variant : {TFindSelAgents::Variant::Organizations, TFindSelAgents::Variant::VacationSchedule}) {
+    for (const auto variant : {EmployeePicker::Variant::Organizations, EmployeePicker::Variant::VacationSchedule}) {
         for (const bool enter : {false, true}) {
             SCOPED_TRACE(testing::Message() << int(variant) << " enter " << enter);
             auto picker = make(variant);
@@ -387,9 +387,9 @@ TEST_F(AgentPicker, ChoosingFromAnEmptyListGivesNothing) {
             bool emptyShown = false;
             ModalScript script;
             script.then([&](QWidget* w) {
-                QTest::mouseClick(picker->RadioButton3, Qt::LeftButton);  // nobody dismissed in org 2
-                emptyShown = picker->cxGrid1->shownCount() == 0;
-                if (enter) QTest::keyClick(picker->cxGrid1->view(), Qt::Key_Return);
+                QTest::mouseClick(picker->dismissedRadio, Qt::LeftButton);  // nobody dismissed in org 2
+                emptyShown = picker->grid->shownCount() == 0;
+                if (enter) QTest::keyClick(picker->grid->view(), Qt::Key_Return);
                 else QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton1")), Qt::LeftButton);
             });
             picker->showModal();
@@ -539,14 +539,14 @@ protected:
         connection.open();
     }
 
-    std::unique_ptr<ui::SpravPicker> make(SprVariant variant) {
+    std::unique_ptr<ui::ReferencePicker> make(SprVariant variant) {
         if (variant == SprVariant::Organizations)
-            return std::make_unique<ui::TSpravSelectForm>(connection, messages, [this] { return user; });
-        return std::make_unique<ui::TSpravSelect_Form>(connection);
+            return std::make_unique<ui::OrgsReferencePicker>(connection, messages, [this] { return user; });
+        return std::make_unique<ui::ContactReferencePicker>(connection);
     }
 
     // Shows the picker and runs `inside` while it is open.
-    void show(ui::SpravPicker& picker, const std::function<void(QWidget*)>& inside) {
+    void show(ui::ReferencePicker& picker, const std::function<void(QWidget*)>& inside) {
         ModalScript script;
         script.then(inside);
         picker.showModal();
@@ -556,7 +556,7 @@ protected:
 
     TestDatabase t;
     ModuleConnection connection{t.path()};
-    ui::TQMes messages;
+    ui::MessageWindow messages;
     int user = 1;
 };
 
@@ -582,8 +582,8 @@ TEST_F(SprPicker, ShowsTheKindAndItsValues) {
         bool filterRow = false, hint = false, chooseButton = false;
         show(*picker, [&](QWidget* w) {
             caption = w->windowTitle();
-            for (int i : picker->Grid->shownIndexes()) values << picker->Grid->rows()[i][u"SPR_VALUE"].toString();
-            filterRow = picker->Grid->filterEdit(1) && picker->Grid->filterEdit(1)->isVisible();
+            for (int i : picker->grid->shownIndexes()) values << picker->grid->rows()[i][u"SPR_VALUE"].toString();
+            filterRow = picker->grid->filterEdit(1) && picker->grid->filterEdit(1)->isVisible();
             hint = w->findChild<QLabel*>(QStringLiteral("cxLabel1")) != nullptr;
             chooseButton = w->findChild<QPushButton*>(QStringLiteral("BtnLastRecord")) != nullptr;
             w->close();
@@ -594,7 +594,7 @@ TEST_F(SprPicker, ShowsTheKindAndItsValues) {
         EXPECT_EQ(filterRow, orgs);
         EXPECT_EQ(hint, orgs);
         EXPECT_EQ(chooseButton, orgs);
-        EXPECT_EQ(picker->Grid->objectName(), orgs ? QStringLiteral("cxGrid1") : QStringLiteral("DBGridEh1"));
+        EXPECT_EQ(picker->grid->objectName(), orgs ? QStringLiteral("cxGrid1") : QStringLiteral("DBGridEh1"));
     }
 }
 
@@ -626,27 +626,27 @@ TEST_F(SprPicker, ChoosingAndClosingReturnTheChoiceOrThePreset) {
         {C, 53, 0, 103, How::ClickThenClose, 103, 0},
         {C, 1, 0, 0, How::Enter, 0, 0},  // an empty list: Enter closes with nothing
     };
-    std::unique_ptr<ui::SpravPicker> pickers[2] = {make(O), make(C)};
+    std::unique_ptr<ui::ReferencePicker> pickers[2] = {make(O), make(C)};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.variant) << " preset " << c.preset << " row " << c.row << " how "
                                         << int(c.how));
-        ui::SpravPicker& picker = *pickers[c.variant == O ? 0 : 1];
+        ui::ReferencePicker& picker = *pickers[c.variant == O ? 0 : 1];
         picker.Context = c.context;
         if (c.preset >= 0) picker.PresetID = c.preset;
         bool visibleAfter = true;
         show(picker, [&](QWidget* w) {
-            FilterGrid* grid = picker.Grid;
+            FilterGrid* grid = picker.grid;
             if (c.row) {
                 EXPECT_TRUE(grid->selectWhere(QStringLiteral("ID"), c.row));
             }
             const int row = c.row ? shownRowOf(grid, QStringLiteral("ID"), c.row) : -1;
             switch (c.how) {
-                case How::Choose: QTest::mouseClick(picker.BtnLastRecord, Qt::LeftButton); break;
+                case How::Choose: QTest::mouseClick(picker.chooseButton, Qt::LeftButton); break;
                 case How::DoubleClick: doubleClickRow(grid, row); break;
                 case How::Enter: QTest::keyClick(grid->view(), Qt::Key_Return); break;
-                case How::CloseButton: QTest::mouseClick(picker.BitBtn2, Qt::LeftButton); break;
+                case How::CloseButton: QTest::mouseClick(picker.closeButton, Qt::LeftButton); break;
                 case How::TitleBar: w->close(); break;
-                case How::Escape: QTest::keyClick(picker.cxTextEdit1, Qt::Key_Escape); break;
+                case How::Escape: QTest::keyClick(picker.valueEdit, Qt::Key_Escape); break;
                 case How::ClickThenClose:
                     clickRow(grid, row);
                     w->close();
@@ -659,9 +659,9 @@ TEST_F(SprPicker, ChoosingAndClosingReturnTheChoiceOrThePreset) {
         EXPECT_EQ(picker.SelectedID, c.selected);
         EXPECT_EQ(picker.PresetID, c.presetAfter);
         // Every close clears the fields and leaves the add state.
-        EXPECT_TRUE(picker.cxTextEdit1->text().isEmpty());
-        EXPECT_EQ(picker.BitBtn1->text(), u8("Добавить"));
-        EXPECT_TRUE(picker.BitBtn3->isHidden());
+        EXPECT_TRUE(picker.valueEdit->text().isEmpty());
+        EXPECT_EQ(picker.addButton->text(), u8("Добавить"));
+        EXPECT_TRUE(picker.cancelButton->isHidden());
     }
 }
 
@@ -670,10 +670,10 @@ TEST_F(SprPicker, ChooseOnAnEmptyListKeepsTheOrganizationsWindowOpen) {
     picker->Context = 5;  // no values
     bool openAfterChoose = false;
     show(*picker, [&](QWidget* w) {
-        QTest::mouseClick(picker->BtnLastRecord, Qt::LeftButton);
-        QTest::keyClick(picker->Grid->view(), Qt::Key_Return);
+        QTest::mouseClick(picker->chooseButton, Qt::LeftButton);
+        QTest::keyClick(picker->grid->view(), Qt::Key_Return);
         openAfterChoose = w->isVisible();
-        QTest::mouseClick(picker->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(picker->closeButton, Qt::LeftButton);
     });
     EXPECT_TRUE(openAfterChoose);
     EXPECT_EQ(picker->SelectedID, 0);
@@ -700,27 +700,27 @@ TEST_F(SprPicker, AddingAndCorrectingThroughTheWindow) {
         bool cancelShown = false;
         show(*picker, [&](QWidget* w) {
             // Adding with the button.
-            picker->cxTextEdit2->setText(u8("К'7"));
-            picker->cxTextEdit1->setText(tricky);
-            QTest::mouseClick(picker->BitBtn1, Qt::LeftButton);
+            picker->codeEdit->setText(u8("К'7"));
+            picker->valueEdit->setText(tricky);
+            QTest::mouseClick(picker->addButton, Qt::LeftButton);
             for (const auto& [id, row] : sprTable(t.db()))
                 if (!expected.count(id)) newId = id;
-            currentAfterAdd = picker->Grid->currentRow() ? (*picker->Grid->currentRow())[u"ID"].toInt() : 0;
+            currentAfterAdd = picker->grid->currentRow() ? (*picker->grid->currentRow())[u"ID"].toInt() : 0;
             selectedAfterAdd = picker->SelectedID;
 
             // Correcting: a click marks the row, Enter in the value field saves it.
-            clickRow(picker->Grid, shownRowOf(picker->Grid, QStringLiteral("ID"), c.correctedId));
+            clickRow(picker->grid, shownRowOf(picker->grid, QStringLiteral("ID"), c.correctedId));
             selectedWhileCorrecting = picker->SelectedID;
-            captionWhileCorrecting = picker->BitBtn1->text();
-            valueWhileCorrecting = picker->cxTextEdit1->text();
-            cancelShown = picker->BitBtn3->isVisible();
-            picker->cxTextEdit1->setText(u8("Исправлено"));
-            picker->cxTextEdit2->setText(u8("99"));
-            QTest::keyClick(picker->cxTextEdit1, Qt::Key_Return);
-            EXPECT_EQ(picker->BitBtn1->text(), u8("Добавить"));
-            EXPECT_FALSE(picker->BitBtn3->isVisible());
+            captionWhileCorrecting = picker->addButton->text();
+            valueWhileCorrecting = picker->valueEdit->text();
+            cancelShown = picker->cancelButton->isVisible();
+            picker->valueEdit->setText(u8("Исправлено"));
+            picker->codeEdit->setText(u8("99"));
+            QTest::keyClick(picker->valueEdit, Qt::Key_Return);
+            EXPECT_EQ(picker->addButton->text(), u8("Добавить"));
+            EXPECT_FALSE(picker->cancelButton->isVisible());
             EXPECT_EQ(picker->SelectedID, 0);
-            EXPECT_TRUE(picker->cxTextEdit1->text().isEmpty());
+            EXPECT_TRUE(picker->valueEdit->text().isEmpty());
             w->close();
         });
         ASSERT_NE(newId, 0);
@@ -744,14 +744,14 @@ TEST_F(SprPicker, CancellingACorrectionWritesNothing) {
     const auto before = sprTable(t.db());
     QString valueShown, codeShown;
     show(*picker, [&](QWidget* w) {
-        clickRow(picker->Grid, shownRowOf(picker->Grid, QStringLiteral("ID"), 101));
-        valueShown = picker->cxTextEdit1->text();
-        codeShown = picker->cxTextEdit2->text();
-        QTest::mouseClick(picker->BitBtn3, Qt::LeftButton);
+        clickRow(picker->grid, shownRowOf(picker->grid, QStringLiteral("ID"), 101));
+        valueShown = picker->valueEdit->text();
+        codeShown = picker->codeEdit->text();
+        QTest::mouseClick(picker->cancelButton, Qt::LeftButton);
         EXPECT_EQ(picker->SelectedID, 0);
-        EXPECT_TRUE(picker->cxTextEdit1->text().isEmpty() && picker->cxTextEdit2->text().isEmpty());
-        EXPECT_EQ(picker->BitBtn1->text(), u8("Добавить"));
-        EXPECT_FALSE(picker->BitBtn3->isVisible());
+        EXPECT_TRUE(picker->valueEdit->text().isEmpty() && picker->codeEdit->text().isEmpty());
+        EXPECT_EQ(picker->addButton->text(), u8("Добавить"));
+        EXPECT_FALSE(picker->cancelButton->isVisible());
         w->close();
     });
     EXPECT_EQ(valueShown, u8("Премия"));
@@ -772,9 +772,9 @@ TEST_F(SprPicker, AValueOfOneBlank) {
         picker->Context = c.context;
         const auto before = sprTable(t.db());
         show(*picker, [&](QWidget* w) {
-            picker->cxTextEdit1->setText(QStringLiteral(" "));
-            QTest::keyClick(picker->cxTextEdit1, Qt::Key_Return);
-            QTest::mouseClick(picker->BitBtn1, Qt::LeftButton);
+            picker->valueEdit->setText(QStringLiteral(" "));
+            QTest::keyClick(picker->valueEdit, Qt::Key_Return);
+            QTest::mouseClick(picker->addButton, Qt::LeftButton);
             w->close();
         });
         auto after = sprTable(t.db());
@@ -803,22 +803,22 @@ TEST_F(SprPicker, AUserWithoutTheRightCanOnlyChoose) {
                 other->close();
             });
         }
-        addVisible = picker->BitBtn1->isVisible();
-        cancelVisible = picker->BitBtn3->isVisible();
+        addVisible = picker->addButton->isVisible();
+        cancelVisible = picker->cancelButton->isVisible();
         // Adding by Enter in the value field, and by the (hidden) button.
-        picker->cxTextEdit1->setText(u8("Запрещено"));
-        QTest::keyClick(picker->cxTextEdit1, Qt::Key_Return);
-        picker->BitBtn1->click();
+        picker->valueEdit->setText(u8("Запрещено"));
+        QTest::keyClick(picker->valueEdit, Qt::Key_Return);
+        picker->addButton->click();
         // Correcting: the row is marked and the fields filled, but nothing saves.
-        picker->cxTextEdit1->clear();
-        clickRow(picker->Grid, shownRowOf(picker->Grid, QStringLiteral("ID"), 102));
+        picker->valueEdit->clear();
+        clickRow(picker->grid, shownRowOf(picker->grid, QStringLiteral("ID"), 102));
         marked = picker->SelectedID;
-        valueShown = picker->cxTextEdit1->text();
-        cancelAfterClick = picker->BitBtn3->isVisible();
-        picker->cxTextEdit1->setText(u8("Исправлено"));
-        QTest::keyClick(picker->cxTextEdit1, Qt::Key_Return);
-        picker->BitBtn1->click();
-        QTest::mouseClick(picker->BitBtn2, Qt::LeftButton);
+        valueShown = picker->valueEdit->text();
+        cancelAfterClick = picker->cancelButton->isVisible();
+        picker->valueEdit->setText(u8("Исправлено"));
+        QTest::keyClick(picker->valueEdit, Qt::Key_Return);
+        picker->addButton->click();
+        QTest::mouseClick(picker->closeButton, Qt::LeftButton);
     });
     EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(addVisible);
@@ -832,7 +832,7 @@ TEST_F(SprPicker, AUserWithoutTheRightCanOnlyChoose) {
     // The right is read at every showing: granted now, the buttons return.
     t.db().execute(QStringLiteral("UPDATE USERS SET IS_EDIT_SPR=? WHERE ID=?"), {0, 2});
     show(*picker, [&](QWidget* w) {
-        addVisible = picker->BitBtn1->isVisible();
+        addVisible = picker->addButton->isVisible();
         w->close();
     });
     EXPECT_TRUE(addVisible);
@@ -864,11 +864,11 @@ TEST_F(SprPicker, AFailedWriteIsReportedAndChangesNothing) {
                 else message = child<QLabel>(box, QStringLiteral("cxLabel1"))->text();
                 box->close();
             });
-            picker->cxTextEdit1->setText(unstorable);
-            QTest::mouseClick(picker->BitBtn1, Qt::LeftButton);
+            picker->valueEdit->setText(unstorable);
+            QTest::mouseClick(picker->addButton, Qt::LeftButton);
             EXPECT_TRUE(report.finished());
-            EXPECT_TRUE(picker->cxTextEdit1->text().isEmpty());
-            rowsAfter = picker->Grid->shownCount();
+            EXPECT_TRUE(picker->valueEdit->text().isEmpty());
+            rowsAfter = picker->grid->shownCount();
             w->close();
         });
         picker->showModal();

@@ -1,7 +1,7 @@
 // key=value settings files and the connection settings read from options.ini.
 
-#include "db/ConnectionOptions.h"
-#include "settings/KeyValueFile.h"
+#include "common/db/ConnectionOptions.h"
+#include "common/settings/KeyValueFile.h"
 
 #include <gtest/gtest.h>
 

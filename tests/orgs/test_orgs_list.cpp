@@ -1,15 +1,15 @@
 // The organizations module: its exports, apidata.ini, the editing right and
 // the list window's choose, delete and keys.
 
-#include "ModalScript.h"
-#include "TestDatabase.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestDatabase.h"
 
-#include "ApiData.h"
-#include "OrgsData.h"
-#include "TForm1.h"
-#include "Windows.h"
-#include "frame/HostFolder.h"
-#include "ui/FilterGrid.h"
+#include "orgs/data/ApiData.h"
+#include "orgs/data/OrgsData.h"
+#include "orgs/ui/OrganizationList.h"
+#include "orgs/ui/OrgsWindows.h"
+#include "common/frame/HostFolder.h"
+#include "common/ui/FilterGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -183,12 +183,12 @@ TEST_F(OrgsRun, EditingRightIsMatchedExactly) {
     for (const Case c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{4, false}}) {
         SCOPED_TRACE(c.user);
         EXPECT_EQ(orgs::hasRight(t.db(), c.user, orgs::kEditOrganizationsRight), c.right);
-        orgs::Windows windows;
-        windows.Form1->CurrentUserID = c.user;
-        windows.Form1->show();
-        for (QAbstractButton* b : {windows.Form1->cxButton1, windows.Form1->cxButton2, windows.Form1->cxButton3})
+        orgs::OrgsWindows windows;
+        windows.list->CurrentUserID = c.user;
+        windows.list->show();
+        for (QAbstractButton* b : {windows.list->addButton, windows.list->editButton, windows.list->deleteButton})
             EXPECT_EQ(b->isEnabled(), c.right) << b->objectName().toStdString();
-        EXPECT_TRUE(windows.Form1->cxButton4->isEnabled());
+        EXPECT_TRUE(windows.list->chooseButton->isEnabled());
 
         // Insert in the list opens the card only with the right.
         bool cardShown = false;
@@ -197,18 +197,18 @@ TEST_F(OrgsRun, EditingRightIsMatchedExactly) {
             cardShown = w->windowTitle() == QStringLiteral("Организация");
             static_cast<QDialog*>(w)->reject();
         });
-        QTest::keyClick(windows.Form1->cxGrid1DBTableView1->view(), Qt::Key_Insert);
+        QTest::keyClick(windows.list->grid->view(), Qt::Key_Insert);
         QTest::qWait(100);
         EXPECT_EQ(cardShown, c.right);
-        windows.Form1->done(0);
+        windows.list->done(0);
     }
 }
 
 TEST_F(OrgsRun, DeletingAsksAndReportsARefusal) {
-    orgs::Windows windows;
-    windows.Form1->CurrentUserID = 1;
-    windows.Form1->show();
-    ui::FilterGrid* grid = windows.Form1->cxGrid1DBTableView1;
+    orgs::OrgsWindows windows;
+    windows.list->CurrentUserID = 1;
+    windows.list->show();
+    ui::FilterGrid* grid = windows.list->grid;
     ASSERT_EQ(grid->rows().size(), 2);
 
     // Organisation 20 has people: the database refuses.
@@ -227,7 +227,7 @@ TEST_F(OrgsRun, DeletingAsksAndReportsARefusal) {
             message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
             w->close();
         });
-    QTest::mouseClick(windows.Form1->cxButton3, Qt::LeftButton);
+    QTest::mouseClick(windows.list->deleteButton, Qt::LeftButton);
     EXPECT_TRUE(refused.finished());
     EXPECT_EQ(question, (QStringList{QStringLiteral("Подтверждение удаления"), QStringLiteral("Организация ООО 'Вторая'"),
                                      QStringLiteral("будет удалена!"), QStringLiteral("Вы желаете продолжить?")}));
@@ -238,15 +238,15 @@ TEST_F(OrgsRun, DeletingAsksAndReportsARefusal) {
     ASSERT_TRUE(grid->selectWhere(QStringLiteral("ID"), 10));
     ModalScript no;
     no.then([](QWidget* w) { click(w, "cxButton2"); });
-    QTest::mouseClick(windows.Form1->cxButton3, Qt::LeftButton);
+    QTest::mouseClick(windows.list->deleteButton, Qt::LeftButton);
     EXPECT_EQ(grid->rows().size(), 2);
     ASSERT_TRUE(grid->selectWhere(QStringLiteral("ID"), 10));
     ModalScript yes;
     yes.then([](QWidget* w) { click(w, "cxButton1"); });
-    QTest::mouseClick(windows.Form1->cxButton3, Qt::LeftButton);
+    QTest::mouseClick(windows.list->deleteButton, Qt::LeftButton);
     ASSERT_EQ(grid->rows().size(), 1);
     EXPECT_EQ(grid->rows()[0][u"ID"].toInt(), 20);
-    windows.Form1->done(0);
+    windows.list->done(0);
 }
 
 TEST_F(OrgsRun, WithoutOptionsIniTheListIsEmptyButApiDataIsWritten) {

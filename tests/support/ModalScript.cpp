@@ -1,7 +1,7 @@
-#include "ModalScript.h"
+#include "tests/support/ModalScript.h"
 
-#include "frame/ErrorReporter.h"
-#include "frame/HostFolder.h"
+#include "common/frame/ErrorReporter.h"
+#include "common/frame/HostFolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
-#include "db/DbError.h"
-#include "SchemaScripts.h"
-#include "db/SqlScript.h"
+#include "common/db/DbError.h"
+#include "schema/SchemaScripts.h"
+#include "common/db/SqlScript.h"
 
 #include <QFile>
 

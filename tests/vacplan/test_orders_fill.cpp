@@ -1,10 +1,10 @@
 // Filling a schedule from vacation orders: which orders a period lists and
 // what each becomes in the schedule.
 
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
-#include "OrdersFill.h"
-#include "db/DbError.h"
+#include "vacplan/data/OrdersFill.h"
+#include "common/db/DbError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // their filters, the three ways of adding employees and the entry editor's
 // save, against a real embedded database made from our schema.
 
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
-#include "AddEmployees.h"
-#include "Branch.h"
-#include "ScheduleHeader.h"
-#include "ScheduleList.h"
-#include "ScheduleRows.h"
-#include "VacationEntry.h"
-#include "db/DbError.h"
-#include "db/SqlScript.h"
+#include "vacplan/data/AddEmployees.h"
+#include "vacplan/data/Branch.h"
+#include "vacplan/data/ScheduleHeader.h"
+#include "vacplan/data/ScheduleList.h"
+#include "vacplan/data/ScheduleRows.h"
+#include "vacplan/data/VacationEntry.h"
+#include "common/db/DbError.h"
+#include "common/db/SqlScript.h"
 
 #include <gtest/gtest.h>
 

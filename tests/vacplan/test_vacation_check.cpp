@@ -1,9 +1,9 @@
 // The simultaneous-vacation check: which planned vacations coincide, and the
 // report per position over its branch.
 
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
-#include "VacationCheck.h"
+#include "vacplan/data/VacationCheck.h"
 
 #include <gtest/gtest.h>
 

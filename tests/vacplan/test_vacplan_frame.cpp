@@ -1,15 +1,15 @@
 // One run of the vacation-schedule module: the export, the connection from
 // options.ini, the view-only locks, help and F1.
 
-#include "ModalScript.h"
-#include "TestDatabase.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestDatabase.h"
 
-#include "TCreateOrEditGraf.h"
-#include "TEditOtp.h"
-#include "TForm1.h"
-#include "Windows.h"
-#include "ui/FilterGrid.h"
-#include "frame/HostFolder.h"
+#include "vacplan/ui/ScheduleHeaderEditor.h"
+#include "vacplan/ui/VacationEntryEditor.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
+#include "common/ui/FilterGrid.h"
+#include "common/frame/HostFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,34 +138,34 @@ TEST_F(VacplanRun, ViewOnlyLocksTheEditingControls) {
     struct Case { int user; int viewOnly; };
     for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 0}, Case{4, 0}, Case{99, 0}}) {
         SCOPED_TRACE(c.user);
-        vacplan::Windows windows;
-        windows.Form1->CurrentUserID = c.user;
-        windows.Form1->CurrentOrgID = 1;
-        windows.Form1->show();
-        EXPECT_EQ(windows.Form1->ViewOnly, c.viewOnly);
-        EXPECT_EQ(windows.Form1->FullOrgNameMode, 1);
-        const vacplan::TForm1& f = *windows.Form1;
-        for (QWidget* locked : std::initializer_list<QWidget*>{f.cxButton1, f.cxButton2, f.cxButton11, f.cxButton3,
-                                                               f.cxButton7, f.RzToolButton3, f.BtnEditRecord,
-                                                               windows.CreateOrEditGraf->cxButton1,
-                                                               windows.EditOtp->cxButton1}) {
+        vacplan::VacplanWindows windows;
+        windows.workspace->CurrentUserID = c.user;
+        windows.workspace->CurrentOrgID = 1;
+        windows.workspace->show();
+        EXPECT_EQ(windows.workspace->ViewOnly, c.viewOnly);
+        EXPECT_EQ(windows.workspace->FullOrgNameMode, 1);
+        const vacplan::ScheduleWorkspace& f = *windows.workspace;
+        for (QWidget* locked : std::initializer_list<QWidget*>{f.newScheduleButton, f.deleteScheduleButton, f.notificationButton, f.addButton,
+                                                               f.deleteRowButton, f.editRowButton, f.editScheduleButton,
+                                                               windows.headerEditor->saveButton,
+                                                               windows.entryEditor->saveButton}) {
             EXPECT_EQ(locked->isEnabled(), c.viewOnly == 0) << locked->objectName().toStdString();
         }
-        for (QWidget* open : std::initializer_list<QWidget*>{f.cxButton9, f.CreateByDocs, f.RzToolButton1,
-                                                             f.RzToolButton2, f.BtnExport, f.cxButton10}) {
+        for (QWidget* open : std::initializer_list<QWidget*>{f.printButton, f.fillFromOrdersButton, f.createOrderButton,
+                                                             f.employeeCardButton, f.exportImportButton, f.checkButton}) {
             EXPECT_TRUE(open->isEnabled()) << open->objectName().toStdString();
         }
-        windows.Form1->close();
+        windows.workspace->close();
     }
 }
 
 TEST_F(VacplanRun, EmptySettingsTableReadsAsShortNames) {
-    vacplan::Windows windows;
-    windows.Form1->CurrentUserID = 1;
-    windows.Form1->show();
-    EXPECT_EQ(windows.Form1->FullOrgNameMode, 0);
-    EXPECT_EQ(windows.Form1->cxGrid2->rows().size(), 0);  // organisation 0 has no schedules
-    windows.Form1->close();
+    vacplan::VacplanWindows windows;
+    windows.workspace->CurrentUserID = 1;
+    windows.workspace->show();
+    EXPECT_EQ(windows.workspace->FullOrgNameMode, 0);
+    EXPECT_EQ(windows.workspace->scheduleGrid->rows().size(), 0);  // organisation 0 has no schedules
+    windows.workspace->close();
 }
 
 TEST_F(VacplanRun, SecondRunStartsFresh) {
@@ -193,12 +193,12 @@ TEST_F(VacplanRun, SecondRunStartsFresh) {
 TEST_F(VacplanRun, HelpTopicsComeFromHelpIni) {
     QFile::copy(QStringLiteral(VDM_BIN_DIR "/Help.chm"), hostFile(QStringLiteral("Help.chm")));
     writeHostFile(QStringLiteral("help.ini"), QStringLiteral("ГрафикОтпусков=vacplan\nПустой=\n"));
-    vacplan::Windows windows;
-    windows.Form1->CurrentUserID = 1;
-    windows.Form1->show();
+    vacplan::VacplanWindows windows;
+    windows.workspace->CurrentUserID = 1;
+    windows.workspace->show();
 
     // Found: the page opens in the help viewer, which does not block.
-    QTest::mouseClick(windows.Form1->cxButton12, Qt::LeftButton);
+    QTest::mouseClick(windows.workspace->helpButton, Qt::LeftButton);
     EXPECT_EQ(helpViewersOpen(), 1);
     closeHelpViewers();
 
@@ -210,7 +210,7 @@ TEST_F(VacplanRun, HelpTopicsComeFromHelpIni) {
             message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
             w->close();
         });
-        windows.Form1->ShowHelpTopic(topic);
+        windows.workspace->ShowHelpTopic(topic);
         EXPECT_EQ(message, QStringLiteral("Данный раздел справки не найден!"));
         EXPECT_EQ(helpViewersOpen(), 0);
     }
@@ -218,11 +218,11 @@ TEST_F(VacplanRun, HelpTopicsComeFromHelpIni) {
     // help.ini missing: reported as an error, no help and no message of the module.
     QFile::remove(hostFile(QStringLiteral("help.ini")));
     ErrorCollector reported;
-    QTest::mouseClick(windows.Form1->cxButton12, Qt::LeftButton);
+    QTest::mouseClick(windows.workspace->helpButton, Qt::LeftButton);
     ASSERT_EQ(reported.errors.size(), 1);
     EXPECT_TRUE(reported.errors[0].contains(QStringLiteral("help.ini")));
     EXPECT_EQ(helpViewersOpen(), 0);
-    windows.Form1->close();
+    windows.workspace->close();
     QFile::remove(hostFile(QStringLiteral("Help.chm")));
 }
 

@@ -2,20 +2,20 @@
 // rows workspace's filters and deletions, adding all employees and the entry
 // editor.
 
-#include "ModalScript.h"
-#include "TestDatabase.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestDatabase.h"
 
-#include "TCreateOrEditGraf.h"
-#include "TCheckGraf.h"
-#include "TEditOtp.h"
-#include "TFormSelect.h"
-#include "TSelectOtpusk.h"
-#include "TForm1.h"
-#include "Windows.h"
-#include "ui/DateField.h"
-#include "ui/FilterGrid.h"
-#include "ui/LookupTree.h"
-#include "ui/TFindSelAgents.h"
+#include "vacplan/ui/ScheduleHeaderEditor.h"
+#include "vacplan/ui/VacationCheckWindow.h"
+#include "vacplan/ui/VacationEntryEditor.h"
+#include "vacplan/ui/PrintSelectionWindow.h"
+#include "vacplan/ui/OrdersFillWindow.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
+#include "common/ui/DateField.h"
+#include "common/ui/FilterGrid.h"
+#include "common/ui/LookupTree.h"
+#include "common/ui/EmployeePicker.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ protected:
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (2, 1, 4, 2, 'Борисова Анна')"));
         t.fill(QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_H_ID RESTART WITH 10;"
                               "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
-        windows = std::make_unique<vacplan::Windows>();
+        windows = std::make_unique<vacplan::VacplanWindows>();
         main().CurrentUserID = 1;
         main().CurrentOrgID = 1;
         main().show();
@@ -94,14 +94,14 @@ protected:
         windows.reset();
         clearHostFolder();
     }
-    vacplan::TForm1& main() { return *windows->Form1; }
-    void selectSchedule(int id) { ASSERT_TRUE(main().cxGrid2->selectWhere(QStringLiteral("ID"), id)); }
+    vacplan::ScheduleWorkspace& main() { return *windows->workspace; }
+    void selectSchedule(int id) { ASSERT_TRUE(main().scheduleGrid->selectWhere(QStringLiteral("ID"), id)); }
     int scheduleRows(int id) {
         return t.db().query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {id}).first().at(0).toInt();
     }
 
     TestDatabase t;
-    std::unique_ptr<vacplan::Windows> windows;
+    std::unique_ptr<vacplan::VacplanWindows> windows;
 };
 
 }  // namespace
@@ -116,21 +116,21 @@ QString clickForMessage(QAbstractButton* button) {
 }
 
 TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
-    vacplan::TCreateOrEditGraf& editor = *windows->CreateOrEditGraf;
+    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
     editor.Tag = 11;
     editor.show();
-    EXPECT_EQ(editor.cxSpinEdit1->value(), QDate::currentDate().year() + 1);
-    EXPECT_EQ(editor.cxButtonEdit2->text(), QStringLiteral("Вектор"));  // short name: LIC is empty
-    EXPECT_EQ(editor.cxTextEdit2->text(), QStringLiteral("Иванов И.И."));
+    EXPECT_EQ(editor.yearSpin->value(), QDate::currentDate().year() + 1);
+    EXPECT_EQ(editor.organizationEdit->text(), QStringLiteral("Вектор"));  // short name: LIC is empty
+    EXPECT_EQ(editor.directorNameEdit->text(), QStringLiteral("Иванов И.И."));
 
-    EXPECT_EQ(clickForMessage(editor.cxButton1), QStringLiteral("Не выбрана дата составления графика!"));
-    editor.cxDateEdit1->setDate(QDate(2026, 12, 1));
-    EXPECT_EQ(clickForMessage(editor.cxButton1), QStringLiteral("Не задан номер графика!"));
-    EXPECT_TRUE(editor.cxMaskEdit1->hasFocus() || !editor.isActiveWindow());
-    editor.cxMaskEdit1->setText(QStringLiteral("12'А"));
-    QTest::mouseClick(editor.cxButton1, Qt::LeftButton);
+    EXPECT_EQ(clickForMessage(editor.saveButton), QStringLiteral("Не выбрана дата составления графика!"));
+    editor.compiledDateField->setDate(QDate(2026, 12, 1));
+    EXPECT_EQ(clickForMessage(editor.saveButton), QStringLiteral("Не задан номер графика!"));
+    EXPECT_TRUE(editor.numberEdit->hasFocus() || !editor.isActiveWindow());
+    editor.numberEdit->setText(QStringLiteral("12'А"));
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_TRUE(editor.cxMaskEdit1->text().isEmpty());  // emptied on close
+    EXPECT_TRUE(editor.numberEdit->text().isEmpty());  // emptied on close
 
     const db::Rows saved = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE DOC_NUM=?"), {QStringLiteral("12'А")});
     ASSERT_EQ(saved.size(), 1);
@@ -141,19 +141,19 @@ TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
 }
 
 TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
-    vacplan::TCreateOrEditGraf& editor = *windows->CreateOrEditGraf;
+    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
     editor.Tag = 22;
     editor.EditedScheduleID = 2;
     editor.show();
-    EXPECT_TRUE(editor.cxRadioButton2->isChecked());
-    EXPECT_EQ(editor.cxComboBox1->currentText(), QStringLiteral("Май"));
-    EXPECT_EQ(editor.cxSpinEdit1->value(), 0);
-    EXPECT_EQ(editor.cxDateEdit2->date(), QDate(2026, 4, 1));
-    EXPECT_EQ(clickForMessage(editor.cxButton1), QStringLiteral("Не выбран год на который составляется график!"));
+    EXPECT_TRUE(editor.monthRadio->isChecked());
+    EXPECT_EQ(editor.monthBox->currentText(), QStringLiteral("Май"));
+    EXPECT_EQ(editor.yearSpin->value(), 0);
+    EXPECT_EQ(editor.approvedDateField->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(clickForMessage(editor.saveButton), QStringLiteral("Не выбран год на который составляется график!"));
 
-    editor.cxSpinEdit1->setValue(2026);
-    editor.cxDateEdit2->clear();  // a date entered by mistake is removed
-    QTest::mouseClick(editor.cxButton1, Qt::LeftButton);
+    editor.yearSpin->setValue(2026);
+    editor.approvedDateField->clear();  // a date entered by mistake is removed
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     EXPECT_FALSE(editor.isVisible());
     const db::Row row = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=2")).first();
     EXPECT_EQ(row[u"FOR_YEAR"].toString(), QStringLiteral("Май"));
@@ -164,7 +164,7 @@ TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
 
 TEST_F(VacplanWindows, OrganisationComesBackFromTheOrganizationsModule) {
     t.fill(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, FIO_RUK) VALUES (5, 'АО Второе', 'Второе', 'Сидоров С.С.')"));
-    vacplan::TCreateOrEditGraf& editor = *windows->CreateOrEditGraf;
+    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
     editor.Tag = 11;
     editor.show();
     // The list window belongs to liborgs: reach it through Qt's own classes.
@@ -195,56 +195,56 @@ TEST_F(VacplanWindows, OrganisationComesBackFromTheOrganizationsModule) {
         SCOPED_TRACE(c.name);
         ModalScript script;
         script.then(c.leave);
-        QTest::mouseClick(editor.cxButtonEdit2Button, Qt::LeftButton);
+        QTest::mouseClick(editor.organizationPickButton, Qt::LeftButton);
         EXPECT_TRUE(script.finished());
-        EXPECT_EQ(editor.OrgTag, c.expectedTag);
-        EXPECT_EQ(editor.cxButtonEdit2->text(), c.expectedName);
-        EXPECT_EQ(editor.cxTextEdit2->text(), QStringLiteral("Сидоров С.С."));
+        EXPECT_EQ(editor.RequisitesOrgID, c.expectedTag);
+        EXPECT_EQ(editor.organizationEdit->text(), c.expectedName);
+        EXPECT_EQ(editor.directorNameEdit->text(), QStringLiteral("Сидоров С.С."));
     }
     editor.reject();
 }
 
 TEST_F(VacplanWindows, FiltersNarrowTheRowsAndDeleteAllIgnoresThem) {
     selectSchedule(1);
-    EXPECT_EQ(main().cxGrid1->rows().size(), 2);
-    EXPECT_EQ(main().RightPane->title(), QStringLiteral("Работа с графиком №7 за 2026"));
+    EXPECT_EQ(main().rowsGrid->rows().size(), 2);
+    EXPECT_EQ(main().rowsPane->title(), QStringLiteral("Работа с графиком №7 за 2026"));
 
     // Employee filter through the picker: the genitive name is shown.
     ModalScript pick;
     pick.then([&](QWidget* w) {
-        auto& picker = *static_cast<ui::TFindSelAgents*>(w);
+        auto& picker = *static_cast<ui::EmployeePicker*>(w);
         picker.SelectedID = 1;
         picker.close();
     });
-    QTest::mouseClick(main().cxButtonEdit2Button, Qt::LeftButton);
-    EXPECT_EQ(main().cxButtonEdit2->text(), QStringLiteral("Д'Артаньяна Шарля"));
-    EXPECT_TRUE(main().cxCheckBox1->isChecked());
-    EXPECT_EQ(main().cxGrid1->rows().size(), 1);
+    QTest::mouseClick(main().employeeFilterPickButton, Qt::LeftButton);
+    EXPECT_EQ(main().employeeFilterEdit->text(), QStringLiteral("Д'Артаньяна Шарля"));
+    EXPECT_TRUE(main().employeeFilterBox->isChecked());
+    EXPECT_EQ(main().rowsGrid->rows().size(), 1);
 
     // The branch of the department "Цех" holds the turner; with both filters one row stays.
-    main().dxLookupTreeView1->showPopup();
-    main().dxLookupTreeView1->setCurrentId(2);
-    QTest::keyClick(main().dxLookupTreeView1->tree(), Qt::Key_Escape);  // Escape still applies the node
+    main().positionFilterTree->showPopup();
+    main().positionFilterTree->setCurrentId(2);
+    QTest::keyClick(main().positionFilterTree->tree(), Qt::Key_Escape);  // Escape still applies the node
     EXPECT_EQ(main().ShtatFilterIDs, (QList<int>{2, 3}));
-    EXPECT_TRUE(main().cxCheckBox2->isChecked());
-    EXPECT_EQ(main().cxGrid1->rows().size(), 1);
-    main().cxCheckBox1->setChecked(false);
-    EXPECT_EQ(main().cxGrid1->rows().size(), 1);
-    main().dxLookupTreeView1->showPopup();
-    main().dxLookupTreeView1->setCurrentId(4);
-    main().dxLookupTreeView1->hidePopup();
-    EXPECT_EQ(main().cxGrid1->rows().size(), 1);
-    EXPECT_EQ((*main().cxGrid1->currentRow())[u"FIO"].toString(), QStringLiteral("Борисова Анна"));
+    EXPECT_TRUE(main().positionFilterBox->isChecked());
+    EXPECT_EQ(main().rowsGrid->rows().size(), 1);
+    main().employeeFilterBox->setChecked(false);
+    EXPECT_EQ(main().rowsGrid->rows().size(), 1);
+    main().positionFilterTree->showPopup();
+    main().positionFilterTree->setCurrentId(4);
+    main().positionFilterTree->hidePopup();
+    EXPECT_EQ(main().rowsGrid->rows().size(), 1);
+    EXPECT_EQ((*main().rowsGrid->currentRow())[u"FIO"].toString(), QStringLiteral("Борисова Анна"));
 
     ModalScript confirm;
     confirm.then(answer(true));
-    main().N10->trigger();
+    main().deleteAllRowsAction->trigger();
     EXPECT_EQ(scheduleRows(1), 0);
 }
 
 TEST_F(VacplanWindows, AddAllEmployeesIsAllOrNothing) {
     selectSchedule(1);
-    main().N4->trigger();
+    main().addAllAction->trigger();
     EXPECT_EQ(scheduleRows(1), 4);
 
     // A row the database refuses: none of this command's rows stays, and the user is told.
@@ -257,7 +257,7 @@ TEST_F(VacplanWindows, AddAllEmployeesIsAllOrNothing) {
     {
         ModalScript script;
         script.then(readMessage(message));
-        main().N4->trigger();
+        main().addAllAction->trigger();
         EXPECT_TRUE(script.finished());
     }
     EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось добавить сотрудников! Ни один сотрудник не добавлен")))
@@ -267,43 +267,43 @@ TEST_F(VacplanWindows, AddAllEmployeesIsAllOrNothing) {
 
 TEST_F(VacplanWindows, EntryEditorShowsZeroForNullAndStoresWhatIsTyped) {
     selectSchedule(1);
-    ASSERT_TRUE(main().cxGrid1->selectWhere(QStringLiteral("ID"), 2));
-    vacplan::TEditOtp& editor = *windows->EditOtp;
+    ASSERT_TRUE(main().rowsGrid->selectWhere(QStringLiteral("ID"), 2));
+    vacplan::VacationEntryEditor& editor = *windows->entryEditor;
     ModalScript script;
     script.then([&](QWidget*) {
-        EXPECT_EQ(editor.cxSpinEdit2->value(), 0);
-        EXPECT_EQ(editor.LabelFio->text(), QStringLiteral("Борисова Анна"));
-        EXPECT_FALSE(editor.cxDateEdit1->hasDate());
-        editor.cxSpinEdit1->setValue(28);
-        editor.cxDateEdit1->setDate(QDate(2026, 7, 6));
-        editor.cxTextEdit2->setText(QStringLiteral("по заявлению 'срочно'"));
-        QTest::mouseClick(editor.cxButton1, Qt::LeftButton);
+        EXPECT_EQ(editor.mainDaysSpin->value(), 0);
+        EXPECT_EQ(editor.nameLabel->text(), QStringLiteral("Борисова Анна"));
+        EXPECT_FALSE(editor.plannedDateField->hasDate());
+        editor.daysSpin->setValue(28);
+        editor.plannedDateField->setDate(QDate(2026, 7, 6));
+        editor.commentEdit->setText(QStringLiteral("по заявлению 'срочно'"));
+        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     });
-    QTest::mouseClick(main().RzToolButton3, Qt::LeftButton);
+    QTest::mouseClick(main().editRowButton, Qt::LeftButton);
     EXPECT_TRUE(script.finished());
     const db::Row row = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=2")).first();
     EXPECT_EQ(row[u"COUNT_DAY"].toInt(), 28);
     EXPECT_EQ(row[u"DAY_OSN"].toInt(), 0);
     EXPECT_EQ(row[u"PLAN_DATE"].toDate(), QDate(2026, 7, 6));
     EXPECT_EQ(row[u"COMMENT"].toString(), QStringLiteral("по заявлению 'срочно'"));
-    EXPECT_EQ((*main().cxGrid1->currentRow())[u"ID"].toInt(), 2);  // the edited row is current again
+    EXPECT_EQ((*main().rowsGrid->currentRow())[u"ID"].toInt(), 2);  // the edited row is current again
 }
 
 TEST_F(VacplanWindows, ViewOnlyLocksTheChangingMenuItemsToo) {
     windows.reset();
-    windows = std::make_unique<vacplan::Windows>();
+    windows = std::make_unique<vacplan::VacplanWindows>();
     main().CurrentUserID = 2;
     main().CurrentOrgID = 1;
     main().show();
-    for (QAction* item : {main().N7, main().N8, main().N9, main().N10})
+    for (QAction* item : {main().notificationAction, main().createOrderAction, main().deleteRowAction, main().deleteAllRowsAction})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    EXPECT_TRUE(main().N6->isEnabled());  // the editor opens; its save is locked
-    EXPECT_FALSE(windows->EditOtp->cxButton1->isEnabled());
+    EXPECT_TRUE(main().editRowAction->isEnabled());  // the editor opens; its save is locked
+    EXPECT_FALSE(windows->entryEditor->saveButton->isEnabled());
 }
 
 TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
     selectSchedule(1);
-    vacplan::TFormSelect& print = *windows->FormSelect;
+    vacplan::PrintSelectionWindow& print = *windows->printWindow;
     auto closeOutsideWindow = [](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("OutsideCall"));
         w->close();
@@ -313,26 +313,26 @@ TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
     {
         ModalScript script;
         script.then([&](QWidget*) {
-                  EXPECT_TRUE(print.cxRadioButton1->isChecked());
-                  EXPECT_FALSE(print.cxImageComboBox1->isEnabled());
-                  EXPECT_EQ(print.cxImageComboBox1->count(), 1);  // "Цех"
-                  QTest::mouseClick(print.cxButton2, Qt::LeftButton);
+                  EXPECT_TRUE(print.wholeScheduleRadio->isChecked());
+                  EXPECT_FALSE(print.departmentBox->isEnabled());
+                  EXPECT_EQ(print.departmentBox->count(), 1);  // "Цех"
+                  QTest::mouseClick(print.continueButton, Qt::LeftButton);
               })
             .then(closeOutsideWindow);
-        QTest::mouseClick(main().cxButton9, Qt::LeftButton);
+        QTest::mouseClick(main().printButton, Qt::LeftButton);
         EXPECT_TRUE(script.finished());
     }
     // One department: first without a choice, then with one.
     print.show();
-    print.cxRadioButton2->setChecked(true);
-    EXPECT_TRUE(print.cxImageComboBox1->isEnabled());
-    EXPECT_EQ(clickForMessage(print.cxButton2), QStringLiteral("Не выбрано подразделение!"));
+    print.departmentRadio->setChecked(true);
+    EXPECT_TRUE(print.departmentBox->isEnabled());
+    EXPECT_EQ(clickForMessage(print.continueButton), QStringLiteral("Не выбрано подразделение!"));
     EXPECT_TRUE(print.isVisible());
-    print.cxImageComboBox1->setCurrentIndex(0);
+    print.departmentBox->setCurrentIndex(0);
     {
         ModalScript script;
         script.then(closeOutsideWindow);
-        QTest::mouseClick(print.cxButton2, Qt::LeftButton);
+        QTest::mouseClick(print.continueButton, Qt::LeftButton);
     }
     EXPECT_FALSE(print.isVisible());
     EXPECT_EQ(readHostFile(QStringLiteral("outside-calls.log")),
@@ -342,20 +342,20 @@ TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
 TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
     t.fill(QStringLiteral("UPDATE OTP_GRAF_STR SET PLAN_DATE='01.07.2026', COUNT_DAY=14"));
     selectSchedule(1);
-    vacplan::TCheckGraf& check = *windows->CheckGraf;
+    vacplan::VacationCheckWindow& check = *windows->checkWindow;
     QString report;
     QString message;
     ModalScript script;
     script.then([&](QWidget*) {
-              report = check.cxRichEdit1->toPlainText();
-              QTest::mouseClick(check.cxButton2, Qt::LeftButton);
+              report = check.reportEdit->toPlainText();
+              QTest::mouseClick(check.copyButton, Qt::LeftButton);
           })
         .then([&](QWidget* w) {
             message = messageOf(w);
             w->close();
             check.reject();
         });
-    QTest::mouseClick(main().cxButton10, Qt::LeftButton);
+    QTest::mouseClick(main().checkButton, Qt::LeftButton);
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(report.startsWith(QStringLiteral("Проверка началась!\nПроверка должности : ")));
     EXPECT_TRUE(report.endsWith(QStringLiteral("Проверка завершена!!")));
@@ -368,7 +368,7 @@ TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
         "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
         "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, OTP_ALL_END) "
         "VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
-    vacplan::TSelectOtpusk& orders = *windows->SelectOtpusk;
+    vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
     struct Period { int schedule; QDate from, to; };
     const QDate today = QDate::currentDate();
     for (const Period p : {Period{1, QDate(2026, 1, 1), QDate(2026, 12, 31)},
@@ -376,13 +376,13 @@ TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
         selectSchedule(p.schedule);
         ModalScript script;
         script.then([&](QWidget*) {
-            EXPECT_EQ(orders.cxDateEdit1->date(), p.from);
-            EXPECT_EQ(orders.cxDateEdit2->date(), p.to);
-            QTest::mouseClick(orders.BtnLastRecord, Qt::LeftButton);  // nothing listed yet: stays open
+            EXPECT_EQ(orders.periodStartField->date(), p.from);
+            EXPECT_EQ(orders.periodEndField->date(), p.to);
+            QTest::mouseClick(orders.chooseButton, Qt::LeftButton);  // nothing listed yet: stays open
             EXPECT_TRUE(orders.isVisible());
             orders.reject();
         });
-        QTest::mouseClick(main().CreateByDocs, Qt::LeftButton);
+        QTest::mouseClick(main().fillFromOrdersButton, Qt::LeftButton);
         EXPECT_TRUE(script.finished());
     }
     EXPECT_EQ(scheduleRows(2), 0);
@@ -390,12 +390,12 @@ TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
     selectSchedule(1);
     ModalScript script;
     script.then([&](QWidget*) {
-        QTest::mouseClick(orders.BtnRefresh, Qt::LeftButton);
-        EXPECT_EQ(orders.cxGrid1->rows().size(), 1);
-        QTest::mouseClick(orders.BtnLastRecord, Qt::LeftButton);
+        QTest::mouseClick(orders.refreshButton, Qt::LeftButton);
+        EXPECT_EQ(orders.ordersGrid->rows().size(), 1);
+        QTest::mouseClick(orders.chooseButton, Qt::LeftButton);
     });
-    QTest::mouseClick(main().CreateByDocs, Qt::LeftButton);
+    QTest::mouseClick(main().fillFromOrdersButton, Qt::LeftButton);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(scheduleRows(1), 3);
-    EXPECT_EQ(main().cxGrid1->rows().size(), 3);
+    EXPECT_EQ(main().rowsGrid->rows().size(), 3);
 }

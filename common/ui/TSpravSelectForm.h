@@ -1,4 +1,0 @@
-#pragma once
-
-// The reference-book picker of the organizations module; see SpravPicker.h.
-#include "ui/SpravPicker.h"

@@ -1,0 +1,69 @@
+#include "vacplan/data/Branch.h"
+
+#include <QSet>
+
+namespace vdm::vacplan {
+namespace {
+
+QString placeholders(qsizetype count) {
+    QString text;
+    text.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i) text += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return text;
+}
+
+}  // namespace
+
+IdCondition idInCondition(const QString& column, const QList<int>& ids) {
+    IdCondition condition;
+    if (ids.isEmpty()) {
+        condition.sql = QStringLiteral("1=0");
+        return condition;
+    }
+    QStringList lists;
+    for (qsizetype at = 0; at < ids.size(); at += kInListLimit) {
+        const qsizetype n = std::min<qsizetype>(kInListLimit, ids.size() - at);
+        lists << column + QStringLiteral(" IN (") + placeholders(n) + QLatin1Char(')');
+    }
+    condition.sql = lists.size() == 1 ? lists.first() : QLatin1Char('(') + lists.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    condition.params.reserve(static_cast<size_t>(ids.size()));
+    for (int id : ids) condition.params.emplace_back(id);
+    return condition;
+}
+
+QList<QList<int>> idChunks(const QList<int>& ids) {
+    QList<QList<int>> chunks;
+    for (qsizetype at = 0; at < ids.size(); at += kMaxIdsPerStatement) chunks.append(ids.mid(at, kMaxIdsPerStatement));
+    return chunks;
+}
+
+QList<int> Branch::ids() const {
+    QList<int> all;
+    for (const QList<int>& level : levels) all += level;
+    return all;
+}
+
+Branch loadBranch(db::Database& db, int shtatId) {
+    Branch branch;
+    branch.levels.append(QList<int>{shtatId});
+    QSet<int> met{shtatId};
+    for (;;) {
+        QList<int> next;
+        for (const QList<int>& chunk : idChunks(branch.levels.last())) {
+            const IdCondition parents = idInCondition(QStringLiteral("PARENT"), chunk);
+            const db::Rows rows =
+                db.query(QStringLiteral("SELECT ID FROM SHTAT WHERE ID<>PARENT AND ") + parents.sql, parents.params);
+            for (const db::Row& row : rows) {
+                const int id = row.at(0).toInt();
+                if (met.contains(id)) continue;
+                met.insert(id);
+                next.append(id);
+            }
+        }
+        if (next.isEmpty()) break;
+        branch.levels.append(next);
+    }
+    return branch;
+}
+
+}  // namespace vdm::vacplan

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/db/Database.h"
+
+#include <QList>
+#include <QString>
+
+namespace vdm::vacplan {
+
+// A condition "COLUMN IN (?,?,?)" over IDs, with the IDs as its parameters.
+// The server takes at most 1,500 values in one IN list, so a longer list
+// becomes "(COLUMN IN (?,...) OR COLUMN IN (?,...))" — still one statement.
+// An empty list gives a condition that holds for no row.
+struct IdCondition {
+    QString sql;
+    db::Params params;
+};
+IdCondition idInCondition(const QString& column, const QList<int>& ids);
+
+// The server takes at most 1,500 values in one IN list.
+inline constexpr int kInListLimit = 1500;
+
+// The server takes at most 32,767 parameters in one statement, and preparing
+// one grows faster than its length beyond about 10,000, so a list of IDs
+// longer than this goes into several statements (idChunks splits it).
+inline constexpr int kMaxIdsPerStatement = 10000;
+QList<QList<int>> idChunks(const QList<int>& ids);
+
+// The branch of a staffing position: the position's ID, then level by level
+// the IDs of the SHTAT rows whose PARENT is in the previous level and whose
+// ID differs from their PARENT, each level in the order the server returns
+// it. One statement per level (the last one finds nothing; a level of more
+// than kMaxIdsPerStatement rows takes one statement per chunk). An ID met a
+// second time is neither listed again nor followed, so PARENT links that
+// form a cycle end the walk instead of making it endless.
+struct Branch {
+    QList<QList<int>> levels;  // levels[0] = {the position}; levels[k] = the rows k steps below it
+    QList<int> ids() const;    // all levels joined, the position first
+};
+Branch loadBranch(db::Database& db, int shtatId);
+
+}  // namespace vdm::vacplan

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vdm::vacplan {
+
+// One schedule header (OTP_GRAF_H): the fifteen columns the header editor
+// writes. An invalid QDate stands for an empty date field (NULL).
+struct ScheduleHeader {
+    int id = 0;
+    int orgId = 0;      // the organisation owning the schedule: set it to CurrentOrgID before saving
+    int isYear = 0;     // 0 = for a year ("На год"), 1 = for a month ("На месяц")
+    QString forYear;    // the year's digits, or the month's name
+    QString docNum;
+    QDate docDate;
+    QDate utverjdDate;
+    int rekvOrgId = 0;  // the organisation whose requisites the header carries (0 = none)
+    QString orgName;
+    QString rukDoljn;
+    QString rukFio;
+    QString kadrDoljn;
+    QString kadrFio;
+    QString profNum;
+    QDate profDate;
+};
+
+// The month list of the header editor, "Январь" … "Декабрь".
+const QStringList& monthNames();
+
+// The header with this ID; nullopt when there is none.
+std::optional<ScheduleHeader> loadScheduleHeader(db::Database& db, int scheduleId);
+
+// What a header takes over from an organisation (ORGS).
+struct OrgRequisites {
+    QString name;       // FULL_NAME when fullOrgNameMode is 1, else SMALL_NAME
+    QString rukDoljn;   // DOLJN_RUK
+    QString rukFio;     // FIO_RUK
+    QString kadrDoljn;  // DOLJN_KADR
+    QString kadrFio;    // FIO_KADR
+};
+// nullopt when the organisation does not exist.
+std::optional<OrgRequisites> loadOrgRequisites(db::Database& db, int orgId, int fullOrgNameMode);
+
+// The save checks, in the order they are made; the first that fails wins.
+enum class HeaderCheck {
+    Ok,
+    NoOrganisation,  // rekvOrgId is 0
+    NoDocDate,       // docDate is empty
+    NoYear,          // the year field holds 0 (checked for monthly schedules too)
+    NoNumber,        // docNum is empty
+};
+// `yearFieldValue` is the value of the editor's year field, whichever of
+// "На год" / "На месяц" is chosen.
+HeaderCheck checkScheduleHeader(const ScheduleHeader& header, int yearFieldValue);
+// The message of a failed check ("Не выбрана организация!", ...); empty for Ok.
+QString headerCheckMessage(HeaderCheck check);
+
+// Inserts a new header with a key from SP_GEN_OTP_GRAF_H_ID (header.id is
+// ignored) and returns the key. Empty dates are stored as NULL.
+int insertScheduleHeader(db::Database& db, const ScheduleHeader& header);
+
+// Writes the fifteen columns of the header with header.id. An empty date
+// stores NULL, so a date entered by mistake can be removed. Throws DbError
+// when no header has that ID any more.
+void updateScheduleHeader(db::Database& db, const ScheduleHeader& header);
+
+// Deletes the schedule's rows and its header in one change: both or neither.
+void deleteSchedule(db::Database& db, int scheduleId);
+
+}  // namespace vdm::vacplan

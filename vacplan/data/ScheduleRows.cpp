@@ -1,0 +1,44 @@
+#include "vacplan/data/ScheduleRows.h"
+
+#include "vacplan/data/Branch.h"
+
+#include <QSet>
+
+namespace vdm::vacplan {
+
+db::Rows loadScheduleRows(db::Database& db, int scheduleId, const RowFilter& filter) {
+    QString sql = QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE DOCH_ID=?");
+    db::Params params{scheduleId};
+    if (filter.agentId != 0) {
+        sql += QStringLiteral(" AND AGENT_ID=?");
+        params.emplace_back(filter.agentId);
+    }
+    if (filter.shtatIds.isEmpty()) return db.query(sql, params);
+    if (filter.shtatIds.size() <= kInListLimit) {
+        IdCondition positions = idInCondition(QStringLiteral("SHTAT_ID"), filter.shtatIds);
+        sql += QStringLiteral(" AND ") + positions.sql;
+        for (db::Value& v : positions.params) params.push_back(std::move(v));
+        return db.query(sql, params);
+    }
+    // A long branch (the whole tree of a large organisation) costs more as
+    // parameters than reading the schedule's rows once and applying the
+    // branch here; the result is the same.
+    const db::Rows all = db.query(sql, params);
+    const QSet<int> positions(filter.shtatIds.begin(), filter.shtatIds.end());
+    std::vector<db::Row> kept;
+    for (const db::Row& row : all) {
+        const db::Value& shtat = row[u"SHTAT_ID"];
+        if (!shtat.isNull() && positions.contains(shtat.toInt())) kept.push_back(row);
+    }
+    return db::Rows(std::make_shared<db::Columns>(all.columnNames()), std::move(kept));
+}
+
+void deleteScheduleRow(db::Database& db, int rowId) {
+    db.execute(QStringLiteral("DELETE FROM OTP_GRAF_STR WHERE ID=?"), {rowId});
+}
+
+void deleteAllScheduleRows(db::Database& db, int scheduleId) {
+    db.execute(QStringLiteral("DELETE FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {scheduleId});
+}
+
+}  // namespace vdm::vacplan

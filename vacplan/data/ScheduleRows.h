@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/db/Database.h"
+
+#include <QList>
+
+namespace vdm::vacplan {
+
+// The filters of the rows workspace; either, both or neither may be set.
+struct RowFilter {
+    int agentId = 0;       // only this employee's rows (AGENT_ID); 0 = no employee filter
+    QList<int> shtatIds;   // only rows on these positions (a branch, see Branch.h); empty = no position filter
+};
+
+// The rows (all columns of OTP_GRAF_STR) of one schedule that pass the
+// filter, in the database's order.
+db::Rows loadScheduleRows(db::Database& db, int scheduleId, const RowFilter& filter = {});
+
+// Deletes one row of a schedule.
+void deleteScheduleRow(db::Database& db, int rowId);
+
+// Deletes every row of a schedule, whatever the filters show.
+void deleteAllScheduleRows(db::Database& db, int scheduleId);
+
+}  // namespace vdm::vacplan
