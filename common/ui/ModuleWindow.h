@@ -15,15 +15,12 @@ class QToolButton;
 namespace vdm::ui {
 
 // Base of every window of a module: a dialog created once per run and shown
-// modally again and again. objectName is the form's name; Tag carries the
-// caller's mode (11 = new, 22 = edit, ...), as the caller sets it before
-// showing the window.
+// modally again and again. objectName is the form's name. A window that
+// its caller opens in several modes has a mode member of its own (an enum).
 class ModuleWindow : public QDialog {
     Q_OBJECT
 public:
     ModuleWindow(const QString& formName, const QString& title);
-
-    int Tag = 0;
 
     // Opens centred over `window` (when set) instead of the screen.
     void setCentreOver(QWidget* window) { centreOver_ = window; }

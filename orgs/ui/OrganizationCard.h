@@ -16,7 +16,8 @@ class OrganizationCard : public ui::ModuleWindow {
 public:
     explicit OrganizationCard(OrgsWindows& windows);
 
-    std::int32_t CardMode = 0;     // 11: a new organisation; 0: an existing one
+    enum class Mode { ExistingOrganization, NewOrganization };
+    Mode CardMode = Mode::ExistingOrganization;
     std::int32_t EditedOrgID = 0;  // 0 until a new organisation is saved
 
     QToolButton* saveButton;  // "Сохранить"

@@ -103,7 +103,7 @@ void OrganizationList::chooseCurrent() {
 }
 
 void OrganizationList::addOrganization() {
-    windows_.card->CardMode = 11;
+    windows_.card->CardMode = OrganizationCard::Mode::NewOrganization;
     windows_.card->EditedOrgID = 0;
     windows_.card->showModal();
     ReloadList();
@@ -112,7 +112,7 @@ void OrganizationList::addOrganization() {
 void OrganizationList::editOrganization() {
     const int id = currentId();
     if (id == 0) return;
-    windows_.card->CardMode = 0;
+    windows_.card->CardMode = OrganizationCard::Mode::ExistingOrganization;
     windows_.card->EditedOrgID = id;
     windows_.card->showModal();
     ReloadList();

@@ -117,7 +117,7 @@ QString clickForMessage(QAbstractButton* button) {
 
 TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
     vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
-    editor.Tag = 11;
+    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::NewSchedule;
     editor.show();
     EXPECT_EQ(editor.yearSpin->value(), QDate::currentDate().year() + 1);
     EXPECT_EQ(editor.organizationEdit->text(), QStringLiteral("Вектор"));  // short name: LIC is empty
@@ -142,7 +142,7 @@ TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
 
 TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
     vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
-    editor.Tag = 22;
+    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
     editor.EditedScheduleID = 2;
     editor.show();
     EXPECT_TRUE(editor.monthRadio->isChecked());
@@ -165,7 +165,7 @@ TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
 TEST_F(VacplanWindows, OrganisationComesBackFromTheOrganizationsModule) {
     t.fill(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, FIO_RUK) VALUES (5, 'АО Второе', 'Второе', 'Сидоров С.С.')"));
     vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
-    editor.Tag = 11;
+    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::NewSchedule;
     editor.show();
     // The list window belongs to liborgs: reach it through Qt's own classes.
     auto chooseRow = [](const QString& shortName) {

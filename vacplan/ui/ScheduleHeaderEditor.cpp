@@ -102,7 +102,7 @@ ScheduleHeaderEditor::ScheduleHeaderEditor(VacplanWindows& windows)
 void ScheduleHeaderEditor::FormShow() {
     numberEdit->setFocus();
     ScheduleWorkspace& main = *windows_.workspace;
-    if (Tag == 11) {
+    if (EditorMode == Mode::NewSchedule) {
         yearSpin->setValue(QDate::currentDate().year() + 1);
         takeOrganisation(main.CurrentOrgID);
         yearRadio->setChecked(true);
@@ -151,7 +151,7 @@ void ScheduleHeaderEditor::pickOrganization() {
 void ScheduleHeaderEditor::save() {
     ScheduleWorkspace& main = *windows_.workspace;
     ScheduleHeader header;
-    header.id = Tag == 11 ? 0 : EditedScheduleID;
+    header.id = EditorMode == Mode::NewSchedule ? 0 : EditedScheduleID;
     header.orgId = main.CurrentOrgID;
     header.isYear = monthRadio->isChecked() ? 1 : 0;
     header.forYear = header.isYear == 1 ? monthBox->currentText() : yearSpin->text();
@@ -178,7 +178,7 @@ void ScheduleHeaderEditor::save() {
         return;
     }
     try {
-        if (Tag == 11) EditedScheduleID = insertScheduleHeader(main.db(), header);
+        if (EditorMode == Mode::NewSchedule) EditedScheduleID = insertScheduleHeader(main.db(), header);
         else updateScheduleHeader(main.db(), header);
     } catch (const db::DbError& e) {
         QMessageBox::critical(this, QStringLiteral("Ведомир"), QStringLiteral("DbError : ") + e.message());

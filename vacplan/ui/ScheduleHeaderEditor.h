@@ -17,13 +17,15 @@ namespace vdm::vacplan {
 
 struct VacplanWindows;
 
-// The header editor of a schedule. Tag 11 creates a new schedule, any other
-// value edits the schedule EditedScheduleID.
+// The header editor of a schedule: creates a new schedule or edits the
+// schedule EditedScheduleID, as the caller sets Mode before showing it.
 class ScheduleHeaderEditor : public ui::ModuleWindow {
     Q_OBJECT
 public:
     explicit ScheduleHeaderEditor(VacplanWindows& windows);
 
+    enum class Mode { NewSchedule, EditSchedule };
+    Mode EditorMode = Mode::NewSchedule;
     int EditedScheduleID = 0;
     int RequisitesOrgID = 0;  // the organisation whose requisites the header carries (0 = none)
 

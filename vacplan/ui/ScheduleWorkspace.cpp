@@ -274,7 +274,7 @@ void ScheduleWorkspace::ReloadRows() {
 }
 
 void ScheduleWorkspace::createSchedule() {
-    windows_.headerEditor->Tag = 11;
+    windows_.headerEditor->EditorMode = ScheduleHeaderEditor::Mode::NewSchedule;
     windows_.headerEditor->showModal();
     ReloadSchedules();
 }
@@ -283,7 +283,7 @@ void ScheduleWorkspace::editSchedule(bool reselect) {
     const int id = CurrentScheduleID();
     if (id == 0) return;
     windows_.headerEditor->EditedScheduleID = id;
-    windows_.headerEditor->Tag = 22;
+    windows_.headerEditor->EditorMode = ScheduleHeaderEditor::Mode::EditSchedule;
     windows_.headerEditor->showModal();
     ReloadSchedules();
     if (reselect) scheduleGrid->selectWhere(QStringLiteral("ID"), id);
