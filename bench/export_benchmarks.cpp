@@ -1,12 +1,12 @@
 // "Экспорт" of a schedule of 10,000 rows (against raw_read): the rows as the
 // workspace holds them, written into a workbook made from the template.
 
-#include "Bench.h"
+#include "bench/Bench.h"
 
-#include "ExportTemplate.h"
-#include "ScheduleExport.h"
-#include "ScheduleRows.h"
-#include "db/DbError.h"
+#include "vacplan/data/ExportTemplate.h"
+#include "vacplan/data/ScheduleExport.h"
+#include "vacplan/data/ScheduleRows.h"
+#include "common/db/DbError.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -39,6 +39,7 @@ double bestOf(int runs, const std::function<double()>& f) {
 // bench/schedule_benchmarks.cpp
 Figure addAllEmployeesFigure(Context& context);
 Figure loadScheduleRowsFigure(Context& context);
+Figure exportScheduleFigure(Context& context);
 
 const std::vector<std::pair<QString, Measure>>& figures() {
     static const std::vector<std::pair<QString, Measure>> all = {
@@ -46,6 +47,7 @@ const std::vector<std::pair<QString, Measure>>& figures() {
         {QStringLiteral("raw_read"), rawRead},
         {QStringLiteral("add_all_employees"), addAllEmployeesFigure},
         {QStringLiteral("load_schedule_rows"), loadScheduleRowsFigure},
+        {QStringLiteral("export_schedule"), exportScheduleFigure},
     };
     return all;
 }

@@ -1,11 +1,11 @@
 // "Экспорт": the schedule rows written into a workbook made from the
 // template, read back through FreeXL; the template checks and refusals.
 
-#include "XlsReadBack.h"
+#include "tests/vacplan/XlsReadBack.h"
 
-#include "ExportTemplate.h"
-#include "ScheduleExport.h"
-#include "XlsWriter.h"
+#include "vacplan/data/ExportTemplate.h"
+#include "vacplan/data/ScheduleExport.h"
+#include "vacplan/data/XlsWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

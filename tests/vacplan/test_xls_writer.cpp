@@ -1,11 +1,11 @@
 // The Excel 97–2003 writer: what it writes is read back through FreeXL.
 // And FreeXL reading the workbooks of other programs that it refuses as they are.
 
-#include "XlsReadBack.h"
+#include "tests/vacplan/XlsReadBack.h"
 
-#include "FreeXlWorkbook.h"
-#include "XlsCompound.h"
-#include "XlsWriter.h"
+#include "vacplan/data/FreeXlWorkbook.h"
+#include "vacplan/data/XlsCompound.h"
+#include "vacplan/data/XlsWriter.h"
 
 #include <QDir>
 #include <QFile>

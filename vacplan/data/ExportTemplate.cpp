@@ -1,7 +1,7 @@
-#include "ExportTemplate.h"
+#include "vacplan/data/ExportTemplate.h"
 
-#include "FreeXlWorkbook.h"
-#include "XlsWriter.h"
+#include "vacplan/data/FreeXlWorkbook.h"
+#include "vacplan/data/XlsWriter.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "FreeXlWorkbook.h"
+#include "vacplan/data/FreeXlWorkbook.h"
 
-#include "XlsBiff.h"
-#include "XlsCompound.h"
-#include "XlsWriter.h"
+#include "vacplan/data/XlsBiff.h"
+#include "vacplan/data/XlsCompound.h"
+#include "vacplan/data/XlsWriter.h"
 
 #include <QFile>
 #include <QHash>

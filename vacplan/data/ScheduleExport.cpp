@@ -1,7 +1,7 @@
-#include "ScheduleExport.h"
+#include "vacplan/data/ScheduleExport.h"
 
-#include "ExportTemplate.h"
-#include "XlsWriter.h"
+#include "vacplan/data/ExportTemplate.h"
+#include "vacplan/data/XlsWriter.h"
 
 #include <QDir>
 

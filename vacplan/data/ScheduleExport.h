@@ -3,7 +3,7 @@
 // "Экспорт" of the rows workspace: the schedule rows written into a new
 // Excel 97–2003 workbook made from the template "Export.xls".
 
-#include "db/Rows.h"
+#include "common/db/Rows.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "XlsBiff.h"
+#include "vacplan/data/XlsBiff.h"
 
-#include "XlsWriter.h"
+#include "vacplan/data/XlsWriter.h"
 
 #include <QtEndian>
 

@@ -8,9 +8,9 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
-#include "XlsCompound.h"
+#include "vacplan/data/XlsCompound.h"
 
-#include "XlsWriter.h"
+#include "vacplan/data/XlsWriter.h"
 
 #include <QFile>
 

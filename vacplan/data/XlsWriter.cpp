@@ -1,7 +1,7 @@
-#include "XlsWriter.h"
+#include "vacplan/data/XlsWriter.h"
 
-#include "XlsBiff.h"
-#include "XlsCompound.h"
+#include "vacplan/data/XlsBiff.h"
+#include "vacplan/data/XlsCompound.h"
 
 #include <QDir>
 #include <QFileInfo>
