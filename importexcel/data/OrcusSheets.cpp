@@ -69,7 +69,12 @@ private:
 // Addresses in A1 notation ("B12", "$C$3", "A1:F4"), which the .xlsx import asks for.
 class ReferenceResolver : public iface::import_reference_resolver {
 public:
+    // Cell addresses asked for: the .xlsx import asks once for each <c>
+    // element, also for those it then passes over.
+    qint64 addresses = 0;
+
     ss::src_address_t resolve_address(std::string_view address) override {
+        ++addresses;
         ss::src_address_t result{0, 0, 0};
         long column = 0;
         long row = 0;
@@ -87,6 +92,7 @@ public:
         ss::src_range_t result;
         result.first = resolve_address(range.substr(0, colon));
         result.last = colon == std::string_view::npos ? result.first : resolve_address(range.substr(colon + 1));
+        addresses -= colon == std::string_view::npos ? 1 : 2;
         return result;
     }
 };
@@ -134,6 +140,7 @@ private:
 };
 
 struct Context {
+    qint64 cellsGiven = 0;  // cells whose value (or formula result) came through
     SharedStrings strings;
     GlobalSettings settings;
     ProgressTicker* ticker = nullptr;
@@ -147,17 +154,17 @@ public:
     iface::import_formula* get_formula() override { return &formula_; }
     iface::import_array_formula* get_array_formula() override { return &arrayFormula_; }
 
-    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { put(row, col, qtext(s)); }
+    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { given(row, col, qtext(s)); }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override {
-        put(row, col, context_.strings.at(index));
+        given(row, col, context_.strings.at(index));
     }
-    void set_value(ss::row_t row, ss::col_t col, double value) override { put(row, col, value); }
-    void set_bool(ss::row_t row, ss::col_t col, bool value) override { put(row, col, value); }
+    void set_value(ss::row_t row, ss::col_t col, double value) override { given(row, col, value); }
+    void set_bool(ss::row_t row, ss::col_t col, bool value) override { given(row, col, value); }
     void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
                        double second) override {
         const QDate date(year, month, day);
         const QTime time = QTime(hour, minute).addSecs(static_cast<int>(second + 0.5));
-        put(row, col, QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC));
+        given(row, col, QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC));
     }
     void set_format(ss::row_t row, ss::col_t col, size_t xf) override {
         if (xf != 0) formats_[key(row, col)] = xf;
@@ -168,6 +175,12 @@ public:
         for (ss::row_t i = 1; i <= count; ++i) put(row + i, col, value);
     }
     ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+
+    // A cell of the file itself (not one filled from another).
+    void given(ss::row_t row, ss::col_t col, Cell value) {
+        ++context_.cellsGiven;
+        put(row, col, std::move(value));
+    }
 
     void put(ss::row_t row, ss::col_t col, Cell value) {
         if (context_.ticker) {
@@ -203,7 +216,7 @@ private:
     ArrayFormulaResult arrayFormula_;
 };
 
-void FormulaResult::commit() { sheet_.put(row_, col_, value_); }
+void FormulaResult::commit() { sheet_.given(row_, col_, value_); }
 void ArrayFormulaResult::set_result_string(ss::row_t row, ss::col_t col, std::string_view value) {
     sheet_.put(origin_.row + row, origin_.column + col, qtext(value));
 }
@@ -265,6 +278,10 @@ public:
         for (auto& sheet : sheets_) sheet->applyDateFormats(isDateXf, context_.settings.origin);
     }
 
+    // Whether the .xlsx import passed over cells: it asked for more cell
+    // addresses than it gave values (a formatted empty cell counts too).
+    bool mayHaveSkippedCells() const { return resolver_.addresses > context_.cellsGiven; }
+
     QList<Sheet> takeSheets() {
         QList<Sheet> result;
         for (auto& sheet : sheets_) result.append(Sheet{sheet->name(), std::move(sheet->grid().rows())});
@@ -283,7 +300,8 @@ private:
 
 }  // namespace
 
-QList<Sheet> readWithOrcus(const QString& path, SpreadsheetKind kind, const ProgressCallback& progress) {
+QList<Sheet> readWithOrcus(const QString& path, SpreadsheetKind kind, const ProgressCallback& progress,
+                          bool* mayHaveSkippedCells) {
     ProgressTicker ticker(progress, 0);
     Factory factory(ticker);
     const std::string file = path.toStdString();
@@ -295,6 +313,7 @@ QList<Sheet> readWithOrcus(const QString& path, SpreadsheetKind kind, const Prog
         filter.read_file(file);
         factory.applyDateFormats();
     }
+    if (mayHaveSkippedCells) *mayHaveSkippedCells = factory.mayHaveSkippedCells();
     ticker.finish();
     return factory.takeSheets();
 }

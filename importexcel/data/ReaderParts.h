@@ -7,8 +7,10 @@ namespace vdm::importexcel::detail {
 
 enum class SpreadsheetKind { Xlsx, Ods, Xls };
 
-// liborcus: the sheets in tab order.
-QList<Sheet> readWithOrcus(const QString& path, SpreadsheetKind kind, const ProgressCallback& progress);
+// liborcus: the sheets in tab order. For .xlsx, tells whether cells may
+// have been passed over (see addCellsOrcusSkips).
+QList<Sheet> readWithOrcus(const QString& path, SpreadsheetKind kind, const ProgressCallback& progress,
+                           bool* mayHaveSkippedCells = nullptr);
 
 // The .xlsx cells liborcus passes over (text kept in the cell, `t="str"` and
 // `t="inlineStr"`, and ISO dates, `t="d"`), read from the sheets' XML and put

@@ -91,8 +91,9 @@ Workbook readWorkbook(const QString& path, const ProgressCallback& progress) {
         if (kind == SpreadsheetKind::Xls) {
             workbook.sheets = detail::readWithFreeXl(path, progress);
         } else {
-            workbook.sheets = detail::readWithOrcus(path, kind, progress);
-            if (kind == SpreadsheetKind::Xlsx) detail::addCellsOrcusSkips(path, workbook.sheets);
+            bool skipped = false;
+            workbook.sheets = detail::readWithOrcus(path, kind, progress, &skipped);
+            if (kind == SpreadsheetKind::Xlsx && skipped) detail::addCellsOrcusSkips(path, workbook.sheets);
         }
     } catch (const WorkbookError&) {
         throw;

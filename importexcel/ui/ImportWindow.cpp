@@ -54,7 +54,7 @@ ImportWindow::ImportWindow(const QString& argument, const QString& programFolder
         importFile_ = QStringLiteral("0");
         panel1_->hide();
     }
-    resize(1000, 620);
+    resize(1100, 640);
 }
 
 ImportWindow::~ImportWindow() = default;
@@ -95,7 +95,7 @@ void ImportWindow::buildWidgets() {
     tree_->setItemDelegateForColumn(
         1, new ChoiceDelegate([this](std::size_t memIndex) { return tables_.choicesFor(memIndex, lists_); }, tree_));
     tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
-    tree_->header()->resizeSection(0, 230);
+    tree_->header()->resizeSection(0, 300);
     tree_->header()->setStretchLastSection(true);
     connect(tree_, &QTreeView::clicked, this, &ImportWindow::cxDBTreeList1Click);
     panel1_ = panel(QStringLiteral("Panel1"), QStringLiteral("Соответствие параметров"), tree_, splitter);
@@ -140,7 +140,7 @@ void ImportWindow::buildWidgets() {
                               pages_, splitter));
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({360, 640});
+    splitter->setSizes({460, 640});
 }
 
 void ImportWindow::showMessage(const QString& text, bool warning) {

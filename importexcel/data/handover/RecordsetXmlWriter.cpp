@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+
+#include <cstdio>
 #include <QSet>
-#include <QXmlStreamWriter>
 
 namespace vdm::handover {
 namespace {
@@ -51,42 +52,6 @@ QStringList attributeNames(const QList<Column>& columns) {
     return names;
 }
 
-// Characters XML 1.0 cannot carry are dropped.
-QString xmlText(const QString& text) {
-    QString clean;
-    bool dirty = false;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF) {
-            dirty = true;
-            break;
-        }
-    }
-    if (!dirty) return text;
-    clean.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF) continue;
-        clean.append(c);
-    }
-    return clean;
-}
-
-QString valueText(const Value& value, ColumnType type) {
-    switch (type) {
-    case ColumnType::Number:
-        if (value.typeId() == QMetaType::Double)
-            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-        break;
-    case ColumnType::DateTime:
-        if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().toString(kDateTimeFormat);
-        break;
-    case ColumnType::String:
-        break;
-    }
-    return xmlText(textOf(value));
-}
-
 bool hasLongText(const Recordset& recordset, int column) {
     for (const QList<Value>& row : recordset.rows) {
         if (column < row.size() && row[column].typeId() == QMetaType::QString && row[column].toString().size() > 255)
@@ -95,84 +60,139 @@ bool hasLongText(const Recordset& recordset, int column) {
     return false;
 }
 
-void writeDataType(QXmlStreamWriter& out, const Recordset& recordset, int column) {
-    out.writeEmptyElement(kSchemaNs, QStringLiteral("datatype"));
-    switch (recordset.columns[column].type) {
-    case ColumnType::String:
-        out.writeAttribute(kDataTypeNs, QStringLiteral("type"), QStringLiteral("string"));
-        if (hasLongText(recordset, column)) {
-            out.writeAttribute(kDataTypeNs, QStringLiteral("maxLength"), QStringLiteral("536870910"));
-            out.writeAttribute(kRowsetNs, QStringLiteral("long"), QStringLiteral("true"));
-        } else {
-            out.writeAttribute(kDataTypeNs, QStringLiteral("maxLength"), QStringLiteral("255"));
+// Text for an attribute value between double quotes, in UTF-8.
+void appendEscaped(QByteArray& out, const QString& text) {
+    qsizetype plain = 0;
+    const qsizetype size = text.size();
+    const QChar* chars = text.constData();
+    auto flush = [&](qsizetype upTo) {
+        if (upTo > plain) out.append(QStringView(chars + plain, upTo - plain).toUtf8());
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = chars[i].unicode();
+        if (u >= 0x3F && u != 0xFFFE && u != 0xFFFF) continue;  // nothing to do for most characters
+        const char* replacement = nullptr;
+        switch (u) {
+        case u'&': replacement = "&amp;"; break;
+        case u'<': replacement = "&lt;"; break;
+        case u'>': replacement = "&gt;"; break;
+        case u'"': replacement = "&quot;"; break;
+        case u'\t': replacement = "&#9;"; break;
+        case u'\n': replacement = "&#10;"; break;
+        case u'\r': replacement = "&#13;"; break;
+        default:
+            if (u >= 0x20 && u != 0xFFFE && u != 0xFFFF) continue;
+            replacement = "";  // characters XML 1.0 cannot carry are dropped
         }
-        break;
-    case ColumnType::Number:
-        out.writeAttribute(kDataTypeNs, QStringLiteral("type"), QStringLiteral("number"));
-        out.writeAttribute(kDataTypeNs, QStringLiteral("maxLength"), QStringLiteral("8"));
-        out.writeAttribute(kRowsetNs, QStringLiteral("precision"), QStringLiteral("15"));
-        out.writeAttribute(kRowsetNs, QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
-    case ColumnType::DateTime:
-        out.writeAttribute(kDataTypeNs, QStringLiteral("type"), QStringLiteral("dateTime"));
-        out.writeAttribute(kRowsetNs, QStringLiteral("dbtype"), QStringLiteral("variantdate"));
-        out.writeAttribute(kDataTypeNs, QStringLiteral("maxLength"), QStringLiteral("16"));
-        out.writeAttribute(kRowsetNs, QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
+        flush(i);
+        out.append(replacement);
+        plain = i + 1;
+    }
+    if (plain == 0) {
+        out.append(text.toUtf8());
+    } else {
+        flush(size);
     }
 }
 
-void writeSchema(QXmlStreamWriter& out, const Recordset& recordset, const QStringList& names) {
-    out.writeStartElement(kSchemaNs, QStringLiteral("Schema"));
-    out.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
-    out.writeStartElement(kSchemaNs, QStringLiteral("ElementType"));
-    out.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
-    out.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
-    out.writeAttribute(kRowsetNs, QStringLiteral("updatable"), QStringLiteral("true"));
-    for (int i = 0; i < recordset.columns.size(); ++i) {
-        out.writeStartElement(kSchemaNs, QStringLiteral("AttributeType"));
-        out.writeAttribute(QStringLiteral("name"), names[i]);
-        if (names[i] != recordset.columns[i].name)
-            out.writeAttribute(kRowsetNs, QStringLiteral("name"), xmlText(recordset.columns[i].name));
-        out.writeAttribute(kRowsetNs, QStringLiteral("number"), QString::number(i + 1));
-        out.writeAttribute(kRowsetNs, QStringLiteral("nullable"), QStringLiteral("true"));
-        out.writeAttribute(kRowsetNs, QStringLiteral("maydefer"), QStringLiteral("true"));
-        out.writeAttribute(kRowsetNs, QStringLiteral("write"), QStringLiteral("true"));
-        writeDataType(out, recordset, i);
-        out.writeEndElement();
+void appendAttribute(QByteArray& out, const char* name, const QString& value) {
+    out.append(' ').append(name).append("=\"");
+    appendEscaped(out, value);
+    out.append('"');
+}
+
+void appendDateTime(QByteArray& out, const QDateTime& moment) {
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                t.hour(), t.minute(), t.second());
+    out.append(text, n);
+}
+
+void appendValue(QByteArray& out, const Value& value, ColumnType type) {
+    if (type == ColumnType::Number && value.typeId() == QMetaType::Double) {
+        out.append(QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+    } else if (type == ColumnType::DateTime && value.typeId() == QMetaType::QDateTime) {
+        appendDateTime(out, value.toDateTime());
+    } else {
+        appendEscaped(out, textOf(value));
     }
-    out.writeEmptyElement(kSchemaNs, QStringLiteral("extends"));
-    out.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
-    out.writeEndElement();  // ElementType
-    out.writeEndElement();  // Schema
+}
+
+QByteArray dataType(const Recordset& recordset, int column) {
+    switch (recordset.columns[column].type) {
+    case ColumnType::Number:
+        return "<s:datatype dt:type=\"number\" dt:maxLength=\"8\" rs:precision=\"15\" rs:fixedlength=\"true\"/>";
+    case ColumnType::DateTime:
+        return "<s:datatype dt:type=\"dateTime\" rs:dbtype=\"variantdate\" dt:maxLength=\"16\" "
+               "rs:fixedlength=\"true\"/>";
+    case ColumnType::String:
+        break;
+    }
+    if (hasLongText(recordset, column))
+        return "<s:datatype dt:type=\"string\" dt:maxLength=\"536870910\" rs:long=\"true\"/>";
+    return "<s:datatype dt:type=\"string\" dt:maxLength=\"255\"/>";
+}
+
+QByteArray schema(const Recordset& recordset, const QStringList& names) {
+    QByteArray out;
+    out.append("\t<s:Schema id=\"RowsetSchema\">\n"
+               "\t\t<s:ElementType name=\"row\" content=\"eltOnly\" rs:updatable=\"true\">\n");
+    for (int i = 0; i < recordset.columns.size(); ++i) {
+        out.append("\t\t\t<s:AttributeType");
+        appendAttribute(out, "name", names[i]);
+        if (names[i] != recordset.columns[i].name) appendAttribute(out, "rs:name", recordset.columns[i].name);
+        appendAttribute(out, "rs:number", QString::number(i + 1));
+        out.append(" rs:nullable=\"true\" rs:maydefer=\"true\" rs:write=\"true\">\n\t\t\t\t");
+        out.append(dataType(recordset, i));
+        out.append("\n\t\t\t</s:AttributeType>\n");
+    }
+    out.append("\t\t\t<s:extends type=\"rs:rowbase\"/>\n\t\t</s:ElementType>\n\t</s:Schema>\n");
+    return out;
 }
 
 }  // namespace
 
 void writeRecordset(QIODevice& device, const Recordset& recordset) {
     const QStringList names = attributeNames(recordset.columns);
-    QXmlStreamWriter out(&device);
-    out.setAutoFormatting(true);
-    out.setAutoFormattingIndent(-1);  // one tab per level, as ADO writes it
-    out.writeStartDocument();
-    out.writeStartElement(QStringLiteral("xml"));
-    out.writeNamespace(kSchemaNs, QStringLiteral("s"));
-    out.writeNamespace(kDataTypeNs, QStringLiteral("dt"));
-    out.writeNamespace(kRowsetNs, QStringLiteral("rs"));
-    out.writeNamespace(kRowNs, QStringLiteral("z"));
-    writeSchema(out, recordset, names);
-    out.writeStartElement(kRowsetNs, QStringLiteral("data"));
+    QList<QByteArray> prefixes;  // ` name="` of each column, ready to append
+    for (const QString& name : names) {
+        QByteArray prefix(" ");
+        appendEscaped(prefix, name);
+        prefixes << prefix.append("=\"");
+    }
+    QByteArray out;
+    out.reserve(1 << 16);
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml xmlns:s=\"")
+        .append(kSchemaNs.toUtf8())
+        .append("\" xmlns:dt=\"")
+        .append(kDataTypeNs.toUtf8())
+        .append("\" xmlns:rs=\"")
+        .append(kRowsetNs.toUtf8())
+        .append("\" xmlns:z=\"")
+        .append(kRowNs.toUtf8())
+        .append("\">\n");
+    out.append(schema(recordset, names));
+    out.append("\t<rs:data>\n");
+    auto write = [&device](QByteArray& chunk) {
+        if (device.write(chunk) != chunk.size())
+            throw FormatError(QStringLiteral("Не удалось записать данные: %1").arg(device.errorString()));
+        chunk.clear();
+    };
     for (const QList<Value>& row : recordset.rows) {
-        out.writeEmptyElement(kRowNs, QStringLiteral("row"));
+        out.append("\t\t<z:row");
         for (int i = 0; i < recordset.columns.size() && i < row.size(); ++i) {
             if (!row[i].isValid()) continue;
-            out.writeAttribute(names[i], valueText(row[i], recordset.columns[i].type));
+            out.append(prefixes[i]);
+            appendValue(out, row[i], recordset.columns[i].type);
+            out.append('"');
         }
+        out.append("/>\n");
+        if (out.size() > (1 << 16)) write(out);
     }
-    out.writeEndElement();  // rs:data
-    out.writeEndElement();  // xml
-    out.writeEndDocument();
-    if (out.hasError()) throw FormatError(QStringLiteral("Не удалось записать данные: %1").arg(device.errorString()));
+    out.append("\t</rs:data>\n</xml>\n");
+    write(out);
 }
 
 void saveRecordset(const QString& path, const Recordset& recordset) {
