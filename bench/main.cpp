@@ -40,6 +40,8 @@ double bestOf(int runs, const std::function<double()>& f) {
 Figure addAllEmployeesFigure(Context& context);
 Figure loadScheduleRowsFigure(Context& context);
 Figure exportScheduleFigure(Context& context);
+Figure orcusReadXlsxFigure(Context& context);
+Figure passThroughXlsxFigure(Context& context);
 
 const std::vector<std::pair<QString, Measure>>& figures() {
     static const std::vector<std::pair<QString, Measure>> all = {
@@ -48,6 +50,8 @@ const std::vector<std::pair<QString, Measure>>& figures() {
         {QStringLiteral("add_all_employees"), addAllEmployeesFigure},
         {QStringLiteral("load_schedule_rows"), loadScheduleRowsFigure},
         {QStringLiteral("export_schedule"), exportScheduleFigure},
+        {QStringLiteral("orcus_read_xlsx"), orcusReadXlsxFigure},
+        {QStringLiteral("passthrough_xlsx"), passThroughXlsxFigure},
     };
     return all;
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+
+// A workbook as the import tool reads it: its sheets in tab order, each a grid
+// of cells from A1.
+namespace vdm::importexcel {
+
+// An empty cell is an invalid QVariant; otherwise a QString, a double, a bool
+// or a QDateTime in UTC (a calendar date and time without a zone meaning).
+using Cell = QVariant;
+
+struct Sheet {
+    QString name;
+    QList<QList<Cell>> rows;  // row 0 is the sheet's first row; a row may be shorter than others
+};
+
+struct Workbook {
+    QString path;
+    QList<Sheet> sheets;  // in the workbook's tab order
+
+    QStringList sheetNames() const;
+    const Sheet* sheet(const QString& name) const;
+};
+
+// Why a workbook or a sheet cannot be used; the message is for the user.
+class WorkbookError : public std::runtime_error {
+public:
+    enum class Kind { Unreadable, Protected, NotSpreadsheet, EmptySheet, MissingSheet, Cancelled };
+    WorkbookError(Kind kind, const QString& message);
+    Kind kind() const { return kind_; }
+    QString message() const { return message_; }
+
+private:
+    Kind kind_;
+    QString message_;
+};
+
+// Told while a workbook is read; returning false stops the reading
+// (WorkbookError::Kind::Cancelled).
+struct ReadProgress {
+    int sheet = 0;  // index of the sheet being read
+    int sheetCount = 0;
+    QString sheetName;
+    qint64 rows = 0;  // rows of that sheet read so far
+};
+using ProgressCallback = std::function<bool(const ReadProgress&)>;
+
+// Reads every sheet of an .xlsx, .ods or .xls file (told apart by content,
+// not by the extension). Throws WorkbookError.
+Workbook readWorkbook(const QString& path, const ProgressCallback& progress = {});
+
+}  // namespace vdm::importexcel

@@ -1,0 +1,107 @@
+// Tells the kind of a workbook by its content and hands it to its reader.
+
+#include "importexcel/data/ReaderParts.h"
+
+#include "importexcel/data/CompoundFile.h"
+
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace vdm::importexcel {
+namespace {
+
+using detail::SpreadsheetKind;
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+WorkbookError notSpreadsheet(const QString& path) {
+    return WorkbookError(WorkbookError::Kind::NotSpreadsheet,
+                         QStringLiteral("Файл «%1» не является книгой MS Excel (.xlsx, .xls) или OpenDocument "
+                                        "(.ods).")
+                             .arg(fileName(path)));
+}
+
+WorkbookError protectedBook(const QString& path) {
+    return WorkbookError(WorkbookError::Kind::Protected,
+                         QStringLiteral("Книга «%1» защищена паролем. Снимите пароль в программе, в которой она "
+                                        "создана, сохраните книгу и выберите её снова.")
+                             .arg(fileName(path)));
+}
+
+WorkbookError unreadable(const QString& path, const QString& detail) {
+    return WorkbookError(WorkbookError::Kind::Unreadable,
+                         QStringLiteral("Не удалось прочитать книгу «%1»: файл повреждён или записан в неизвестном "
+                                        "формате (%2).")
+                             .arg(fileName(path), detail));
+}
+
+// A zip package: .xlsx or .ods by its parts.
+SpreadsheetKind packageKind(const QString& path) {
+    try {
+        orcus::zip_archive_stream_fd stream(QFile::encodeName(path).constData());
+        orcus::zip_archive archive(&stream);
+        archive.load();
+        std::vector<unsigned char> buffer;
+        if (archive.read_file_entry("mimetype", buffer)) {
+            const std::string mime(buffer.begin(), buffer.end());
+            if (mime.find("opendocument.spreadsheet") == std::string::npos) throw notSpreadsheet(path);
+            buffer.clear();
+            if (archive.read_file_entry("META-INF/manifest.xml", buffer)) {
+                const std::string manifest(buffer.begin(), buffer.end());
+                if (manifest.find("encryption-data") != std::string::npos) throw protectedBook(path);
+            }
+            return SpreadsheetKind::Ods;
+        }
+        for (std::size_t i = 0; i < archive.get_file_entry_count(); ++i) {
+            const std::string_view name = archive.get_file_entry_name(i);
+            if (name == "xl/workbook.xml" || name == "[Content_Types].xml") return SpreadsheetKind::Xlsx;
+        }
+    } catch (const WorkbookError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw unreadable(path, QString::fromUtf8(e.what()));
+    }
+    throw notSpreadsheet(path);
+}
+
+SpreadsheetKind kindOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw WorkbookError(WorkbookError::Kind::Unreadable,
+                            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(fileName(path), file.errorString()));
+    const QByteArray head = file.read(8);
+    file.close();
+    if (head.startsWith("PK\x03\x04")) return packageKind(path);
+    if (CompoundFile::hasSignature(head)) return SpreadsheetKind::Xls;
+    throw notSpreadsheet(path);
+}
+
+}  // namespace
+
+Workbook readWorkbook(const QString& path, const ProgressCallback& progress) {
+    const SpreadsheetKind kind = kindOf(path);
+    Workbook workbook;
+    workbook.path = path;
+    try {
+        if (kind == SpreadsheetKind::Xls) {
+            workbook.sheets = detail::readWithFreeXl(path, progress);
+        } else {
+            bool skipped = false;
+            workbook.sheets = detail::readWithOrcus(path, kind, progress, &skipped);
+            if (kind == SpreadsheetKind::Xlsx && skipped) detail::addCellsOrcusSkips(path, workbook.sheets);
+        }
+    } catch (const WorkbookError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw unreadable(path, QString::fromUtf8(e.what()));
+    }
+    if (workbook.sheets.isEmpty()) throw unreadable(path, QStringLiteral("в книге нет листов"));
+    return workbook;
+}
+
+}  // namespace vdm::importexcel

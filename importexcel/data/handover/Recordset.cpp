@@ -1,0 +1,42 @@
+#include "importexcel/data/handover/Recordset.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace vdm::handover {
+
+int Recordset::columnIndex(const QString& name) const {
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].name == name) return i;
+    }
+    return -1;
+}
+
+QString Recordset::text(qsizetype row, int column) const {
+    if (row < 0 || row >= rows.size()) return {};
+    const QList<Value>& values = rows[row];
+    if (column < 0 || column >= values.size()) return {};
+    return textOf(values[column]);
+}
+
+QString textOf(const Value& value) {
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        if (moment.time() == QTime(0, 0)) return moment.toString(QStringLiteral("dd.MM.yyyy"));
+        return moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    default:
+        return value.toString();
+    }
+}
+
+FormatError::FormatError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+
+}  // namespace vdm::handover

@@ -1,0 +1,211 @@
+#include "importexcel/data/handover/RecordsetXml.h"
+#include "importexcel/data/handover/RecordsetXmlFormat.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <QSet>
+
+namespace vdm::handover {
+namespace {
+
+using namespace xml;
+
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.' || c.category() == QChar::Mark_NonSpacing ||
+           c.category() == QChar::Mark_SpacingCombining;
+}
+
+// An XML name without a colon that does not begin with the reserved "xml".
+bool isAttributeName(const QString& name) {
+    if (name.isEmpty() || !isNameStart(name.front())) return false;
+    if (name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive)) return false;
+    for (QChar c : name) {
+        if (c.isSurrogate() || !isNameChar(c)) return false;
+    }
+    return true;
+}
+
+// The attribute name of each column in the rows: its own name when that is
+// usable, otherwise "c" + its index, kept unique.
+QStringList attributeNames(const QList<Column>& columns) {
+    QSet<QString> used;
+    for (const Column& column : columns) {
+        if (isAttributeName(column.name)) used.insert(column.name);
+    }
+    QStringList names;
+    QSet<QString> taken;
+    for (int i = 0; i < columns.size(); ++i) {
+        QString name = columns[i].name;
+        if (!isAttributeName(name) || taken.contains(name)) {
+            name = QStringLiteral("c%1").arg(i);
+            for (int k = 1; used.contains(name) || taken.contains(name); ++k) name = QStringLiteral("c%1_%2").arg(i).arg(k);
+        }
+        taken.insert(name);
+        names << name;
+    }
+    return names;
+}
+
+bool hasLongText(const Recordset& recordset, int column) {
+    for (const QList<Value>& row : recordset.rows) {
+        if (column < row.size() && row[column].typeId() == QMetaType::QString && row[column].toString().size() > 255)
+            return true;
+    }
+    return false;
+}
+
+// Text for an attribute value between double quotes, in UTF-8.
+void appendEscaped(QByteArray& out, const QString& text) {
+    qsizetype plain = 0;
+    const qsizetype size = text.size();
+    const QChar* chars = text.constData();
+    auto flush = [&](qsizetype upTo) {
+        if (upTo > plain) out.append(QStringView(chars + plain, upTo - plain).toUtf8());
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = chars[i].unicode();
+        if (u >= 0x3F && u != 0xFFFE && u != 0xFFFF) continue;  // nothing to do for most characters
+        const char* replacement = nullptr;
+        switch (u) {
+        case u'&': replacement = "&amp;"; break;
+        case u'<': replacement = "&lt;"; break;
+        case u'>': replacement = "&gt;"; break;
+        case u'"': replacement = "&quot;"; break;
+        case u'\t': replacement = "&#9;"; break;
+        case u'\n': replacement = "&#10;"; break;
+        case u'\r': replacement = "&#13;"; break;
+        default:
+            if (u >= 0x20 && u != 0xFFFE && u != 0xFFFF) continue;
+            replacement = "";  // characters XML 1.0 cannot carry are dropped
+        }
+        flush(i);
+        out.append(replacement);
+        plain = i + 1;
+    }
+    if (plain == 0) {
+        out.append(text.toUtf8());
+    } else {
+        flush(size);
+    }
+}
+
+void appendAttribute(QByteArray& out, const char* name, const QString& value) {
+    out.append(' ').append(name).append("=\"");
+    appendEscaped(out, value);
+    out.append('"');
+}
+
+void appendDateTime(QByteArray& out, const QDateTime& moment) {
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                t.hour(), t.minute(), t.second());
+    out.append(text, n);
+}
+
+void appendValue(QByteArray& out, const Value& value, ColumnType type) {
+    if (type == ColumnType::Number && value.typeId() == QMetaType::Double) {
+        out.append(QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+    } else if (type == ColumnType::DateTime && value.typeId() == QMetaType::QDateTime) {
+        appendDateTime(out, value.toDateTime());
+    } else {
+        appendEscaped(out, textOf(value));
+    }
+}
+
+QByteArray dataType(const Recordset& recordset, int column) {
+    switch (recordset.columns[column].type) {
+    case ColumnType::Number:
+        return "<s:datatype dt:type=\"number\" dt:maxLength=\"8\" rs:precision=\"15\" rs:fixedlength=\"true\"/>";
+    case ColumnType::DateTime:
+        return "<s:datatype dt:type=\"dateTime\" rs:dbtype=\"variantdate\" dt:maxLength=\"16\" "
+               "rs:fixedlength=\"true\"/>";
+    case ColumnType::String:
+        break;
+    }
+    if (hasLongText(recordset, column))
+        return "<s:datatype dt:type=\"string\" dt:maxLength=\"536870910\" rs:long=\"true\"/>";
+    return "<s:datatype dt:type=\"string\" dt:maxLength=\"255\"/>";
+}
+
+QByteArray schema(const Recordset& recordset, const QStringList& names) {
+    QByteArray out;
+    out.append("\t<s:Schema id=\"RowsetSchema\">\n"
+               "\t\t<s:ElementType name=\"row\" content=\"eltOnly\" rs:updatable=\"true\">\n");
+    for (int i = 0; i < recordset.columns.size(); ++i) {
+        out.append("\t\t\t<s:AttributeType");
+        appendAttribute(out, "name", names[i]);
+        if (names[i] != recordset.columns[i].name) appendAttribute(out, "rs:name", recordset.columns[i].name);
+        appendAttribute(out, "rs:number", QString::number(i + 1));
+        out.append(" rs:nullable=\"true\" rs:maydefer=\"true\" rs:write=\"true\">\n\t\t\t\t");
+        out.append(dataType(recordset, i));
+        out.append("\n\t\t\t</s:AttributeType>\n");
+    }
+    out.append("\t\t\t<s:extends type=\"rs:rowbase\"/>\n\t\t</s:ElementType>\n\t</s:Schema>\n");
+    return out;
+}
+
+}  // namespace
+
+void writeRecordset(QIODevice& device, const Recordset& recordset) {
+    const QStringList names = attributeNames(recordset.columns);
+    QList<QByteArray> prefixes;  // ` name="` of each column, ready to append
+    for (const QString& name : names) {
+        QByteArray prefix(" ");
+        appendEscaped(prefix, name);
+        prefixes << prefix.append("=\"");
+    }
+    QByteArray out;
+    out.reserve(1 << 16);
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml xmlns:s=\"")
+        .append(kSchemaNs.toUtf8())
+        .append("\" xmlns:dt=\"")
+        .append(kDataTypeNs.toUtf8())
+        .append("\" xmlns:rs=\"")
+        .append(kRowsetNs.toUtf8())
+        .append("\" xmlns:z=\"")
+        .append(kRowNs.toUtf8())
+        .append("\">\n");
+    out.append(schema(recordset, names));
+    out.append("\t<rs:data>\n");
+    auto write = [&device](QByteArray& chunk) {
+        if (device.write(chunk) != chunk.size())
+            throw FormatError(QStringLiteral("Не удалось записать данные: %1").arg(device.errorString()));
+        chunk.clear();
+    };
+    for (const QList<Value>& row : recordset.rows) {
+        out.append("\t\t<z:row");
+        for (int i = 0; i < recordset.columns.size() && i < row.size(); ++i) {
+            if (!row[i].isValid()) continue;
+            out.append(prefixes[i]);
+            appendValue(out, row[i], recordset.columns[i].type);
+            out.append('"');
+        }
+        out.append("/>\n");
+        if (out.size() > (1 << 16)) write(out);
+    }
+    out.append("\t</rs:data>\n</xml>\n");
+    write(out);
+}
+
+void saveRecordset(const QString& path, const Recordset& recordset) {
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw FormatError(QStringLiteral("Не удалось удалить прежний файл %1").arg(QFileInfo(path).fileName()));
+    // Written beside the final name and renamed into place when complete.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FormatError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, file.errorString()));
+    writeRecordset(file, recordset);
+    if (!file.commit())
+        throw FormatError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+}
+
+}  // namespace vdm::handover

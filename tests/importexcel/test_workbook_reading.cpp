@@ -1,0 +1,203 @@
+// Reading workbooks: the sample files of another program, files written by
+// libxlsxwriter, sheet order, dates and empty cells, and files that cannot be
+// read.
+
+#include "tests/importexcel/XlsxFixture.h"
+
+#include "importexcel/data/CompoundFile.h"
+#include "importexcel/data/SheetTable.h"
+#include "importexcel/data/Workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vdm::importexcel;
+using vdm::test::FixtureSheet;
+using vdm::test::fixturePath;
+using vdm::test::writeXlsx;
+
+namespace {
+
+QDateTime date(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC); }
+
+QStringList texts(const QList<Cell>& cells) {
+    QStringList out;
+    for (const Cell& cell : cells) out << cellText(cell);
+    return out;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class SampleWorkbook : public ::testing::TestWithParam<const char*> {};
+
+// Every sample gives the same two sheets, in tab order, with the same values.
+TEST_P(SampleWorkbook, ReadsBothSheetsWithTheirValues) {
+    const Workbook book = readWorkbook(fixturePath(QString::fromLatin1(GetParam())));
+    ASSERT_EQ(book.sheetNames(), (QStringList{QStringLiteral("Сотрудники"), QStringLiteral("Отделы и службы")}));
+
+    const SheetTable staff = tableOf(book.sheets[0]);
+    EXPECT_EQ(staff.columns, (QStringList{QStringLiteral("Табельный номер"), QStringLiteral("Фамилия"),
+                                          QStringLiteral("Имя"), QStringLiteral("Отчество"),
+                                          QStringLiteral("Дата приема"), QStringLiteral("Оклад")}));
+    ASSERT_EQ(staff.rows.size(), 3);
+    EXPECT_EQ(staff.rows[0][0], QVariant(QStringLiteral("0012")));  // text stays text
+    EXPECT_EQ(staff.rows[0][1], QVariant(QStringLiteral("О'Нил")));
+    EXPECT_EQ(staff.rows[0][4], QVariant(date(2019, 4, 15)));
+    EXPECT_EQ(staff.rows[0][5], QVariant(45000.5));
+    EXPECT_EQ(staff.rows[1][1], QVariant(QStringLiteral("Ёлкин")));
+    EXPECT_FALSE(staff.rows[1][3].isValid());  // an empty text is an empty cell
+    EXPECT_EQ(staff.rows[1][4], QVariant(date(2021, 11, 1)));
+    EXPECT_EQ(staff.rows[1][5], QVariant(52000.0));
+    EXPECT_EQ(texts(staff.rows[2]), (QStringList{QString(), QStringLiteral("Без номера"), QStringLiteral("Анна"),
+                                                 QStringLiteral("Ивановна"), QString(), QString()}));
+
+    const SheetTable departments = tableOf(book.sheets[1]);
+    EXPECT_EQ(departments.columns, (QStringList{QStringLiteral("Код"), QStringLiteral("Подразделение")}));
+    ASSERT_EQ(departments.rows.size(), 2);
+    EXPECT_EQ(texts(departments.rows[1]), (QStringList{QStringLiteral("02"), QStringLiteral("Склад №1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SampleWorkbook,
+                         ::testing::Values("staff-inline-strings.xlsx", "staff.xls", "staff.ods"));
+
+// Sheets come in tab order, not by name; a blank in a name is kept; text in
+// the cells themselves (t="inlineStr") is read as well as shared strings.
+TEST(WorkbookReading, SheetsInTabOrderWithBlanksAndBothKindsOfText) {
+    QTemporaryDir dir;
+    for (bool inlineStrings : {false, true}) {
+        SCOPED_TRACE(inlineStrings ? "inline strings" : "shared strings");
+        const QString path = dir.filePath(inlineStrings ? QStringLiteral("inline.xlsx") : QStringLiteral("shared.xlsx"));
+        writeXlsx(path,
+                  {FixtureSheet{QStringLiteral("Лист2"), {{QStringLiteral("Код")}, {QStringLiteral("первый")}}},
+                   FixtureSheet{QStringLiteral("Лист 1"), {{QStringLiteral("Код")}, {QStringLiteral("второй")}}},
+                   FixtureSheet{QStringLiteral("А лист"), {{QStringLiteral("Код")}, {QStringLiteral("третий")}}}},
+                  inlineStrings);
+        const Workbook book = readWorkbook(path);
+        EXPECT_EQ(book.sheetNames(),
+                  (QStringList{QStringLiteral("Лист2"), QStringLiteral("Лист 1"), QStringLiteral("А лист")}));
+        ASSERT_EQ(book.sheets.size(), 3);
+        EXPECT_EQ(tableOf(book.sheets[0]).rows[0][0], QVariant(QStringLiteral("первый")));
+        ASSERT_NE(book.sheet(QStringLiteral("Лист 1")), nullptr);
+        EXPECT_EQ(tableOf(*book.sheet(QStringLiteral("Лист 1"))).rows[0][0], QVariant(QStringLiteral("второй")));
+    }
+}
+
+// Dates (with and without a time), numbers, booleans, empty cells inside and
+// around the table, an empty header cell and a repeated header.
+TEST(WorkbookReading, ValuesEmptyCellsAndHeaders) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("values.xlsx"));
+    const QVariant none;
+    writeXlsx(path, {FixtureSheet{QStringLiteral("Данные"),
+                                  {{none},
+                                   {none, QStringLiteral("Дата"), QStringLiteral("Сумма"), none, QStringLiteral("Дата")},
+                                   {none, QDate(2020, 2, 29), 1.25, true, QDateTime(QDate(2024, 1, 2), QTime(8, 30, 15))},
+                                   {none},
+                                   {none, none, -7.0, false, QStringLiteral("текст")}}}});
+    const SheetTable table = tableOf(readWorkbook(path).sheets[0]);
+    EXPECT_EQ(table.columns, (QStringList{QStringLiteral("Дата"), QStringLiteral("Сумма"), QStringLiteral("F3"),
+                                          QStringLiteral("Дата1")}));
+    ASSERT_EQ(table.rows.size(), 3);  // the empty row between stays a row
+    EXPECT_EQ(table.rows[0][0], QVariant(date(2020, 2, 29)));
+    EXPECT_EQ(table.rows[0][1], QVariant(1.25));
+    EXPECT_EQ(table.rows[0][2], QVariant(true));
+    EXPECT_EQ(table.rows[0][3], QVariant(QDateTime(QDate(2024, 1, 2), QTime(8, 30, 15), Qt::UTC)));
+    EXPECT_EQ(texts(table.rows[1]), (QStringList{QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(texts(table.rows[2]), (QStringList{QString(), QStringLiteral("-7"), QStringLiteral("0"),
+                                                 QStringLiteral("текст")}));
+}
+
+TEST(WorkbookReading, ReportsProgressAndCanBeStopped) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    FixtureSheet sheet{QStringLiteral("Длинный"), {{QStringLiteral("N")}}};
+    for (int i = 1; i <= 3000; ++i) sheet.rows << QList<QVariant>{double(i)};
+    writeXlsx(path, {sheet});
+
+    QList<qint64> told;
+    const Workbook book = readWorkbook(path, [&](const ReadProgress& p) {
+        EXPECT_EQ(p.sheetName, QStringLiteral("Длинный"));
+        told << p.rows;
+        return true;
+    });
+    EXPECT_EQ(tableOf(book.sheets[0]).rows.size(), 3000);
+    ASSERT_GE(told.size(), 3);
+    EXPECT_EQ(told.last(), 3001);
+
+    try {
+        readWorkbook(path, [](const ReadProgress& p) { return p.rows < 1000; });
+        FAIL() << "reading went on";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.kind(), WorkbookError::Kind::Cancelled);
+    }
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray bytes;
+    WorkbookError::Kind kind;
+};
+
+// Files that are no workbook, are broken or locked are refused with a message
+// that names the file.
+TEST(WorkbookReading, RefusesFilesItCannotRead) {
+    QTemporaryDir dir;
+    QFile good(fixturePath(QStringLiteral("staff-inline-strings.xlsx")));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray xlsx = good.readAll();
+    const QList<BadFile> cases = {
+        {"empty.xlsx", QByteArray(), WorkbookError::Kind::NotSpreadsheet},
+        {"notes.xlsx", QByteArray("Фамилия;Имя\r\nИванов;Иван\r\n"), WorkbookError::Kind::NotSpreadsheet},
+        {"cut.xlsx", xlsx.left(xlsx.size() / 2), WorkbookError::Kind::Unreadable},
+        {"locked.xlsx",
+         CompoundFile::withSingleStream(QStringLiteral("EncryptedPackage"), QByteArray(5000, '\x5a')),
+         WorkbookError::Kind::Protected},
+        {"document.xls", CompoundFile::withSingleStream(QStringLiteral("WordDocument"), QByteArray(100, '\0')),
+         WorkbookError::Kind::NotSpreadsheet},
+        {"garbage.xls", QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\x07'),
+         WorkbookError::Kind::Unreadable},
+    };
+    for (const BadFile& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const QString path = dir.filePath(QString::fromLatin1(bad.name));
+        writeBytes(path, bad.bytes);
+        try {
+            readWorkbook(path);
+            ADD_FAILURE() << "read without complaint";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.kind(), bad.kind) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(bad.name))) << e.message().toStdString();
+        }
+    }
+    try {
+        readWorkbook(dir.filePath(QStringLiteral("absent.xlsx")));
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.kind(), WorkbookError::Kind::Unreadable);
+    }
+}
+
+TEST(WorkbookReading, AnEmptySheetHasNoTable) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("blank.xlsx"));
+    writeXlsx(path, {FixtureSheet{QStringLiteral("Пустой"), {}}, FixtureSheet{QStringLiteral("Данные"), {{QStringLiteral("A")}}}});
+    const Workbook book = readWorkbook(path);
+    ASSERT_EQ(book.sheets.size(), 2);
+    try {
+        tableOf(book.sheets[0]);
+        FAIL() << "an empty sheet gave a table";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.kind(), WorkbookError::Kind::EmptySheet);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Пустой")));
+    }
+}
+
+}  // namespace
