@@ -9,12 +9,25 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Firebird;
 
 namespace vdm::db {
 namespace {
 
 constexpr long kLockErrors[] = {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout};
+// The server is gone (stopped, the network is down) or has shut the
+// attachment or the database down.
+constexpr long kLostConnectionErrors[] = {isc_network_error, isc_net_read_err,        isc_net_write_err,
+                                          isc_lost_db_connection, isc_conn_lost,   isc_att_shutdown,
+                                          isc_shutdown,       isc_net_server_shutdown};
+
+bool hasAnyOf(const std::vector<long>& codes, const auto& wanted) {
+    return std::any_of(std::begin(wanted), std::end(wanted),
+                       [&](long code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); });
+}
 
 QString decodeServerText(const char* text) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -75,13 +88,17 @@ void releaseSession(Session& s) {
     util->formatStatus(text, sizeof text - 1, error.getStatus());
     std::vector<long> codes = statusCodes(error.getStatus());
     QString message = decodeServerText(text).trimmed();
-    for (long code : kLockErrors) {
-        if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
-            kind = ErrorKind::LockConflict;
-            message = QStringLiteral("Эти данные сейчас изменяет другой пользователь; изменение не сохранено. "
-                                     "Повторите попытку позже.\n") + message;
-            break;
-        }
+    if (hasAnyOf(codes, kLockErrors)) {
+        kind = ErrorKind::LockConflict;
+        message = QStringLiteral("Эти данные сейчас изменяет другой пользователь; изменение не сохранено. "
+                                 "Повторите попытку позже.\n") + message;
+    } else if (kind != ErrorKind::Connection && hasAnyOf(codes, kLostConnectionErrors)) {
+        // A connection that was open is lost: nothing of the action reached
+        // the database, and the attachment cannot be used any more.
+        kind = ErrorKind::Connection;
+        message = QStringLiteral("Соединение с базой данных потеряно; действие не выполнено, изменения не "
+                                 "сохранены. Подключитесь заново, когда сервер базы данных снова будет "
+                                 "доступен.\n") + message;
     }
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
     throw DbError(kind, message, std::move(codes));

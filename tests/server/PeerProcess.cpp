@@ -1,0 +1,47 @@
+#include "PeerProcess.h"
+
+#include <QElapsedTimer>
+
+namespace vdm::test {
+
+PeerProcess::PeerProcess(const QString& database, int lockTimeoutSeconds) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral(VDM_SERVER_PEER), {database, QString::number(lockTimeoutSeconds)});
+}
+
+PeerProcess::~PeerProcess() {
+    if (process_.state() == QProcess::NotRunning) return;
+    send({QStringLiteral("quit")});
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(30000)) {
+        process_.kill();
+        process_.waitForFinished();
+    }
+}
+
+void PeerProcess::send(const QStringList& fields) {
+    process_.write((fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    process_.waitForBytesWritten();
+}
+
+QString PeerProcess::answer(int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!process_.canReadLine()) {
+        const int left = timeoutMs - static_cast<int>(waited.elapsed());
+        if (left <= 0 || !process_.waitForReadyRead(left)) {
+            if (process_.canReadLine()) break;
+            return process_.state() == QProcess::NotRunning ? QStringLiteral("peer ended") : QStringLiteral("timed out");
+        }
+    }
+    QString line = QString::fromUtf8(process_.readLine());
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return line;
+}
+
+QString PeerProcess::askValue(const QStringList& fields) {
+    const QString line = ask(fields);
+    return line.startsWith(QStringLiteral("ok ")) ? line.mid(3) : line;
+}
+
+}  // namespace vdm::test
