@@ -175,6 +175,31 @@ void Database::create(const ConnectionSettings& settings) {
     provider->release();
 }
 
+void Database::drop(const ConnectionSettings& settings) {
+    IMaster* master = fb_get_master_interface();
+    IUtil* util = master->getUtilInterface();
+    IProvider* provider = master->getDispatcher();
+    const QString context = QStringLiteral("Не удалось удалить базу данных «%1».").arg(settings.database);
+    try {
+        translated(util, [&] {
+            const auto dpb = connectionParameters(util, settings, false);
+            Status st(master);
+            IAttachment* attachment = provider->attachDatabase(&st, utf8Path(settings.database).constData(),
+                                                               static_cast<unsigned>(dpb.size()), dpb.data());
+            try {
+                attachment->dropDatabase(&st);
+            } catch (...) {
+                try { attachment->detach(&st); } catch (...) { attachment->release(); }
+                throw;
+            }
+        }, ErrorKind::Connection, context);
+    } catch (...) {
+        provider->release();
+        throw;
+    }
+    provider->release();
+}
+
 const ConnectionSettings& Database::settings() const { return session_->settings; }
 
 Rows Database::query(const QString& sql, const Params& params) {

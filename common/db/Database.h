@@ -85,6 +85,9 @@ public:
     // Creates an empty database file with Windows-1251 as its default
     // character set and SQL dialect 3. Throws DbError when it cannot.
     static void create(const ConnectionSettings& settings);
+    // Deletes a database that nobody is attached to (through the server when
+    // the name says so). Throws DbError when it cannot.
+    static void drop(const ConnectionSettings& settings);
 
     const ConnectionSettings& settings() const;
 

@@ -288,6 +288,23 @@ TEST(Connection, BadPathGivesTheClientLibrarysError) {
     }
 }
 
+TEST(Connection, DropDeletesTheDatabaseNobodyIsAttachedTo) {
+    TestDatabase t;
+    t.db();
+    EXPECT_THROW(Database::drop(t.settings()), DbError);  // still attached
+    EXPECT_TRUE(QFile::exists(t.path()));
+    t.close();
+    Database::drop(t.settings());
+    EXPECT_FALSE(QFile::exists(t.path()));
+    try {
+        Database::drop(t.settings());
+        ADD_FAILURE() << "a missing database was dropped";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Connection);
+        EXPECT_TRUE(e.message().contains(t.path())) << e.message().toStdString();
+    }
+}
+
 TEST(SqlScript, SplitsStatementsAsIsqlDoes) {
     const QString script = QStringLiteral(
         "SET SQL DIALECT 3;\n"

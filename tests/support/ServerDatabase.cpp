@@ -3,9 +3,6 @@
 #include "SchemaScripts.h"
 #include "db/DbError.h"
 
-#include <firebird/Interface.h>
-#include <ibase.h>
-
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -28,32 +25,14 @@ QString uniqueFileName() {
         .arg(QRandomGenerator::global()->generate() % 1000000);
 }
 
-// Drops a database through the server. Reports, but does not throw: it runs
-// when a test is over.
+// Drops the database through the server. Reports, but does not throw: it
+// runs when a test is over.
 void dropDatabase(const db::ConnectionSettings& settings) {
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    IProvider* provider = master->getDispatcher();
-    IXpbBuilder* dpb = nullptr;
-    IAttachment* attachment = nullptr;
     try {
-        dpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_user_name, settings.userName.toUtf8().constData());
-        dpb->insertString(&status, isc_dpb_password, settings.password.toUtf8().constData());
-        attachment = provider->attachDatabase(&status, settings.database.toUtf8().constData(),
-                                              dpb->getBufferLength(&status), dpb->getBuffer(&status));
-        attachment->dropDatabase(&status);
-        attachment = nullptr;
-    } catch (const FbException& error) {
-        char text[1024] = {};
-        master->getUtilInterface()->formatStatus(text, sizeof text - 1, error.getStatus());
-        std::fprintf(stderr, "could not drop the test database %s: %s\n", qPrintable(settings.database), text);
-        if (attachment) attachment->release();
+        db::Database::drop(settings);
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     }
-    if (dpb) dpb->dispose();
-    provider->release();
-    status.dispose();
 }
 
 }  // namespace
