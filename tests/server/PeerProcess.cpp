@@ -1,5 +1,7 @@
 #include "PeerProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 
 namespace vdm::test {
@@ -16,7 +18,12 @@ PeerProcess::~PeerProcess() {
     if (!process_.waitForFinished(30000)) {
         process_.kill();
         process_.waitForFinished();
+        ADD_FAILURE() << "the peer process did not quit";
+        return;
     }
+    // A crash or a sanitizer's report in the peer fails the test too.
+    EXPECT_TRUE(process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0)
+        << "the peer process ended with code " << process_.exitCode();
 }
 
 void PeerProcess::send(const QStringList& fields) {

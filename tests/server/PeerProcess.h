@@ -11,7 +11,9 @@ namespace vdm::test {
 class PeerProcess {
 public:
     PeerProcess(const QString& database, int lockTimeoutSeconds);
-    ~PeerProcess();  // asks the peer to quit and waits for it
+    // Asks the peer to quit and waits for it; a peer that does not end
+    // cleanly (exit code 0) fails the test.
+    ~PeerProcess();
 
     // Sends one command (fields joined by tabs) without waiting.
     void send(const QStringList& fields);

@@ -66,11 +66,15 @@ void obey(Database& db, const QStringList& fields) {
     } else if (verb == QStringLiteral("exec")) {
         answer(QStringLiteral("ok %1").arg(db.execute(fields.value(1), paramsOf(fields))));
     } else if (verb == QStringLiteral("hold")) {
-        db.change([&](WriteUnit& unit) {
-            answer(QStringLiteral("held %1").arg(unit.execute(fields.value(1), paramsOf(fields))));
-            QString next;
-            if (!readLine(next) || next != QStringLiteral("commit")) throw std::runtime_error("rolled back");
-        });
+        struct RolledBack {};
+        try {
+            db.change([&](WriteUnit& unit) {
+                answer(QStringLiteral("held %1").arg(unit.execute(fields.value(1), paramsOf(fields))));
+                QString next;
+                if (!readLine(next) || next != QStringLiteral("commit")) throw RolledBack{};
+            });
+        } catch (const RolledBack&) {
+        }
         answer(QStringLiteral("ok"));
     } else if (verb == QStringLiteral("add")) {
         const int count = fields.value(1).toInt();
@@ -108,8 +112,6 @@ int main(int argc, char** argv) {
                 obey(db, line.split(QLatin1Char('\t')));
             } catch (const DbError& e) {
                 answer(QStringLiteral("error %1 %2").arg(kindName(e.kind()), e.message().simplified()));
-            } catch (const std::runtime_error& e) {
-                answer(QStringLiteral("ok ") + QString::fromUtf8(e.what()));
             }
         }
     } catch (const DbError& e) {
