@@ -1,6 +1,5 @@
 #include "Bench.h"
 
-#include "RawFirebird.h"
 #include "SchemaScripts.h"
 #include "db/DbError.h"
 
@@ -67,12 +66,12 @@ db::ConnectionSettings Context::newDatabase(const QString& name) {
         settings.database = scratch_->path() + QLatin1Char('/') + file;
         QFile::remove(settings.database);
     }
-    schema::createDatabase(settings, false);
-    made_.push_back(settings);
     // With forced writes every commit waits for the disk, which other
     // programs on the machine share: the figures would measure their load.
     // What we compare is the work of the engine and of our layer.
-    RawAttachment::switchOffForcedWrites(settings);
+    settings.forcedWrites = false;
+    schema::createDatabase(settings, false);
+    made_.push_back(settings);
     return settings;
 }
 

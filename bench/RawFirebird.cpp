@@ -10,14 +10,13 @@ using namespace Firebird;
 
 namespace vdm::bench {
 
-RawAttachment::RawAttachment(const db::ConnectionSettings& settings, bool forcedWritesOff)
+RawAttachment::RawAttachment(const db::ConnectionSettings& settings)
     : master_(fb_get_master_interface()), status_(master_->getStatus()), provider_(master_->getDispatcher()) {
     checked([&] {
         IXpbBuilder* dpb = master_->getUtilInterface()->getXpbBuilder(&status_, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&status_, isc_dpb_user_name, settings.userName.toUtf8().constData());
         dpb->insertString(&status_, isc_dpb_password, settings.password.toUtf8().constData());
         dpb->insertString(&status_, isc_dpb_lc_ctype, "WIN1251");
-        if (forcedWritesOff) dpb->insertInt(&status_, isc_dpb_force_write, 0);
         try {
             attachment_ = provider_->attachDatabase(&status_, settings.database.toUtf8().constData(),
                                                     dpb->getBufferLength(&status_), dpb->getBuffer(&status_));

@@ -17,11 +17,7 @@ class RawAttachment {
 public:
     // Attaches with Windows-1251 as the connection's character set, as the
     // data layer does. Throws db::DbError.
-    explicit RawAttachment(const db::ConnectionSettings& settings) : RawAttachment(settings, false) {}
-    // Switches the database's forced writes off for good (it must be the only
-    // attachment): the engine then leaves writing pages to disk to the
-    // operating system instead of waiting for every page at commit.
-    static void switchOffForcedWrites(const db::ConnectionSettings& settings) { RawAttachment(settings, true); }
+    explicit RawAttachment(const db::ConnectionSettings& settings);
     ~RawAttachment();
     RawAttachment(const RawAttachment&) = delete;
     RawAttachment& operator=(const RawAttachment&) = delete;
@@ -45,7 +41,6 @@ public:
     }
 
 private:
-    RawAttachment(const db::ConnectionSettings& settings, bool forcedWritesOff);
     [[noreturn]] void throwError(const Firebird::FbException& error);
 
     Firebird::IMaster* master_;

@@ -114,6 +114,7 @@ std::vector<unsigned char> connectionParameters(IUtil* util, const ConnectionSet
     if (creating) {
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
+        if (!settings.forcedWrites) dpb->insertInt(&st, isc_dpb_force_write, 0);
     }
     const unsigned char* data = dpb->getBuffer(&st);
     std::vector<unsigned char> out(data, data + dpb->getBufferLength(&st));

@@ -21,6 +21,10 @@ struct ConnectionSettings {
     // How long a change waits for a row that another user is changing before
     // it gives up with a lock error.
     int lockTimeoutSeconds = 10;
+    // Used by create() only: whether every commit of the new database waits
+    // until its pages are on disk (forced writes). Real databases keep it;
+    // scratch databases of the tests and benchmarks may do without.
+    bool forcedWrites = true;
 };
 
 class Database;

@@ -305,6 +305,20 @@ TEST(Connection, DropDeletesTheDatabaseNobodyIsAttachedTo) {
     }
 }
 
+TEST(Connection, NewDatabaseKeepsForcedWritesUnlessToldOtherwise) {
+    QTemporaryDir dir;
+    for (const bool forcedWrites : {true, false}) {
+        SCOPED_TRACE(forcedWrites);
+        ConnectionSettings settings;
+        settings.database = dir.path() + QStringLiteral("/forced-%1.fdb").arg(forcedWrites);
+        settings.forcedWrites = forcedWrites;
+        Database::create(settings);
+        Database db(settings);
+        EXPECT_EQ(db.query(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).first().at(0).toInt(),
+                  forcedWrites ? 1 : 0);
+    }
+}
+
 TEST(SqlScript, SplitsStatementsAsIsqlDoes) {
     const QString script = QStringLiteral(
         "SET SQL DIALECT 3;\n"

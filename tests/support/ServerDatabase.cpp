@@ -91,6 +91,9 @@ db::ConnectionSettings ServerDatabase::settings(int port) const {
     s.database = location_.databaseName(fileName_, port);
     s.userName = location_.userName;
     s.password = location_.password;
+    // A test database need not survive a crash of the machine: its commits
+    // need not wait for a disk that other programs share.
+    s.forcedWrites = false;
     return s;
 }
 
