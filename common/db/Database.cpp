@@ -93,12 +93,13 @@ void releaseSession(Session& s) {
         message = QStringLiteral("Эти данные сейчас изменяет другой пользователь; изменение не сохранено. "
                                  "Повторите попытку позже.\n") + message;
     } else if (kind != ErrorKind::Connection && hasAnyOf(codes, kLostConnectionErrors)) {
-        // A connection that was open is lost: nothing of the action reached
-        // the database, and the attachment cannot be used any more.
+        // A connection that was open is lost and the attachment cannot be
+        // used any more. The server undoes a change it had not committed; a
+        // commit whose answer was lost may have gone through.
         kind = ErrorKind::Connection;
-        message = QStringLiteral("Соединение с базой данных потеряно; действие не выполнено, изменения не "
-                                 "сохранены. Подключитесь заново, когда сервер базы данных снова будет "
-                                 "доступен.\n") + message;
+        message = QStringLiteral("Соединение с базой данных потеряно; последнее действие могло не выполниться. "
+                                 "Подключитесь заново, когда сервер базы данных снова будет доступен.\n") +
+                  message;
     }
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
     throw DbError(kind, message, std::move(codes));
