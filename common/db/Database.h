@@ -21,6 +21,10 @@ struct ConnectionSettings {
     // How long a change waits for a row that another user is changing before
     // it gives up with a lock error.
     int lockTimeoutSeconds = 10;
+    // Used by create() only: whether every commit of the new database waits
+    // until its pages are on disk (forced writes). Real databases keep it;
+    // scratch databases of the tests and benchmarks may do without.
+    bool forcedWrites = true;
 };
 
 class Database;
@@ -85,6 +89,9 @@ public:
     // Creates an empty database file with Windows-1251 as its default
     // character set and SQL dialect 3. Throws DbError when it cannot.
     static void create(const ConnectionSettings& settings);
+    // Deletes a database that nobody is attached to (through the server when
+    // the name says so). Throws DbError when it cannot.
+    static void drop(const ConnectionSettings& settings);
 
     const ConnectionSettings& settings() const;
 

@@ -15,6 +15,10 @@ constexpr unsigned kCharSetOctets = 1;
 constexpr unsigned kCharSetWin1251 = 52;
 constexpr int kJulianDayOfIscDateZero = 2400001;  // 17.11.1858, day 0 of ISC_DATE
 constexpr unsigned kBlobChunk = 32768;
+// The longest value of a VARCHAR or CHAR field, in bytes. A message field
+// carries its length in 16 bits, so a longer text would not fail but wrap
+// (65,540 bytes arrive as 4): such a text is refused before anything is sent.
+constexpr qsizetype kMaxTextFieldBytes = 32765;
 
 template <class T> T load(const unsigned char* p) {
     T value;
@@ -167,6 +171,12 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
         InputType server{serverInput_->getType(&st, i) & ~1u, serverInput_->getLength(&st, i),
                          serverInput_->getCharSet(&st, i), serverInput_->getSubType(&st, i),
                          serverInput_->getScale(&st, i)};
+        if (server.type != SQL_BLOB && encoded[i].size() > kMaxTextFieldBytes) {
+            throw DbError(ErrorKind::General,
+                          QStringLiteral("Значение параметра № %1 слишком длинное: %2 байт, а текстовое поле "
+                                         "базы данных вмещает не больше %3. Запрос не выполнен.\n%4")
+                              .arg(i + 1).arg(encoded[i].size()).arg(kMaxTextFieldBytes).arg(sql_));
+        }
         wanted[i] = inputTypeFor(value, server, encoded[i]);
     }
 
