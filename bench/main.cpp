@@ -42,6 +42,7 @@ Figure loadScheduleRowsFigure(Context& context);
 Figure exportScheduleFigure(Context& context);
 Figure orcusReadXlsxFigure(Context& context);
 Figure passThroughXlsxFigure(Context& context);
+Figure importRowsFigure(Context& context);  // bench/schedule_import_benchmarks.cpp
 
 const std::vector<std::pair<QString, Measure>>& figures() {
     static const std::vector<std::pair<QString, Measure>> all = {
@@ -52,6 +53,7 @@ const std::vector<std::pair<QString, Measure>>& figures() {
         {QStringLiteral("export_schedule"), exportScheduleFigure},
         {QStringLiteral("orcus_read_xlsx"), orcusReadXlsxFigure},
         {QStringLiteral("passthrough_xlsx"), passThroughXlsxFigure},
+        {QStringLiteral("import_rows"), importRowsFigure},
     };
     return all;
 }
