@@ -15,13 +15,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vdm::vacplan {
 namespace {
@@ -38,6 +42,19 @@ QList<ui::FilterGrid::Column> sheetColumns() {
                         column.kind != ImportColumn::Kind::Key});
     }
     return columns;
+}
+
+// The columns, as the grid fitted them to their contents, scaled to share
+// the grid's width.
+void fitColumnsToWidth(QTableView& view) {
+    QHeaderView& header = *view.horizontalHeader();
+    int total = 0;
+    for (int c = 0; c < header.count(); ++c) total += header.isSectionHidden(c) ? 0 : header.sectionSize(c);
+    const int width = view.viewport()->width();
+    if (total <= 0 || width <= 0) return;
+    for (int c = 0; c < header.count(); ++c) {
+        if (!header.isSectionHidden(c)) header.resizeSection(c, std::max(24, header.sectionSize(c) * width / total));
+    }
 }
 
 // Thrown from the progress of a load the user stops.
@@ -72,6 +89,7 @@ ScheduleImportWindow::ScheduleImportWindow(VacplanWindows& windows)
     rowsGrid = ui::named(new ui::FilterGrid(this), "cxGrid1");
     rowsGrid->setColumns(sheetColumns());
     rowsGrid->setFilterRowVisible(false);
+    rowsGrid->view()->horizontalHeader()->setSectionsMovable(false);
 
     watchTimer = new QTimer(this);
     watchTimer->setObjectName(QStringLiteral("Timer1"));
@@ -81,7 +99,7 @@ ScheduleImportWindow::ScheduleImportWindow(VacplanWindows& windows)
     layout->addWidget(bar);
     layout->addWidget(waitPanel);
     layout->addWidget(rowsGrid, 1);
-    resize(1000, 520);
+    resize(1240, 560);
 
     connect(openButton, &QToolButton::clicked, this, guard([this] { startTool(); }));
     connect(loadButton, &QToolButton::clicked, this, guard([this] { loadIntoSchedule(); }));
@@ -151,6 +169,7 @@ void ScheduleImportWindow::watchForHandOver() {
 void ScheduleImportWindow::showSheet(handover::Recordset sheet) {
     sheet_ = std::move(sheet);
     rowsGrid->setRows(importGridRows(sheet_));
+    fitColumnsToWidth(*rowsGrid->view());
     rowsGrid->setFooterText(QStringLiteral("Строк: %1").arg(sheet_.rows.size()));
 }
 
