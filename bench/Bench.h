@@ -108,4 +108,8 @@ double exportSchedule(Context& context);
 double orcusReadXlsx(Context& context);
 double passThroughXlsx(Context& context);
 
+// Loading a 10,000-row data.xml into a schedule, half updates and half
+// inserts (bench/schedule_import_benchmarks.cpp).
+double importRows(Context& context);
+
 }  // namespace vdm::bench

@@ -33,6 +33,7 @@ const std::vector<FigureKind>& figureKinds() {
         {QStringLiteral("export_schedule"), QStringLiteral("raw_read"), 3.0, exportSchedule},
         {QStringLiteral("orcus_read_xlsx"), {}, 1.0, orcusReadXlsx},
         {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 2.0, passThroughXlsx},
+        {QStringLiteral("import_rows"), QStringLiteral("raw_insert"), 3.0, importRows},
     };
     return all;
 }

@@ -450,7 +450,9 @@ void ScheduleWorkspace::fillFromOrders() {
 }
 
 void ScheduleWorkspace::importFromExcel() {
-    if (CurrentScheduleID() == 0) return;
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    windows_.importWindow->ScheduleID = id;
     windows_.importWindow->showModal();
 }
 
