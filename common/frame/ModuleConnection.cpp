@@ -2,6 +2,7 @@
 
 #include "common/db/ConnectionOptions.h"
 #include "common/db/DbError.h"
+#include "common/frame/ConnectionFailure.h"
 #include "common/frame/HostFolder.h"
 #include "common/settings/KeyValueFile.h"
 
@@ -20,7 +21,14 @@ bool ModuleConnection::readOptions() {
 
 void ModuleConnection::open() {
     db_.reset();
-    db_ = std::make_unique<db::Database>(settings_);
+    checkDatabaseName(settings_.database);
+    try {
+        db_ = std::make_unique<db::Database>(settings_);
+    } catch (const db::DbError& error) {
+        if (error.kind() != db::ErrorKind::Connection) throw;
+        throw db::DbError(db::ErrorKind::Connection, explainConnectionFailure(settings_.database, error),
+                          error.codes());
+    }
 }
 
 db::Database& ModuleConnection::db() {
