@@ -4,6 +4,7 @@
 #include "common/db/DbError.h"
 #include "common/frame/ConnectionFailure.h"
 #include "common/frame/HostFolder.h"
+#include "common/frame/TerminationSignals.h"
 #include "common/settings/KeyValueFile.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ bool ModuleConnection::readOptions() {
 void ModuleConnection::open() {
     db_.reset();
     checkDatabaseName(settings_.database);
+    const SignalHandlersKeeper keepHandlers;
     try {
         db_ = std::make_unique<db::Database>(settings_);
     } catch (const db::DbError& error) {

@@ -19,7 +19,8 @@ public:
     // db::DbError whose text tells a clerk what is wrong, followed by the
     // client library's own text (see ConnectionFailure.h); a name that cannot
     // work here (none, or a Windows path) is refused without asking the
-    // client.
+    // client. The client's handlers for SIGTERM and SIGINT are not kept (see
+    // TerminationSignals.h).
     void open();
 
     bool isConnected() const { return db_ != nullptr; }
