@@ -99,7 +99,8 @@ void killIfRunning(QProcess& process) {
 struct SignalCase {
     int signal;
     const char* name;
-    bool withOptions;  // false: the module's message about options.ini is the open window
+    QStringList arguments;  // empty: the host's own window
+    bool withOptions;       // false: the module's message about options.ini is the open window
 };
 
 class HostSignals : public ::testing::TestWithParam<SignalCase> {
@@ -133,8 +134,7 @@ TEST_P(HostSignals, EndTheHostCleanlyWithAWindowOpen) {
     else host->removeFile(QStringLiteral("options.ini"));
 
     QProcess process;
-    host->start(process, {QStringLiteral("vacplan"), QStringLiteral("--user"), QStringLiteral("1"),
-                          QStringLiteral("--org"), QStringLiteral("1")});
+    host->start(process, c.arguments);
     ASSERT_TRUE(waitUntilIdleInWindow(process)) << process.readAllStandardError().toStdString();
 
     QElapsedTimer sinceSignal;
@@ -163,10 +163,18 @@ TEST_P(HostSignals, EndTheHostCleanlyWithAWindowOpen) {
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_H")).first().at(0).toInt64(), 1);
 }
 
+const QStringList kVacplan{QStringLiteral("vacplan"), QStringLiteral("--user"), QStringLiteral("1"),
+                           QStringLiteral("--org"), QStringLiteral("1")};
+const QStringList kOrgs{QStringLiteral("orgs"), QStringLiteral("--user"), QStringLiteral("1"), QStringLiteral("--org"),
+                        QStringLiteral("1")};
+
 INSTANTIATE_TEST_SUITE_P(Signals, HostSignals,
-                         ::testing::Values(SignalCase{SIGTERM, "SIGTERM", true}, SignalCase{SIGINT, "SIGINT", true},
-                                           SignalCase{SIGHUP, "SIGHUP", true},
-                                           SignalCase{SIGTERM, "SIGTERM_message", false}),
+                         ::testing::Values(SignalCase{SIGTERM, "SIGTERM_vacplan", kVacplan, true},
+                                           SignalCase{SIGINT, "SIGINT_vacplan", kVacplan, true},
+                                           SignalCase{SIGHUP, "SIGHUP_vacplan", kVacplan, true},
+                                           SignalCase{SIGTERM, "SIGTERM_vacplan_message", kVacplan, false},
+                                           SignalCase{SIGTERM, "SIGTERM_orgs", kOrgs, true},
+                                           SignalCase{SIGTERM, "SIGTERM_host_window", {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A module that cannot be opened ends the host with a non-zero code and the
