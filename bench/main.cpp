@@ -39,6 +39,9 @@ double bestOf(int runs, const std::function<double()>& f) {
 // bench/schedule_benchmarks.cpp
 Figure addAllEmployeesFigure(Context& context);
 Figure loadScheduleRowsFigure(Context& context);
+// bench/conthist_benchmarks.cpp
+Figure rawBlob(Context& context);
+Figure storeFileFigure(Context& context);
 
 const std::vector<std::pair<QString, Measure>>& figures() {
     static const std::vector<std::pair<QString, Measure>> all = {
@@ -46,6 +49,8 @@ const std::vector<std::pair<QString, Measure>>& figures() {
         {QStringLiteral("raw_read"), rawRead},
         {QStringLiteral("add_all_employees"), addAllEmployeesFigure},
         {QStringLiteral("load_schedule_rows"), loadScheduleRowsFigure},
+        {QStringLiteral("raw_blob"), rawBlob},
+        {QStringLiteral("store_file"), storeFileFigure},
     };
     return all;
 }
