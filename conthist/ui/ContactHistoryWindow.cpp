@@ -85,7 +85,7 @@ ContactHistoryWindow::ContactHistoryWindow(ConthistWindows& windows)
     contactTree->setExpandsOnDoubleClick(false);
     contactTree->setAlternatingRowColors(true);
     contactTree->header()->setStretchLastSection(true);
-    contactTree->setColumnWidth(0, 140);
+    contactTree->setColumnWidth(0, 170);
     contactTree->setColumnWidth(1, 160);
     contactTree->setColumnWidth(2, 380);
     contactTree->setColumnWidth(3, 220);

@@ -23,6 +23,12 @@ QStringList rowTexts(const QAbstractItemModel& model, const QModelIndex& parent,
     return texts;
 }
 
+QStringList fileTexts(const QAbstractItemModel& model, const QModelIndex& record, int row) {
+    QStringList texts;
+    for (int column : kFileColumns) texts << model.index(row, column, record).data().toString();
+    return texts;
+}
+
 }  // namespace
 
 QString contactListHtml(const QTreeView& view) {
@@ -42,7 +48,7 @@ QString contactListHtml(const QTreeView& view) {
         html += cells(fileCaptions(), "th") + QStringLiteral("</tr>");
         for (int file = 0; file < model->rowCount(record); ++file) {
             if (treeRowOf(model->index(file, 0, record)) != TreeRow::File) continue;
-            html += QStringLiteral("<tr>") + cells(rowTexts(*model, record, file, 3), "td") + QStringLiteral("</tr>");
+            html += QStringLiteral("<tr>") + cells(fileTexts(*model, record, file), "td") + QStringLiteral("</tr>");
         }
         html += QStringLiteral("</table></td></tr>");
     }

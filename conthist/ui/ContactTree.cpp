@@ -5,6 +5,9 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vdm::conthist {
 namespace {
 
@@ -22,32 +25,43 @@ QString cellText(const db::Row& row, const Field& field) {
     return field.isDate ? formatDate(value.toDate()) : value.toString();
 }
 
-template <std::size_t N>
-QList<QStandardItem*> rowItems(const db::Row& row, const Field (&fields)[N], TreeRow kind, int owner) {
+QStandardItem* cell(const QString& text, TreeRow kind, int id, int owner) {
+    auto* item = new QStandardItem(text);
+    item->setEditable(false);
+    item->setData(static_cast<int>(kind), kTreeRowRole);
+    item->setData(id, kIdRole);
+    item->setData(owner, kOwnerRole);
+    return item;
+}
+
+QList<QStandardItem*> contactItems(const db::Row& row) {
     QList<QStandardItem*> items;
-    for (const Field& field : fields) {
-        auto* item = new QStandardItem(cellText(row, field));
-        item->setEditable(false);
-        item->setData(static_cast<int>(kind), kTreeRowRole);
-        item->setData(row[u"ID"].toInt(), kIdRole);
-        item->setData(owner, kOwnerRole);
-        items << item;
+    for (const Field& field : kContactFields)
+        items << cell(cellText(row, field), TreeRow::Contact, row[u"ID"].toInt(), row[u"US"].toInt());
+    return items;
+}
+
+// A row of the files level: the file's fields in kFileColumns, the other
+// columns empty (but still the file's, so that a click anywhere picks it).
+QList<QStandardItem*> fileItems(const db::Row& row, const QStringList& texts, TreeRow kind) {
+    QList<QStandardItem*> items;
+    const int id = kind == TreeRow::File ? row[u"ID"].toInt() : 0;
+    const int owner = kind == TreeRow::File ? row[u"USER_ID"].toInt() : 0;
+    for (int column = 0; column <= kFileColumns[std::size(kFileColumns) - 1]; ++column) {
+        const auto at = std::find(std::begin(kFileColumns), std::end(kFileColumns), column);
+        items << cell(at == std::end(kFileColumns) ? QString() : texts[at - std::begin(kFileColumns)], kind, id, owner);
     }
     return items;
 }
 
-QList<QStandardItem*> captionItems() {
-    QList<QStandardItem*> items;
-    const QStringList captions = fileCaptions();
-    for (qsizetype i = 0; i < captions.size(); ++i) {
-        auto* item = new QStandardItem(i == 0 ? QStringLiteral("ФАЙЛЫ: ") + captions[i] : captions[i]);
-        item->setEditable(false);
+QList<QStandardItem*> captionItems(const db::Row& anyFile) {
+    QList<QStandardItem*> items = fileItems(anyFile, fileCaptions(), TreeRow::FilesCaption);
+    items[1]->setText(QStringLiteral("ФАЙЛЫ"));  // the level's caption, in the column files leave empty
+    for (QStandardItem* item : items) {
         item->setSelectable(false);
         QFont font = item->font();
         font.setBold(true);
         item->setFont(font);
-        item->setData(static_cast<int>(TreeRow::FilesCaption), kTreeRowRole);
-        items << item;
     }
     return items;
 }
@@ -64,19 +78,22 @@ QStringList fileCaptions() {
 }
 
 void fillContactTree(QStandardItemModel& model, const db::Rows& contacts, const db::Rows& attachedFiles) {
-    model.clear();
+    // Rows only: the columns (and the widths the view gave them) stay.
+    model.removeRows(0, model.rowCount());
     model.setHorizontalHeaderLabels(contactCaptions());
     QHash<int, QStandardItem*> records;
     for (const db::Row& contact : contacts) {
-        const QList<QStandardItem*> items = rowItems(contact, kContactFields, TreeRow::Contact, contact[u"US"].toInt());
+        const QList<QStandardItem*> items = contactItems(contact);
         model.appendRow(items);
         records.insert(contact[u"ID"].toInt(), items.first());
     }
     for (const db::Row& file : attachedFiles) {
         QStandardItem* record = records.value(file[u"HIST_ID"].toInt());
         if (!record) continue;
-        if (record->rowCount() == 0) record->appendRow(captionItems());
-        record->appendRow(rowItems(file, kFileFields, TreeRow::File, file[u"USER_ID"].toInt()));
+        if (record->rowCount() == 0) record->appendRow(captionItems(file));
+        QStringList texts;
+        for (const Field& field : kFileFields) texts << cellText(file, field);
+        record->appendRow(fileItems(file, texts, TreeRow::File));
     }
 }
 

@@ -19,6 +19,10 @@ constexpr int kTreeRowRole = Qt::UserRole + 1;
 constexpr int kIdRole = Qt::UserRole + 2;
 constexpr int kOwnerRole = Qt::UserRole + 3;
 
+// The contact columns that show a file's date, description and name: its
+// description and name stand under the record's description and note.
+constexpr int kFileColumns[] = {0, 2, 3};
+
 // Column captions of the records and of the files level.
 QStringList contactCaptions();
 QStringList fileCaptions();
