@@ -350,6 +350,7 @@ void ContactHistoryWindow::replaceFile(bool attached) {
     HistoryFileWindow& window = *windows_.fileWindow;
     window.EditorMode = attached ? HistoryFileWindow::Mode::ReplaceAttached : HistoryFileWindow::Mode::ReplaceOwn;
     window.FileID = *LastFileID;
+    window.clearFields();
     if (const db::Row* row = fileRow(*LastFileID)) window.loadStoredFile(*row);
     window.showModal();
     window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
