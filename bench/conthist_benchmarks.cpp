@@ -19,7 +19,7 @@ namespace vdm::bench {
 namespace {
 
 constexpr qsizetype kFileBytes = 100 * 1024 * 1024;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 QByteArray fileContent() {
     QByteArray data(kFileBytes, Qt::Uninitialized);
