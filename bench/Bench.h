@@ -112,4 +112,9 @@ double passThroughXlsx(Context& context);
 // inserts (bench/schedule_import_benchmarks.cpp).
 double importRows(Context& context);
 
+// A 100 MB file: one blob written by a bare segment loop from memory, and the
+// contact history's own store from disk (bench/conthist_benchmarks.cpp).
+double rawBlob(Context& context);
+double storeFile(Context& context);
+
 }  // namespace vdm::bench

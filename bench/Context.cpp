@@ -34,6 +34,8 @@ const std::vector<FigureKind>& figureKinds() {
         {QStringLiteral("orcus_read_xlsx"), {}, 1.0, orcusReadXlsx},
         {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 2.0, passThroughXlsx},
         {QStringLiteral("import_rows"), QStringLiteral("raw_insert"), 3.0, importRows},
+        {QStringLiteral("raw_blob"), {}, 1.0, rawBlob},
+        {QStringLiteral("store_file"), QStringLiteral("raw_blob"), 1.5, storeFile},
     };
     return all;
 }

@@ -204,10 +204,13 @@ void Database::drop(const ConnectionSettings& settings) {
 
 const ConnectionSettings& Database::settings() const { return session_->settings; }
 
-Rows Database::query(const QString& sql, const Params& params) {
+Rows Database::query(const QString& sql, const Params& params, BlobColumns blobs) {
     Statement statement(*session_, session_->readTransaction, sql);
+    if (blobs == BlobColumns::Ids) statement.readBlobIds();
     return statement.run(session_->readTransaction, params);
 }
+
+BlobReader Database::openBlob(const BlobId& id) { return BlobReader(*session_, session_->readTransaction, id); }
 
 unsigned Database::execute(const QString& sql, const Params& params) {
     return change([&](WriteUnit& unit) { return unit.execute(sql, params); });
@@ -244,10 +247,19 @@ void WriteUnit::commit() {
     transaction_ = nullptr;
 }
 
-Rows WriteUnit::query(const QString& sql, const Params& params) {
+Rows WriteUnit::query(const QString& sql, const Params& params, BlobColumns blobs) {
     auto* transaction = static_cast<ITransaction*>(transaction_);
     Statement statement(*database_.session_, transaction, sql);
+    if (blobs == BlobColumns::Ids) statement.readBlobIds();
     return statement.run(transaction, params);
+}
+
+BlobWriter WriteUnit::createBlob() {
+    return BlobWriter(*database_.session_, static_cast<ITransaction*>(transaction_));
+}
+
+BlobReader WriteUnit::openBlob(const BlobId& id) {
+    return BlobReader(*database_.session_, static_cast<ITransaction*>(transaction_), id);
 }
 
 unsigned WriteUnit::execute(const QString& sql, const Params& params) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/db/BlobStream.h"
 #include "common/db/Rows.h"
 
 #include <QString>
@@ -31,6 +32,10 @@ class Database;
 struct Session;
 class Statement;
 
+// What a query gives for a blob column: its content, or its id to be read
+// segment by segment through openBlob().
+enum class BlobColumns { Content, Ids };
+
 // A statement prepared once and run many times inside one WriteUnit.
 class PreparedStatement {
 public:
@@ -59,12 +64,15 @@ public:
     ~WriteUnit();
 
     // Reads inside the unit: sees the unit's own changes.
-    Rows query(const QString& sql, const Params& params = {});
+    Rows query(const QString& sql, const Params& params = {}, BlobColumns blobs = BlobColumns::Content);
     // Runs INSERT/UPDATE/DELETE/DDL; returns the number of rows changed.
     unsigned execute(const QString& sql, const Params& params = {});
     // Runs a key procedure (SP_GEN_..._ID) and returns its first output.
     std::int32_t newKey(const QString& procedure);
     PreparedStatement prepare(const QString& sql);
+    // A new blob of this unit; bind its finished id to a blob column.
+    BlobWriter createBlob();
+    BlobReader openBlob(const BlobId& id);
 
 private:
     friend class Database;
@@ -95,7 +103,9 @@ public:
 
     const ConnectionSettings& settings() const;
 
-    Rows query(const QString& sql, const Params& params = {});
+    Rows query(const QString& sql, const Params& params = {}, BlobColumns blobs = BlobColumns::Content);
+    // A blob read in the run's read transaction.
+    BlobReader openBlob(const BlobId& id);
 
     // The one way to change data: work(WriteUnit&) runs in a fresh write
     // transaction that is committed when work returns and rolled back when

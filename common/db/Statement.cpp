@@ -51,7 +51,8 @@ InputType inputTypeFor(const Value& value, const InputType& server, const QByteA
     if (auto d = std::get_if<Decimal>(&v)) return {SQL_INT64, 8, 0, 0, -d->scale};
     if (std::holds_alternative<QDate>(v)) return {SQL_TYPE_DATE, 4, 0, 0, 0};
     if (std::holds_alternative<QDateTime>(v)) return {SQL_TIMESTAMP, 8, 0, 0, 0};
-    if (server.type == SQL_BLOB) return {SQL_BLOB, 8, server.charSet, server.subType, 0};
+    if (server.type == SQL_BLOB || std::holds_alternative<BlobId>(v))
+        return {SQL_BLOB, 8, server.charSet, server.subType, 0};
     const bool binary = std::holds_alternative<QByteArray>(v);
     // Declaring at least the column's own length keeps the layout (and so the
     // prepared message) the same from one value to the next.
@@ -225,7 +226,9 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
         store<short>(buffer + f.nullOffset, isNull ? -1 : 0);
         if (isNull) continue;
         unsigned char* p = buffer + f.offset;
-        if (f.type == SQL_BLOB) {
+        if (auto blobId = std::get_if<BlobId>(&v)) {
+            store(p, blobQuad(*blobId));
+        } else if (f.type == SQL_BLOB) {
             store(p, writeBlob(session_, transaction, encoded[i]));
         } else if (f.type == SQL_VARYING) {
             store<unsigned short>(p, static_cast<unsigned short>(encoded[i].size()));
@@ -316,6 +319,7 @@ Value Statement::readField(ITransaction* transaction, const Field& f, const unsi
         return Value(QDateTime(QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfIscDateZero),
                                QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(p + 4) / 10))));
     case SQL_BLOB: {
+        if (readBlobIds_) return Value(blobIdOf(load<ISC_QUAD>(p)));
         const QByteArray data = readBlob(session_, transaction, load<ISC_QUAD>(p));
         if (f.subType == isc_blob_text && f.charSet != kCharSetOctets) return Value(decodeWin1251(data));
         return Value(data);
