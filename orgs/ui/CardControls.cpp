@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QScrollArea>
@@ -27,6 +28,12 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != type_) return false;
+        // Leaving a field means going to another control of the window, not
+        // the window losing the focus to a message or a menu.
+        if (type_ == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        }
         if (type_ == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
         guarded(action_);

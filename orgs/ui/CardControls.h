@@ -46,7 +46,8 @@ private:
     QHash<QObject*, QWidget*> targets_;  // nullptr: the next control
 };
 
-// Runs `rule` each time the focus leaves `field`.
+// Runs `rule` each time the focus leaves `field` for another control of the
+// window (not when the window itself loses the focus).
 void onFocusLeave(QWidget* field, std::function<void()> rule);
 
 // Runs `action` (under the error reporter) when `widget` is clicked with the

@@ -22,7 +22,9 @@ QWidget* OrganizationCard::buildRequisitesTab() {
     auto* left = new QVBoxLayout;
     auto* middle = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    for (QVBoxLayout* column : {left, middle, right}) columns->addLayout(column, 1);
+    columns->addLayout(left, 4);
+    columns->addLayout(middle, 3);
+    columns->addLayout(right, 3);
 
     QFormLayout* names = addFormGroup(left, QStringLiteral("Наименование организации"));
     fullNameEdit = memoField("cxTextEdit1", "FULL_NAME", 250);
@@ -79,6 +81,7 @@ QWidget* OrganizationCard::buildRequisitesTab() {
 
     QFormLayout* salary =
         addFormGroup(left, QStringLiteral("Описание выплаты заработной платы для трудовых договоров"));
+    salary->setRowWrapPolicy(QFormLayout::WrapAllRows);
     QPlainTextEdit* salaryComment = memoField("ZP_COMMENT", "ZP_COMMENT", 0);
     QPlainTextEdit* salaryDates = memoField("ZP_DATE", "ZP_DATE", 0);
     for (QPlainTextEdit* memo : {salaryComment, salaryDates}) {

@@ -76,7 +76,7 @@ OrganizationCard::OrganizationCard(OrgsWindows& windows)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(pages, 1);
-    resize(1180, 760);
+    resize(1320, 780);
 
     for (qsizetype i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
     registerEnterKeys();

@@ -88,8 +88,8 @@ void setText(Card& card, const char* column, const QString& value) {
     else if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentText(value);
 }
 
-void leave(QWidget* field) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+void leave(QWidget* field, Qt::FocusReason reason = Qt::TabFocusReason) {
+    QFocusEvent out(QEvent::FocusOut, reason);
     QApplication::sendEvent(field, &out);
 }
 
@@ -270,6 +270,12 @@ TEST_F(CardWindow, LeavingAFieldFillsItsEmptyCompanions) {
         for (auto it = k.after.cbegin(); it != k.after.cend(); ++it)
             EXPECT_EQ(text(c, it.key().toLatin1()), it.value()) << it.key().toStdString();
     }
+    // A message or a menu taking the focus from the window is no leaving.
+    setText(c, "FULL_NAME", full);
+    setText(c, "SMALL_NAME", QString());
+    leave(c.fullNameEdit, Qt::ActiveWindowFocusReason);
+    leave(c.fullNameEdit, Qt::PopupFocusReason);
+    EXPECT_EQ(text(c, "SMALL_NAME"), QString());
 }
 
 TEST_F(CardWindow, EnterMovesAsTheFieldsSay) {
