@@ -60,6 +60,7 @@ bool QuestionWindow::ask(const QString& title, const QString& question) {
     setWindowTitle(title);
     QuestionLine1 = question;
     QuestionLine2.clear();
+    QuestionLine3.clear();
     showModal();
     return Answer;
 }

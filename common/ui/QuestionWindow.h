@@ -22,8 +22,9 @@ public:
     QString QuestionLine3;
     bool Answer = false;  // "Да" true, "Нет" or any other close false
 
-    // Sets the title and the first line, clears the second, shows the window
-    // and returns Answer: the way every question of the module is asked.
+    // Sets the title and the first line, clears the other two (a window that
+    // keeps its lines would otherwise show an earlier question's third line),
+    // shows the window and returns Answer: the way every question is asked.
     bool ask(const QString& title, const QString& question);
 
     QLabel* line1Label;

@@ -71,9 +71,19 @@ OrganizationList::OrganizationList(OrgsWindows& windows)
 }
 
 void OrganizationList::FormShow() {
-    const ApiKeys keys = loadApiKeys(hostFile(QStringLiteral("apidata.ini")));
-    ApiKey = keys.apiKey;
-    SecretKey = keys.secretKey;
+    try {
+        const ApiKeys keys = loadApiKeys(hostFile(QStringLiteral("apidata.ini")));
+        ApiKey = keys.apiKey;
+        SecretKey = keys.secretKey;
+        DaDataUrl = keys.serviceUrl;
+    } catch (const ApiDataUnreadable& unreadable) {
+        // The user's keys stay as they are in the file; only the company
+        // search is unavailable for this run.
+        ApiKey.clear();
+        SecretKey.clear();
+        DaDataUrl = defaultDaDataUrl();
+        windows_.messageWindow->showMessage(unreadable.message());
+    }
 
     if (!connection.readOptions()) {
         windows_.messageWindow->showMessage(ModuleConnection::missingOptionsMessage());

@@ -27,6 +27,7 @@ public:
     std::int32_t CurrentOrgID = 0;
     QString ApiKey;
     QString SecretKey;
+    QString DaDataUrl;  // the company search's address (apidata.ini, the real service by default)
     // Set by "Выход" when the run is to end the host program.
     bool EndHostRequested = false;
 
