@@ -66,4 +66,50 @@ Branch loadBranch(db::Database& db, int shtatId) {
     return branch;
 }
 
+BranchTree BranchTree::load(db::Database& db, const QList<int>& positions) {
+    BranchTree tree;
+    QSet<int> met;
+    QList<int> level;
+    for (int id : positions) {
+        if (met.contains(id)) continue;
+        met.insert(id);
+        level.append(id);
+    }
+    while (!level.isEmpty()) {
+        QList<int> next;
+        for (const QList<int>& chunk : idChunks(level)) {
+            const IdCondition parents = idInCondition(QStringLiteral("PARENT"), chunk);
+            const db::Rows rows = db.query(QStringLiteral("SELECT ID, PARENT FROM SHTAT WHERE ID<>PARENT AND ") +
+                                               parents.sql,
+                                           parents.params);
+            for (const db::Row& row : rows) {
+                const int id = row.at(0).toInt();
+                tree.children_[row.at(1).toInt()].append(id);
+                if (met.contains(id)) continue;
+                met.insert(id);
+                next.append(id);
+            }
+        }
+        level = std::move(next);
+    }
+    return tree;
+}
+
+QList<int> BranchTree::branchOf(int shtatId) const {
+    QList<int> branch{shtatId};
+    const auto leaf = children_.constFind(shtatId);
+    if (leaf == children_.constEnd()) return branch;
+    QSet<int> met{shtatId};
+    for (qsizetype at = 0; at < branch.size(); ++at) {
+        const auto below = children_.constFind(branch[at]);
+        if (below == children_.constEnd()) continue;
+        for (int id : *below) {
+            if (met.contains(id)) continue;
+            met.insert(id);
+            branch.append(id);
+        }
+    }
+    return branch;
+}
+
 }  // namespace vdm::vacplan

@@ -2,6 +2,7 @@
 
 #include "common/db/Database.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -38,5 +39,22 @@ struct Branch {
     QList<int> ids() const;    // all levels joined, the position first
 };
 Branch loadBranch(db::Database& db, int shtatId);
+
+// The staffing links below many positions at once, for work that needs the
+// branches of all of them: read level by level for all the positions
+// together (one statement per level, as loadBranch), then every branch comes
+// from memory.
+class BranchTree {
+public:
+    static BranchTree load(db::Database& db, const QList<int>& positions);
+
+    // The IDs of loadBranch(db, shtatId).ids() for a position given to load()
+    // or any row below one: the position first, then level by level (within a
+    // level grouped by parent, so the order inside a level may differ).
+    QList<int> branchOf(int shtatId) const;
+
+private:
+    QHash<int, QList<int>> children_;  // PARENT -> the rows below it (ID <> PARENT), in the order read
+};
 
 }  // namespace vdm::vacplan
