@@ -40,6 +40,9 @@ double bestOf(int runs, const std::function<double()>& f) {
 Figure addAllEmployeesFigure(Context& context);
 Figure loadScheduleRowsFigure(Context& context);
 Figure exportScheduleFigure(Context& context);
+// bench/check_benchmarks.cpp
+Figure checkScheduleFigure(Context& context);
+Figure checkSchedulePerStatementFigure(Context& context);
 Figure orcusReadXlsxFigure(Context& context);
 Figure passThroughXlsxFigure(Context& context);
 
@@ -50,6 +53,8 @@ const std::vector<std::pair<QString, Measure>>& figures() {
         {QStringLiteral("add_all_employees"), addAllEmployeesFigure},
         {QStringLiteral("load_schedule_rows"), loadScheduleRowsFigure},
         {QStringLiteral("export_schedule"), exportScheduleFigure},
+        {QStringLiteral("check_schedule"), checkScheduleFigure},
+        {QStringLiteral("check_schedule_per_statement"), checkSchedulePerStatementFigure},
         {QStringLiteral("orcus_read_xlsx"), orcusReadXlsxFigure},
         {QStringLiteral("passthrough_xlsx"), passThroughXlsxFigure},
     };

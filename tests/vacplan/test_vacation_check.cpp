@@ -5,11 +5,14 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/vacplan/PerStatementVacationCheck.h"
 
+#include "vacplan/data/Branch.h"
 #include "vacplan/data/VacationCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <QMap>
+
+#include <algorithm>
 
 #include <random>
 
@@ -214,12 +217,16 @@ TEST(VacationCheck, LargerScheduleMatchesThePerStatementCheckLineForLine) {
         }
         shtat.execute({150, 151, 0, QStringLiteral("Должность 150")});
         shtat.execute({151, 150, 0, QStringLiteral("Должность 151")});
+        // Below position 120: a row of another organisation, and one of none below it.
+        unit.execute(QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (160, 120, 2, 0, 'Чужая')"));
+        unit.execute(QStringLiteral("INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, FULL_NAME) VALUES (161, 160, 0, 'Ничья')"));
         db::PreparedStatement row = unit.prepare(QStringLiteral(
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (?, ?, ?, ?, ?, ?)"));
         for (int id = 1; id <= 260; ++id) {
             const QDate plan = pick(0, 9) == 0 ? QDate() : QDate(2026, 1, 1).addDays(pick(0, 364));
             const db::Value days = pick(0, 14) == 0 ? db::Value() : db::Value(pick(0, 30));
-            row.execute({id, id % 13 == 0 ? 6 : 5, pick(100, 151), QStringLiteral("Сотрудник %1").arg(id), plan, days});
+            const int position = id % 37 == 0 ? 160 : id % 41 == 0 ? 161 : pick(100, 151);
+            row.execute({id, id % 13 == 0 ? 6 : 5, position, QStringLiteral("Сотрудник %1").arg(id), plan, days});
         }
     });
     // Free some record slots and fill them again, so that storage order is not ID order.
@@ -233,6 +240,40 @@ TEST(VacationCheck, LargerScheduleMatchesThePerStatementCheckLineForLine) {
     const QStringList reference = test::perStatementVacationCheck(t.db(), 1, 5);
     EXPECT_GT(reference.count(kCoincidenceFound), 50);
     expectSameAsPerStatement(report.lines, reference);
+}
+
+TEST(VacationCheck, BranchTreeGivesTheBranchesThatLoadBranchReads) {
+    test::TestDatabase t;
+    t.fill(QStringLiteral(
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (1, 1, 1, -1);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (10, 1, 1, 1);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (11, 10, 1, 0);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (12, 11, 1, 0);"
+        // Below position 11: a row of another organisation with one of none
+        // below it, and below that one again a row of organisation 1.
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (20, 11, 2, 0);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (21, 20, NULL, 0);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (22, 21, 1, 0);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (23, 22, 2, 0);"
+        // A cycle of two rows of the organisation, with a position below it.
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (30, 31, 1, 1);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (31, 30, 1, 1);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (32, 31, 1, 0);"
+        // Another organisation's tree.
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (40, 40, 2, -1);"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (41, 40, 2, 0)"));
+    const BranchTree tree = BranchTree::loadForOrganisation(t.db(), 1);
+    auto sorted = [](QList<int> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    for (int id : {1, 10, 11, 12, 20, 21, 22, 23, 30, 31, 32, 999}) {
+        SCOPED_TRACE(id);
+        const QList<int> branch = tree.branchOf(id);
+        EXPECT_EQ(branch.first(), id);
+        EXPECT_EQ(sorted(branch), sorted(loadBranch(t.db(), id).ids()));
+    }
+    EXPECT_EQ(sorted(tree.branchOf(11)), (QList<int>{11, 12, 20, 21, 22, 23}));
 }
 
 TEST(VacationCheck, DatabaseErrorLeavesWhatWasDoneAndTheError) {

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace vdm::vacplan {
 namespace {
 
@@ -66,31 +68,33 @@ Branch loadBranch(db::Database& db, int shtatId) {
     return branch;
 }
 
-BranchTree BranchTree::load(db::Database& db, const QList<int>& positions) {
+BranchTree BranchTree::loadForOrganisation(db::Database& db, int orgId) {
     BranchTree tree;
+    // Rows outside the organisation found below its rows: their own children
+    // are read level by level.
     QSet<int> met;
-    QList<int> level;
-    for (int id : positions) {
-        if (met.contains(id)) continue;
-        met.insert(id);
-        level.append(id);
-    }
-    while (!level.isEmpty()) {
-        QList<int> next;
-        for (const QList<int>& chunk : idChunks(level)) {
-            const IdCondition parents = idInCondition(QStringLiteral("PARENT"), chunk);
-            const db::Rows rows = db.query(QStringLiteral("SELECT ID, PARENT FROM SHTAT WHERE ID<>PARENT AND ") +
-                                               parents.sql,
-                                           parents.params);
-            for (const db::Row& row : rows) {
-                const int id = row.at(0).toInt();
-                tree.children_[row.at(1).toInt()].append(id);
-                if (met.contains(id)) continue;
+    QList<int> outside;
+    auto take = [&](const db::Rows& links) {
+        for (const db::Row& link : links) {
+            const int id = link.at(0).toInt();
+            tree.children_[link.at(1).toInt()].append(id);
+            const db::Value& org = link.at(2);
+            if ((org.isNull() || org.toInt() != orgId) && !met.contains(id)) {
                 met.insert(id);
-                next.append(id);
+                outside.append(id);
             }
         }
-        level = std::move(next);
+    };
+    take(db.query(QStringLiteral("SELECT c.ID, c.PARENT, c.ORG_ID FROM SHTAT p JOIN SHTAT c ON c.PARENT=p.ID "
+                                 "WHERE p.ORG_ID=? AND c.ID<>c.PARENT"),
+                  {orgId}));
+    while (!outside.isEmpty()) {
+        const QList<int> level = std::exchange(outside, {});
+        for (const QList<int>& chunk : idChunks(level)) {
+            const IdCondition parents = idInCondition(QStringLiteral("PARENT"), chunk);
+            take(db.query(QStringLiteral("SELECT ID, PARENT, ORG_ID FROM SHTAT WHERE ID<>PARENT AND ") + parents.sql,
+                          parents.params));
+        }
     }
     return tree;
 }

@@ -40,16 +40,17 @@ struct Branch {
 };
 Branch loadBranch(db::Database& db, int shtatId);
 
-// The staffing links below many positions at once, for work that needs the
-// branches of all of them: read level by level for all the positions
-// together (one statement per level, as loadBranch), then every branch comes
-// from memory.
+// The staffing links below the rows of one organisation, for work that needs
+// the branches of many of its positions: read at once (the children of all
+// its rows in one statement, then level by level below children that belong
+// to no or another organisation, usually none), then every branch comes from
+// memory.
 class BranchTree {
 public:
-    static BranchTree load(db::Database& db, const QList<int>& positions);
+    static BranchTree loadForOrganisation(db::Database& db, int orgId);
 
-    // The IDs of loadBranch(db, shtatId).ids() for a position given to load()
-    // or any row below one: the position first, then level by level (within a
+    // The IDs of loadBranch(db, shtatId).ids() for a row of the organisation
+    // or any row below one: the row first, then level by level (within a
     // level grouped by parent, so the order inside a level may differ).
     QList<int> branchOf(int shtatId) const;
 

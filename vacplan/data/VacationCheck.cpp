@@ -53,10 +53,7 @@ CheckData readCheckData(db::Database& db, int orgId, int scheduleId) {
     CheckData data;
     data.positions =
         db.query(QStringLiteral("SELECT ID, FULL_NAME FROM SHTAT WHERE IS_OTDEL=0 AND ORG_ID=?"), {orgId});
-    QList<int> ids;
-    ids.reserve(data.positions.size());
-    for (const db::Row& position : data.positions) ids.append(position.at(0).toInt());
-    data.tree = BranchTree::load(db, ids);
+    data.tree = BranchTree::loadForOrganisation(db, orgId);
     const db::Rows rows = db.query(
         QStringLiteral("SELECT ID, SHTAT_ID, FIO, COUNT_DAY, PLAN_DATE FROM OTP_GRAF_STR WHERE DOCH_ID=?"),
         {scheduleId});

@@ -54,8 +54,8 @@ struct VacationCheckReport {
 // (kCoincidenceFound, positionLine, employeeLine of B), then the verdict of
 // the branch (allOnLeaveAtOnce) and the separator.
 //
-// Reads the positions, the staffing links below them (one statement per
-// level) and the schedule's rows once, and does the rest in memory. A
+// Reads the positions, the staffing links below the organisation's rows
+// (BranchTree) and the schedule's rows once, and does the rest in memory. A
 // database error stops the check: `lines` then holds what was done before it.
 VacationCheckReport checkSimultaneousVacations(db::Database& db, int orgId, int scheduleId);
 
