@@ -7,6 +7,7 @@
 #include "tests/vacplan/VacplanWindowsFixture.h"
 
 #include "vacplan/ui/OrdersFillWindow.h"
+#include "vacplan/ui/VacationCheckWindow.h"
 #include "vacplan/ui/ScheduleHeaderEditor.h"
 #include "vacplan/ui/VacationEntryEditor.h"
 #include "common/ui/DateField.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -393,4 +395,26 @@ TEST_F(VacplanCorrections, HeaderEditorSavesNothingOverAnotherUsersChange) {
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("7-бис"));
     EXPECT_EQ(storedHeader(1)[u"RUK_FIO"].toString(), QStringLiteral("Сидоров С.С."));
+}
+
+TEST_F(VacplanCorrections, CheckStoppedByADatabaseErrorShowsWhatWasDoneAndTheError) {
+    windows.reset();
+    t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR DROP FIO"));
+    reopenAs(1);
+    selectSchedule(1);
+    vacplan::VacationCheckWindow& check = *windows->checkWindow;
+    QStringList report;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        report = check.reportEdit->toPlainText().split(QLatin1Char('\n'));
+        check.reject();
+    });
+    QTest::mouseClick(main().checkButton, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+    ASSERT_GE(report.size(), 3);
+    EXPECT_EQ(report[0], QStringLiteral("Проверка началась!"));
+    EXPECT_EQ(report[1], QStringLiteral("Проверка прервана из-за ошибки базы данных:"));
+    const QString error = report.mid(2).join(QLatin1Char('\n'));  // the server's text, over several lines
+    EXPECT_TRUE(error.contains(QStringLiteral("FIO"))) << error.toStdString();
+    EXPECT_TRUE(readHostFile(QStringLiteral("vdm-errors.log")).contains(QStringLiteral("FIO")));
 }
