@@ -1,8 +1,9 @@
 // "Проверка" of a schedule of 10,000 rows, five per position, over a staffing
 // tree of five levels (400 departments, 2,000 positions): the check's
 // statements, its work in memory and the report's lines (against raw_read),
-// and the same check done statement by statement on the same data (against
-// ours: it should take at least twenty times as long).
+// and the same check done statement by statement on the same data, which
+// ours is compared with in turn (check_schedule_to_per_statement: it should
+// take at least twenty times as long as ours).
 
 #include "bench/Bench.h"
 
@@ -10,15 +11,14 @@
 #include "vacplan/data/VacationCheck.h"
 #include "common/db/DbError.h"
 
+#include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <random>
 
 namespace vdm::bench {
 namespace {
 
-constexpr int kRuns = 3;
 constexpr int kRowsPerPosition = 5;
 
 // Organisation 1: the root; 8, 56 and 336 departments on levels 2 to 4; 25
@@ -75,22 +75,18 @@ void fillCheckFixture(db::Database& database) {
 }
 
 // The fixture database, made on first use and shared by both figures.
-db::ConnectionSettings checkFixture(Context& context) {
-    const QString name = QStringLiteral("check_schedule.fdb");
-    db::ConnectionSettings settings;
-    settings.database = context.scratchFile(name);
-    if (QFile::exists(settings.database)) return settings;
-    settings = freshDatabase(context, name);
-    db::Database database(settings);
-    fillCheckFixture(database);
-    return settings;
+db::ConnectionSettings checkDatabase(Context& context) {
+    return context.sharedDatabase(QStringLiteral("check_schedule"), [](const db::ConnectionSettings& settings) {
+        db::Database fill(settings);
+        fillCheckFixture(fill);
+    });
 }
 
 }  // namespace
 
-Figure checkScheduleFigure(Context& context) {
-    db::Database database(checkFixture(context));
-    const double ms = bestOf(kRuns, [&] {
+double checkSchedule(Context& context) {
+    db::Database database(checkDatabase(context));
+    return context.timeWarm(QStringLiteral("check_schedule"), [&] {
         QElapsedTimer timer;
         timer.start();
         const vacplan::VacationCheckReport report = vacplan::checkSimultaneousVacations(database, 1, 1);
@@ -99,12 +95,12 @@ Figure checkScheduleFigure(Context& context) {
             throw db::DbError(db::ErrorKind::General, QStringLiteral("check incomplete: ") + report.error);
         return elapsed;
     });
-    return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("raw_read")), 3.0};
 }
 
-// Its ratio is ours against it: 0.05 or less is twenty times as fast or more.
-Figure checkSchedulePerStatementFigure(Context& context) {
-    db::Database database(checkFixture(context));
+// Timed once: it takes seconds. Its report must be ours line for line, the
+// verdicts apart.
+double checkSchedulePerStatement(Context& context) {
+    db::Database database(checkDatabase(context));
     QElapsedTimer timer;
     timer.start();
     const QStringList reference = test::perStatementVacationCheck(database, 1, 1);
@@ -114,7 +110,7 @@ Figure checkSchedulePerStatementFigure(Context& context) {
     for (qsizetype i = 0; same && i < ours.size(); ++i)
         same = test::isVerdictLine(reference[i]) ? test::isVerdictLine(ours[i]) : ours[i] == reference[i];
     if (!same) throw db::DbError(db::ErrorKind::General, QStringLiteral("the two reports differ"));
-    return Figure{ms, QStringLiteral("ms"), context.reference(QStringLiteral("check_schedule")) / ms, 0.05};
+    return ms;
 }
 
 }  // namespace vdm::bench

@@ -8,39 +8,44 @@
 #include "vacplan/data/ScheduleRows.h"
 #include "common/db/DbError.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace vdm::bench {
 namespace {
 
-constexpr int kRuns = 3;
-
-// Every kind of cell: the day counts, two of the dates and a remark besides
-// the texts and keys that insertScheduleRows() fills.
-void completeScheduleRows(db::Database& database) {
+// Schedule 1 with kScheduleRows rows and every kind of cell: the day counts,
+// two of the dates and a remark besides the texts and keys.
+void fillExportRows(db::Database& database) {
     database.change([](db::WriteUnit& unit) {
-        unit.execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COUNT_DAY = 28, DAY_OSN = 21, DAY_DOP = 7, "
-                                    "PLAN_DATE = DATEADD(MOD(ID, 365) DAY TO CAST(? AS DATE)), "
-                                    "FAKT_DATE = DATEADD(MOD(ID, 300) DAY TO CAST(? AS DATE)), COMMENT = ? "
-                                    "WHERE DOCH_ID = 1"),
-                     {QDate(2024, 1, 1), QDate(2024, 2, 1), QStringLiteral("по заявлению")});
+        db::PreparedStatement insert = unit.prepare(QStringLiteral(
+            "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO, COUNT_DAY, DAY_OSN, DAY_DOP, "
+            "PLAN_DATE, FAKT_DATE, COMMENT) VALUES (1, ?, ?, ?, ?, ?, 28, 21, 7, ?, ?, ?)"));
+        for (int i = 0; i < kScheduleRows; ++i) {
+            insert.execute({1000 + i % 500, 5000 + i, QStringLiteral("Отдел кадров"),
+                            QStringLiteral("Специалист по кадрам"),
+                            QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i),
+                            QDate(2024, 1, 1).addDays(i % 365), QDate(2024, 2, 1).addDays(i % 300),
+                            QStringLiteral("по заявлению")});
+        }
     });
 }
 
 }  // namespace
 
-Figure exportScheduleFigure(Context& context) {
-    db::Database database(freshDatabase(context, QStringLiteral("export.fdb")));
-    insertScheduleRows(database);
-    completeScheduleRows(database);
+double exportSchedule(Context& context) {
+    db::Database database(context.sharedDatabase(QStringLiteral("export"), [](const db::ConnectionSettings& settings) {
+        db::Database fill(settings);
+        fillExportRows(fill);
+    }));
     const db::Rows rows = vacplan::loadScheduleRows(database, 1);
     if (rows.size() != kScheduleRows) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
     const QString templatePath = context.scratchFile(QStringLiteral("Export.xls"));
     vacplan::writeExportTemplate(templatePath);
     const QString target = context.scratchFile(QStringLiteral("export.xls"));
 
-    const double ms = bestOf(kRuns, [&] {
+    return context.timeWarm(QStringLiteral("export_schedule"), [&] {
         QElapsedTimer timer;
         timer.start();
         int reported = 0;
@@ -54,7 +59,6 @@ Figure exportScheduleFigure(Context& context) {
             throw db::DbError(db::ErrorKind::General, QStringLiteral("export incomplete"));
         return elapsed;
     });
-    return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("raw_read")), 3.0};
 }
 
 }  // namespace vdm::bench

@@ -22,7 +22,6 @@ namespace vdm::bench {
 namespace {
 
 constexpr int kRows = 10000;
-constexpr int kRuns = 3;
 
 // The workbook, written once per run into the scratch folder.
 QString scheduleWorkbook(Context& context) {
@@ -65,9 +64,9 @@ QString scheduleWorkbook(Context& context) {
 
 }  // namespace
 
-Figure orcusReadXlsxFigure(Context& context) {
+double orcusReadXlsx(Context& context) {
     const std::string path = scheduleWorkbook(context).toStdString();
-    const double ms = bestOf(kRuns, [&] {
+    return context.timeWarm(QStringLiteral("orcus_read_xlsx"), [&] {
         QElapsedTimer timer;
         timer.start();
         orcus::spreadsheet::range_size_t size{1048576, 16384};
@@ -77,14 +76,13 @@ Figure orcusReadXlsxFigure(Context& context) {
         filter.read_file(path);
         return timer.nsecsElapsed() / 1e6;
     });
-    return Figure{ms, QStringLiteral("ms"), 1.0, 1.0};
 }
 
-Figure passThroughXlsxFigure(Context& context) {
+double passThroughXlsx(Context& context) {
     const QString path = scheduleWorkbook(context);
     const QString folder = context.scratchFile(QStringLiteral("importExcel"));
     QDir().mkpath(folder);
-    const double ms = bestOf(kRuns, [&] {
+    return context.timeWarm(QStringLiteral("passthrough_xlsx"), [&] {
         QElapsedTimer timer;
         timer.start();
         const importexcel::HandOverOutcome outcome = importexcel::passThroughFile(path, folder);
@@ -92,7 +90,6 @@ Figure passThroughXlsxFigure(Context& context) {
         if (!outcome.complete) throw db::DbError(db::ErrorKind::General, outcome.message);
         return elapsed;
     });
-    return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("orcus_read_xlsx")), 2.0};
 }
 
 }  // namespace vdm::bench

@@ -1,94 +1,93 @@
-// vdm-bench [NAME...]: measures the figures named (all when none) and prints
-// one line per figure: BENCH <name> <value> <unit> ratio=<x> target=<t>.
+// vdm-bench [--server HOST:PATH] [--verbose] [NAME...]: measures the figures
+// named (all when none) and prints one line per figure:
+//   BENCH <name> <value> <unit> ratio=<x> target=<t>
+// A figure compared with a raw limit prints that limit too, and the ratio
+// uses exactly the value printed. --server puts the databases into the folder
+// PATH of the Firebird server HOST and works over TCP (the raw limits too);
+// the login is ISC_USER / ISC_PASSWORD when set, else the built-in one.
+// --verbose prints every run's time to stderr.
 
 #include "bench/Bench.h"
 
 #include "common/db/DbError.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
-#include <algorithm>
+#include <malloc.h>
+
 #include <cstdio>
+#include <set>
 
-namespace vdm::bench {
+using namespace vdm::bench;
 
-Context::Context() : dir_(std::make_unique<QTemporaryDir>()) {}
-Context::~Context() = default;
+namespace {
 
-QString Context::scratchFile(const QString& name) const { return dir_->path() + QLatin1Char('/') + name; }
-
-double Context::reference(const QString& name) {
-    auto found = references_.find(name);
-    if (found != references_.end()) return found->second;
-    for (const auto& [figureName, measure] : figures()) {
-        if (figureName == name) return references_[name] = measure(*this).value;
-    }
-    return 0;
+int usage() {
+    std::fprintf(stderr, "usage: vdm-bench [--server HOST:PATH] [--verbose] [NAME...]\nfigures:");
+    for (const FigureKind& kind : figureKinds()) std::fprintf(stderr, " %s", qPrintable(kind.name));
+    std::fprintf(stderr, "\n");
+    return 2;
 }
 
-double bestOf(int runs, const std::function<double()>& f) {
-    double best = 0;
-    for (int i = 0; i < runs; ++i) {
-        const double ms = f();
-        best = i == 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
-
-// bench/schedule_benchmarks.cpp
-Figure addAllEmployeesFigure(Context& context);
-Figure loadScheduleRowsFigure(Context& context);
-Figure exportScheduleFigure(Context& context);
-// bench/check_benchmarks.cpp
-Figure checkScheduleFigure(Context& context);
-Figure checkSchedulePerStatementFigure(Context& context);
-Figure orcusReadXlsxFigure(Context& context);
-Figure passThroughXlsxFigure(Context& context);
-
-const std::vector<std::pair<QString, Measure>>& figures() {
-    static const std::vector<std::pair<QString, Measure>> all = {
-        {QStringLiteral("raw_insert"), rawInsert},
-        {QStringLiteral("raw_read"), rawRead},
-        {QStringLiteral("add_all_employees"), addAllEmployeesFigure},
-        {QStringLiteral("load_schedule_rows"), loadScheduleRowsFigure},
-        {QStringLiteral("export_schedule"), exportScheduleFigure},
-        {QStringLiteral("check_schedule"), checkScheduleFigure},
-        {QStringLiteral("check_schedule_per_statement"), checkSchedulePerStatementFigure},
-        {QStringLiteral("orcus_read_xlsx"), orcusReadXlsxFigure},
-        {QStringLiteral("passthrough_xlsx"), passThroughXlsxFigure},
-    };
-    return all;
-}
-
-}  // namespace vdm::bench
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Memory once taken stays with the process. By default glibc gives large
+    // freed blocks back to the system until its own thresholds have grown
+    // with use, so early in a run every result of 10,000 rows cost some 2,000
+    // fresh pages (page faults and zeroing) that later figures did not pay:
+    // the same figure measured first and last differed. Fixed thresholds make
+    // every figure pay the same, whatever ran before it.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     // The figures that load grids need widgets; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    using namespace vdm::bench;
-    const QStringList wanted = app.arguments().mid(1);
-    for (const QString& name : wanted) {
-        const auto& all = figures();
-        if (std::none_of(all.begin(), all.end(), [&](const auto& f) { return f.first == name; })) {
-            std::fprintf(stderr, "vdm-bench: unknown figure %s\n", qPrintable(name));
-            return 2;
+
+    QString server;
+    bool verbose = false;
+    std::set<QString> wanted;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--server") && i + 1 < args.size()) {
+            server = args[++i];
+            if (!server.contains(QLatin1Char(':'))) return usage();
+        } else if (args[i] == QStringLiteral("--verbose")) {
+            verbose = true;
+        } else if (findFigureKind(args[i])) {
+            wanted.insert(args[i]);
+        } else {
+            std::fprintf(stderr, "vdm-bench: unknown figure or option %s\n", qPrintable(args[i]));
+            return usage();
         }
     }
-    Context context;
+    // A figure brings the raw limit it is compared with.
+    std::set<QString> printed;
+    for (const FigureKind& kind : figureKinds()) {
+        if (!wanted.empty() && !wanted.count(kind.name)) continue;
+        printed.insert(kind.name);
+        if (!kind.reference.isEmpty()) printed.insert(kind.reference);
+    }
+
     int failures = 0;
-    for (const auto& [name, measure] : figures()) {
-        if (!wanted.isEmpty() && !wanted.contains(name)) continue;
-        try {
-            const Figure f = measure(context);
-            std::printf("BENCH %s %.1f %s ratio=%.2f target=%.2f\n", qPrintable(name), f.value, qPrintable(f.unit),
-                        f.ratio, f.target);
-            std::fflush(stdout);
-        } catch (const vdm::db::DbError& e) {
-            std::fprintf(stderr, "vdm-bench: %s: %s\n", qPrintable(name), qPrintable(e.message()));
-            ++failures;
+    try {
+        Context context(server, verbose);
+        for (const FigureKind& kind : figureKinds()) {
+            if (!printed.count(kind.name)) continue;
+            try {
+                const double value = context.figure(kind.name);
+                const double ratio = kind.reference.isEmpty() ? 1.0 : value / context.figure(kind.reference);
+                std::printf("BENCH %s %.1f ms ratio=%.2f target=%.2f\n", qPrintable(kind.name), value, ratio,
+                            kind.target);
+                std::fflush(stdout);
+            } catch (const vdm::db::DbError& e) {
+                std::fprintf(stderr, "vdm-bench: %s: %s\n", qPrintable(kind.name), qPrintable(e.message()));
+                ++failures;
+            }
         }
+    } catch (const vdm::db::DbError& e) {
+        std::fprintf(stderr, "vdm-bench: %s\n", qPrintable(e.message()));
+        return 1;
     }
     return failures == 0 ? 0 : 1;
 }

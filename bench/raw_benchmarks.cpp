@@ -1,65 +1,149 @@
-// The raw limits of the embedded engine that the other figures compare with:
-// 10,000 schedule rows inserted by one prepared statement in one transaction,
-// and the same rows read back.
+// The raw limits that our figures compare with, through the bare client API:
+// 10,000 schedule rows inserted by one prepared statement in one transaction
+// from one message buffer holding texts already in Windows-1251, and the same
+// rows read back by one statement into one buffer. Whatever our data layer
+// adds (conversions, values, rows) shows in the ratios.
 
 #include "bench/Bench.h"
 
-#include "schema/SchemaScripts.h"
+#include "bench/RawFirebird.h"
 #include "common/db/DbError.h"
+#include "common/db/Win1251.h"
+
+#include <ibase.h>
 
 #include <QElapsedTimer>
-#include <QFile>
+
+#include <charconv>
+#include <cstring>
+
+using namespace Firebird;
 
 namespace vdm::bench {
 namespace {
 
-constexpr int kRuns = 3;
+const char kInsertRow[] =
+    "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO) VALUES (?, ?, ?, ?, ?, ?)";
+const char kReadRows[] = "SELECT * FROM OTP_GRAF_STR WHERE DOCH_ID=?";
+
+// The rows' texts, in Windows-1251 once and for all.
+struct RowTexts {
+    QByteArray department = db::encodeWin1251(QStringLiteral("Отдел кадров"));
+    QByteArray position = db::encodeWin1251(QStringLiteral("Специалист по кадрам"));
+    QByteArray namePrefix = db::encodeWin1251(QStringLiteral("Сотрудникова Мария Ивановна "));
+};
+
+const RowTexts& rowTexts() {
+    static const RowTexts texts;
+    return texts;
+}
+
+// Commits the transaction when work returns, rolls it back when it throws.
+template <class Work>
+void inTransaction(RawAttachment& attachment, ITransaction* transaction, Work&& work) {
+    try {
+        attachment.checked([&] {
+            work();
+            transaction->commit(attachment.status());
+        });
+    } catch (...) {
+        try {
+            transaction->rollback(attachment.status());
+        } catch (const FbException&) {
+            transaction->release();
+        }
+        throw;
+    }
+}
+
+IStatement* prepare(RawAttachment& attachment, ITransaction* transaction, const char* sql) {
+    return attachment->prepare(attachment.status(), transaction, 0, sql, SQL_DIALECT_V6,
+                               IStatement::PREPARE_PREFETCH_METADATA);
+}
+
+// Inserts the kScheduleRows rows of a schedule; returns the milliseconds from
+// the start of the transaction to its commit.
+double insertRows(RawAttachment& attachment, int scheduleId) {
+    const RowTexts& texts = rowTexts();
+    QElapsedTimer timer;
+    timer.start();
+    ITransaction* transaction = attachment.startWriteTransaction();
+    inTransaction(attachment, transaction, [&] {
+        ThrowStatusWrapper* st = attachment.status();
+        IStatement* insert = prepare(attachment, transaction, kInsertRow);
+        IMessageMetadata* input = insert->getInputMetadata(st);
+        RawMessage row(input, st);
+        row.setText(3, texts.department.constData(), static_cast<unsigned>(texts.department.size()));
+        row.setText(4, texts.position.constData(), static_cast<unsigned>(texts.position.size()));
+        row.setInt(0, scheduleId);
+        char name[256];
+        std::memcpy(name, texts.namePrefix.constData(), static_cast<size_t>(texts.namePrefix.size()));
+        for (int i = 0; i < kScheduleRows; ++i) {
+            row.setInt(1, 1000 + i % 500);
+            row.setInt(2, 5000 + i);
+            char* end = std::to_chars(name + texts.namePrefix.size(), name + sizeof name, i).ptr;
+            row.setText(5, name, static_cast<unsigned>(end - name));
+            insert->execute(st, transaction, input, row.data(), nullptr, nullptr);
+        }
+        input->release();
+        insert->free(st);
+    });
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Reads the rows of schedule 1 in `transaction`; returns the milliseconds
+// from preparing the statement to the cursor's end.
+double readRows(RawAttachment& attachment, ITransaction* transaction) {
+    ThrowStatusWrapper* st = attachment.status();
+    QElapsedTimer timer;
+    timer.start();
+    int count = 0;
+    unsigned long long textBytes = 0;
+    attachment.checked([&] {
+        IStatement* select = prepare(attachment, transaction, kReadRows);
+        IMessageMetadata* input = select->getInputMetadata(st);
+        IMessageMetadata* output = select->getOutputMetadata(st);
+        RawMessage key(input, st);
+        key.setInt(0, 1);
+        RawMessage row(output, st);
+        IResultSet* cursor = select->openCursor(st, transaction, input, key.data(), output, 0);
+        while (cursor->fetchNext(st, row.data()) == IStatus::RESULT_OK) {
+            ++count;
+            textBytes += row.textLength(6);  // FIO: the row has really arrived
+        }
+        cursor->close(st);
+        output->release();
+        input->release();
+        select->free(st);
+    });
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (count != kScheduleRows || textBytes == 0)
+        throw db::DbError(db::ErrorKind::General, QStringLiteral("raw_read: %1 rows instead of %2").arg(count).arg(kScheduleRows));
+    return ms;
+}
 
 }  // namespace
 
-db::ConnectionSettings freshDatabase(Context& context, const QString& name) {
-    db::ConnectionSettings settings;
-    settings.database = context.scratchFile(name);
-    QFile::remove(settings.database);
-    schema::createDatabase(settings, false);
-    return settings;
-}
-
-void insertScheduleRows(db::Database& database) {
-    database.change([](db::WriteUnit& unit) {
-        db::PreparedStatement insert = unit.prepare(QStringLiteral(
-            "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < kScheduleRows; ++i) {
-            insert.execute({1, 1000 + i % 500, 5000 + i, QStringLiteral("Отдел кадров"),
-                            QStringLiteral("Специалист по кадрам"),
-                            QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i)});
-        }
+db::ConnectionSettings scheduleRowsDatabase(Context& context) {
+    return context.sharedDatabase(QStringLiteral("schedule_rows"), [](const db::ConnectionSettings& settings) {
+        RawAttachment attachment(settings);
+        insertRows(attachment, 1);
     });
 }
 
-Figure rawInsert(Context& context) {
-    const double ms = bestOf(kRuns, [&] {
-        db::Database database(freshDatabase(context, QStringLiteral("raw_insert.fdb")));
-        QElapsedTimer timer;
-        timer.start();
-        insertScheduleRows(database);
-        return timer.nsecsElapsed() / 1e6;
-    });
-    return Figure{ms};
+double rawInsert(Context& context) {
+    RawAttachment attachment(organisationDatabase(context));
+    return context.timeWarm(QStringLiteral("raw_insert"), [&] { return insertRows(attachment, context.newScheduleId()); });
 }
 
-Figure rawRead(Context& context) {
-    db::Database database(freshDatabase(context, QStringLiteral("raw_read.fdb")));
-    insertScheduleRows(database);
-    const double ms = bestOf(kRuns, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        const db::Rows rows = database.query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {1});
-        const double elapsed = timer.nsecsElapsed() / 1e6;
-        if (rows.size() != kScheduleRows) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
-        return elapsed;
-    });
-    return Figure{ms};
+double rawRead(Context& context) {
+    RawAttachment attachment(scheduleRowsDatabase(context));
+    // Like the data layer's read transaction, one for the whole figure.
+    ITransaction* transaction = attachment.startReadTransaction();
+    double ms = 0;
+    inTransaction(attachment, transaction,
+                  [&] { ms = context.timeWarm(QStringLiteral("raw_read"), [&] { return readRows(attachment, transaction); }); });
+    return ms;
 }
 
 }  // namespace vdm::bench

@@ -1,24 +1,22 @@
-// The schedule module's bulk work against the raw limits of the same run:
-// adding all 10,000 employees of an organisation to a schedule (against
-// raw_insert) and loading a schedule of 10,000 rows (against raw_read).
+// The schedule module's bulk work through our data layer, against the raw
+// limits of the same run: adding all 10,000 employees of an organisation to a
+// schedule (against raw_insert, in the same database) and loading a schedule
+// of 10,000 rows into the rows grid (against raw_read, the same rows).
 
 #include "bench/Bench.h"
 
 #include "vacplan/data/AddEmployees.h"
-#include "schema/SchemaScripts.h"
 #include "vacplan/ui/GridColumns.h"
 #include "vacplan/data/ScheduleRows.h"
 #include "common/db/DbError.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 namespace vdm::bench {
 namespace {
 
 constexpr int kEmployees = 10000;
 constexpr int kPositions = 500;
-constexpr int kRuns = 3;
 
 // Organisation 1: kPositions positions in 20 departments, kEmployees employees
 // with one current placement each.
@@ -56,33 +54,30 @@ void fillOrganisation(db::Database& database) {
 
 }  // namespace
 
-Figure addAllEmployeesFigure(Context& context) {
-    const db::ConnectionSettings fixture = freshDatabase(context, QStringLiteral("add_all_fixture.fdb"));
-    {
-        db::Database database(fixture);
+db::ConnectionSettings organisationDatabase(Context& context) {
+    return context.sharedDatabase(QStringLiteral("organisation"), [](const db::ConnectionSettings& settings) {
+        db::Database database(settings);
         fillOrganisation(database);
-    }
-    db::ConnectionSettings work = fixture;
-    work.database = context.scratchFile(QStringLiteral("add_all.fdb"));
-    const double ms = bestOf(kRuns, [&] {
-        QFile::remove(work.database);
-        if (!QFile::copy(fixture.database, work.database))
-            throw db::DbError(db::ErrorKind::General, QStringLiteral("cannot copy the fixture database"));
-        db::Database database(work);
+    });
+}
+
+double addAllEmployees(Context& context) {
+    db::Database database(organisationDatabase(context));
+    return context.timeWarm(QStringLiteral("add_all_employees"), [&] {
+        // Every run fills a schedule of its own.
+        const int scheduleId = context.newScheduleId();
         QElapsedTimer timer;
         timer.start();
-        const int added = vacplan::addAllEmployees(database, 1, 1);
+        const int added = vacplan::addAllEmployees(database, scheduleId, 1);
         const double elapsed = timer.nsecsElapsed() / 1e6;
         if (added != kEmployees) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
         return elapsed;
     });
-    return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("raw_insert")), 2.0};
 }
 
-Figure loadScheduleRowsFigure(Context& context) {
-    db::Database database(freshDatabase(context, QStringLiteral("load_rows.fdb")));
-    insertScheduleRows(database);
-    const double ms = bestOf(kRuns, [&] {
+double loadScheduleRowsIntoGrid(Context& context) {
+    db::Database database(scheduleRowsDatabase(context));
+    return context.timeWarm(QStringLiteral("load_schedule_rows"), [&] {
         QElapsedTimer timer;
         timer.start();
         // Read into the rows grid's model, as the main window does.
@@ -93,7 +88,6 @@ Figure loadScheduleRowsFigure(Context& context) {
         if (grid.shownCount() != kScheduleRows) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
         return elapsed;
     });
-    return Figure{ms, QStringLiteral("ms"), ms / context.reference(QStringLiteral("raw_read")), 2.0};
 }
 
 }  // namespace vdm::bench

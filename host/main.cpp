@@ -5,17 +5,54 @@
 //   VDM orgs     --user 1 --org 1
 //   VDM conthist --user 1 --org 1 --agent 5
 //   VDM import
+//
+// Exit codes: 0 after a run; 1 when the module could not be loaded or started;
+// 2 for an unknown module; 128 + the signal when SIGTERM, SIGINT or SIGHUP
+// ended the program. Without a screen (QT_QPA_PLATFORM=offscreen) the host's
+// own errors go to standard error instead of message boxes nobody could close.
 
 #include "host/HostWindow.h"
 #include "host/ModuleLoader.h"
 #include "common/frame/ErrorReporter.h"
+#include "common/frame/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
+
+namespace {
+
+void writeToStandardError(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+
+// Opens one module for the user and organisation; returns the exit code.
+int runModuleDirectly(vdm::host::ModuleLoader& loader, const QString& module, int user, int org, int agent) {
+    const QStringList known{QStringLiteral("vacplan"), QStringLiteral("orgs"), QStringLiteral("conthist"),
+                            QStringLiteral("import")};
+    if (!known.contains(module)) {
+        vdm::reportError(QStringLiteral("Неизвестный модуль: ") + module);
+        return 2;
+    }
+    try {
+        if (module == QLatin1String("vacplan")) loader.runVacplan(user, org);
+        else if (module == QLatin1String("orgs")) loader.runOrgs(user, org);
+        else if (module == QLatin1String("conthist")) loader.runConthist(user, org, agent);
+        else loader.startImportTool();
+    } catch (...) {
+        vdm::reportError(vdm::currentExceptionText());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Ведомир"));
+    vdm::quitOnTerminationSignals();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) vdm::setErrorPresenter(writeToStandardError);
+
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Ведомир"));
     parser.addHelpOption();
@@ -28,26 +65,14 @@ int main(int argc, char** argv) {
 
     vdm::host::ModuleLoader loader;
     const QStringList modules = parser.positionalArguments();
+    int exitCode = 0;
     if (!modules.isEmpty()) {
-        const QString module = modules.first();
-        const int userId = parser.value(user).toInt();
-        const int orgId = parser.value(org).toInt();
-        bool known = true;
-        vdm::guarded([&] {
-            if (module == QLatin1String("vacplan")) loader.runVacplan(userId, orgId);
-            else if (module == QLatin1String("orgs")) loader.runOrgs(userId, orgId);
-            else if (module == QLatin1String("conthist")) loader.runConthist(userId, orgId, parser.value(agent).toInt());
-            else if (module == QLatin1String("import")) loader.startImportTool();
-            else known = false;
-        });
-        if (!known) {
-            vdm::reportError(QStringLiteral("Неизвестный модуль: ") + module);
-            return 2;
-        }
-        return 0;
+        exitCode = runModuleDirectly(loader, modules.first(), parser.value(user).toInt(), parser.value(org).toInt(),
+                                     parser.value(agent).toInt());
+    } else {
+        vdm::host::HostWindow window(loader);
+        window.show();
+        exitCode = app.exec();
     }
-
-    vdm::host::HostWindow window(loader);
-    window.show();
-    return app.exec();
+    return vdm::terminationSignal() ? vdm::terminationExitCode() : exitCode;
 }

@@ -4,15 +4,19 @@
 //   vdm-demodb [--force] [DATABASE_FILE]
 //
 // Without DATABASE_FILE the database is data/demo.fdb beside this program.
+// The demo contact-history files (PDF, text document, photo) are made here
+// and stored through the module's file store.
 // An existing database is left alone unless --force is given. options.ini is
 // written only when it does not exist yet.
 
 #include "common/db/Database.h"
 #include "common/db/DbError.h"
+#include "host/DemoFiles.h"
 #include "schema/SchemaScripts.h"
 #include "common/settings/KeyValueFile.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +33,9 @@ int fail(const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The demo files are drawn with Qt's painter: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     const QString hostDir = QCoreApplication::applicationDirPath();
@@ -45,8 +51,12 @@ int main(int argc, char** argv) {
         settings.database = dbPath;
         try {
             vdm::schema::createDatabase(settings, true);
+            vdm::db::Database database(settings);
+            vdm::host::addDemoContactFiles(database);
         } catch (const vdm::db::DbError& e) {
             return fail(e.message());
+        } catch (const std::exception& e) {
+            return fail(QString::fromUtf8(e.what()));
         }
         std::printf("created %s\n", dbPath.toLocal8Bit().constData());
     }

@@ -386,12 +386,17 @@ INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO, CO
 INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO, COUNT_DAY, DAY_OSN, DAY_DOP, PLAN_DATE, FAKT_DATE, DOP_DATE, PERENOS_DOC, PERENOS_DATE, COMMENT) VALUES (30, 3, 106, 105, 'Пекарня', 'Пекарь', 'Мухина Татьяна Алексеевна', 14, 14, 0, '2026-06-01', '2026-06-01', NULL, NULL, NULL, NULL);
 INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO, COUNT_DAY, DAY_OSN, DAY_DOP, PLAN_DATE, FAKT_DATE, DOP_DATE, PERENOS_DOC, PERENOS_DATE, COMMENT) VALUES (31, 3, 108, 109, 'Пекарня', 'Продавец-кассир', 'Рябова Елена Андреевна', 7, 7, 0, '2026-06-22', NULL, NULL, NULL, NULL, NULL);
 
-/* Contact history of two employees */
+/* Contact history of three employees; Гусева И.В. (5) has records of three users, and
+   vdm-demodb attaches her files (a PDF, a text document and a photo) */
 INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (1, 22, '2020-01-15', 'Собеседование при приеме на должность токаря 5 разряда. Стаж по специальности 9 лет.', 9, 'Рекомендован к приему', 1, 1, 0);
 INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (2, 22, '2024-11-05', 'Беседа по поводу опоздания на смену 05.11.2024', 10, 'Предупрежден устно', 1, 1, 0);
 INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (3, 22, '2025-06-20', 'Объявлена благодарность за выполнение срочного заказа', 13, NULL, 3, 1, 0);
 INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (4, 31, '2023-03-10', 'Жалоба на шум вентиляции на участке сборки', 11, 'Передано механику цеха', 3, 1, 0);
 INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (5, 31, NULL, 'Консультация о порядке предоставления ежегодного отпуска', 0, NULL, 1, 1, 0);
+INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (6, 5, '2025-02-10', 'Собеседование по переводу на должность ведущего бухгалтера', 9, 'Перевод согласован с главным бухгалтером', 3, 1, 0);
+INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (7, 5, '2025-09-03', 'Объяснительная об отсутствии на рабочем месте 02.09.2025 с 14:00 до 16:00', 14, 'Объяснительная приложена', 3, 1, 0);
+INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (8, 5, '2025-11-14', 'Консультация по оформлению стандартного налогового вычета на детей', 12, NULL, 2, 1, 0);
+INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE, PRAVA) VALUES (9, 5, '2026-01-20', 'Благодарность руководителя по итогам года', 13, 'Приказ о поощрении подготовлен', 1, 1, 0);
 
 /* Clearance sheet and acquaintance list of organisation 1 */
 INSERT INTO ORG_CHECK_LIST (ID, ORG_ID, PODRAZD, DOLJN, FIO, FIO_SHORT) VALUES (1, 1, 'Бухгалтерия', 'Главный бухгалтер', 'Белова Татьяна Николаевна', 'Белова Т.Н.');
@@ -423,7 +428,7 @@ ALTER SEQUENCE GEN_SPR_ID RESTART WITH 14;
 ALTER SEQUENCE GEN_USERS_ID RESTART WITH 3;
 ALTER SEQUENCE GEN_UR_ID RESTART WITH 7;
 ALTER SEQUENCE GEN_LIC_ID RESTART WITH 1;
-ALTER SEQUENCE GEN_HIST_AGENTS_ID RESTART WITH 5;
+ALTER SEQUENCE GEN_HIST_AGENTS_ID RESTART WITH 9;
 ALTER SEQUENCE GEN_HIST_FILE_ID RESTART WITH 0;
 
 COMMIT;

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 "$PWD/scripts/install-deps.sh"
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DVDM_SANITIZE="${VDM_SANITIZE:-0}" >/dev/null
+cmake -S . -B "$build_dir" -DVDM_SANITIZE="${VDM_SANITIZE:-0}" -DVDM_WERROR="${VDM_WERROR:-0}" >/dev/null
 cmake --build "$build_dir" -j2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the dynamic symbols of the modules: each exports exactly its entry
-# points among the functions it defines, and vacplan needs the libraries it
-# imports from.
+# points among the functions it defines, and vacplan and conthist need the
+# libraries they import from.
 set -u
 bin=$1
 status=0
@@ -19,6 +19,7 @@ expect_exports() {
 
 expect_exports libvacplan.so CreateVacplanForm
 expect_exports liborgs.so ChangeOrg CreateOrgsForm
+expect_exports libconthist.so HisModule
 expect_exports libprint.so PrintDoc
 expect_exports libdocuments.so CreateDocVacplan CreateUvedomOtpusk
 expect_exports libstaffcard.so CreateAgent
@@ -29,4 +30,7 @@ for lib in liborgs.so libprint.so libdocuments.so libstaffcard.so; do
     echo "libvacplan.so does not need $lib"; status=1
   fi
 done
+if ! readelf -d "$bin/libconthist.so" | grep -q '\[libprint.so\]'; then
+  echo "libconthist.so does not need libprint.so"; status=1
+fi
 exit $status

@@ -9,12 +9,25 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Firebird;
 
 namespace vdm::db {
 namespace {
 
 constexpr long kLockErrors[] = {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout};
+// The server is gone (stopped, the network is down) or has shut the
+// attachment or the database down.
+constexpr long kLostConnectionErrors[] = {isc_network_error, isc_net_read_err,        isc_net_write_err,
+                                          isc_lost_db_connection, isc_conn_lost,   isc_att_shutdown,
+                                          isc_shutdown,       isc_net_server_shutdown};
+
+bool hasAnyOf(const std::vector<long>& codes, const auto& wanted) {
+    return std::any_of(std::begin(wanted), std::end(wanted),
+                       [&](long code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); });
+}
 
 QString decodeServerText(const char* text) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -75,13 +88,18 @@ void releaseSession(Session& s) {
     util->formatStatus(text, sizeof text - 1, error.getStatus());
     std::vector<long> codes = statusCodes(error.getStatus());
     QString message = decodeServerText(text).trimmed();
-    for (long code : kLockErrors) {
-        if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
-            kind = ErrorKind::LockConflict;
-            message = QStringLiteral("Эти данные сейчас изменяет другой пользователь; изменение не сохранено. "
-                                     "Повторите попытку позже.\n") + message;
-            break;
-        }
+    if (hasAnyOf(codes, kLockErrors)) {
+        kind = ErrorKind::LockConflict;
+        message = QStringLiteral("Эти данные сейчас изменяет другой пользователь; изменение не сохранено. "
+                                 "Повторите попытку позже.\n") + message;
+    } else if (kind != ErrorKind::Connection && hasAnyOf(codes, kLostConnectionErrors)) {
+        // A connection that was open is lost and the attachment cannot be
+        // used any more. The server undoes a change it had not committed; a
+        // commit whose answer was lost may have gone through.
+        kind = ErrorKind::Connection;
+        message = QStringLiteral("Соединение с базой данных потеряно; последнее действие могло не выполниться. "
+                                 "Подключитесь заново, когда сервер базы данных снова будет доступен.\n") +
+                  message;
     }
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
     throw DbError(kind, message, std::move(codes));
@@ -97,6 +115,7 @@ std::vector<unsigned char> connectionParameters(IUtil* util, const ConnectionSet
     if (creating) {
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
+        if (!settings.forcedWrites) dpb->insertInt(&st, isc_dpb_force_write, 0);
     }
     const unsigned char* data = dpb->getBuffer(&st);
     std::vector<unsigned char> out(data, data + dpb->getBufferLength(&st));
@@ -158,12 +177,40 @@ void Database::create(const ConnectionSettings& settings) {
     provider->release();
 }
 
+void Database::drop(const ConnectionSettings& settings) {
+    IMaster* master = fb_get_master_interface();
+    IUtil* util = master->getUtilInterface();
+    IProvider* provider = master->getDispatcher();
+    const QString context = QStringLiteral("Не удалось удалить базу данных «%1».").arg(settings.database);
+    try {
+        translated(util, [&] {
+            const auto dpb = connectionParameters(util, settings, false);
+            Status st(master);
+            IAttachment* attachment = provider->attachDatabase(&st, utf8Path(settings.database).constData(),
+                                                               static_cast<unsigned>(dpb.size()), dpb.data());
+            try {
+                attachment->dropDatabase(&st);
+            } catch (...) {
+                try { attachment->detach(&st); } catch (...) { attachment->release(); }
+                throw;
+            }
+        }, ErrorKind::Connection, context);
+    } catch (...) {
+        provider->release();
+        throw;
+    }
+    provider->release();
+}
+
 const ConnectionSettings& Database::settings() const { return session_->settings; }
 
-Rows Database::query(const QString& sql, const Params& params) {
+Rows Database::query(const QString& sql, const Params& params, BlobColumns blobs) {
     Statement statement(*session_, session_->readTransaction, sql);
+    if (blobs == BlobColumns::Ids) statement.readBlobIds();
     return statement.run(session_->readTransaction, params);
 }
+
+BlobReader Database::openBlob(const BlobId& id) { return BlobReader(*session_, session_->readTransaction, id); }
 
 unsigned Database::execute(const QString& sql, const Params& params) {
     return change([&](WriteUnit& unit) { return unit.execute(sql, params); });
@@ -200,10 +247,19 @@ void WriteUnit::commit() {
     transaction_ = nullptr;
 }
 
-Rows WriteUnit::query(const QString& sql, const Params& params) {
+Rows WriteUnit::query(const QString& sql, const Params& params, BlobColumns blobs) {
     auto* transaction = static_cast<ITransaction*>(transaction_);
     Statement statement(*database_.session_, transaction, sql);
+    if (blobs == BlobColumns::Ids) statement.readBlobIds();
     return statement.run(transaction, params);
+}
+
+BlobWriter WriteUnit::createBlob() {
+    return BlobWriter(*database_.session_, static_cast<ITransaction*>(transaction_));
+}
+
+BlobReader WriteUnit::openBlob(const BlobId& id) {
+    return BlobReader(*database_.session_, static_cast<ITransaction*>(transaction_), id);
 }
 
 unsigned WriteUnit::execute(const QString& sql, const Params& params) {

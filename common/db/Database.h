@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/db/BlobStream.h"
 #include "common/db/Rows.h"
 
 #include <QString>
@@ -21,11 +22,19 @@ struct ConnectionSettings {
     // How long a change waits for a row that another user is changing before
     // it gives up with a lock error.
     int lockTimeoutSeconds = 10;
+    // Used by create() only: whether every commit of the new database waits
+    // until its pages are on disk (forced writes). Real databases keep it;
+    // scratch databases of the tests and benchmarks may do without.
+    bool forcedWrites = true;
 };
 
 class Database;
 struct Session;
 class Statement;
+
+// What a query gives for a blob column: its content, or its id to be read
+// segment by segment through openBlob().
+enum class BlobColumns { Content, Ids };
 
 // A statement prepared once and run many times inside one WriteUnit.
 class PreparedStatement {
@@ -55,12 +64,15 @@ public:
     ~WriteUnit();
 
     // Reads inside the unit: sees the unit's own changes.
-    Rows query(const QString& sql, const Params& params = {});
+    Rows query(const QString& sql, const Params& params = {}, BlobColumns blobs = BlobColumns::Content);
     // Runs INSERT/UPDATE/DELETE/DDL; returns the number of rows changed.
     unsigned execute(const QString& sql, const Params& params = {});
     // Runs a key procedure (SP_GEN_..._ID) and returns its first output.
     std::int32_t newKey(const QString& procedure);
     PreparedStatement prepare(const QString& sql);
+    // A new blob of this unit; bind its finished id to a blob column.
+    BlobWriter createBlob();
+    BlobReader openBlob(const BlobId& id);
 
 private:
     friend class Database;
@@ -85,10 +97,15 @@ public:
     // Creates an empty database file with Windows-1251 as its default
     // character set and SQL dialect 3. Throws DbError when it cannot.
     static void create(const ConnectionSettings& settings);
+    // Deletes a database that nobody is attached to (through the server when
+    // the name says so). Throws DbError when it cannot.
+    static void drop(const ConnectionSettings& settings);
 
     const ConnectionSettings& settings() const;
 
-    Rows query(const QString& sql, const Params& params = {});
+    Rows query(const QString& sql, const Params& params = {}, BlobColumns blobs = BlobColumns::Content);
+    // A blob read in the run's read transaction.
+    BlobReader openBlob(const BlobId& id);
 
     // The one way to change data: work(WriteUnit&) runs in a fresh write
     // transaction that is committed when work returns and rolled back when

@@ -11,7 +11,8 @@ namespace vdm::db {
 // What went wrong, as far as a caller may want to react differently.
 enum class ErrorKind {
     General,       // the server refused a statement, a column is missing, ...
-    Connection,    // the database could not be attached or created
+    Connection,    // the database could not be attached or created, or the
+                   // connection to the server was lost during the run
     LockConflict,  // another user holds the row; the change was rolled back
     Encoding,      // a text holds a character Windows-1251 cannot store
 };

@@ -50,6 +50,10 @@ decltype(auto) translated(Firebird::IUtil* util, F&& f, ErrorKind kind = ErrorKi
     }
 }
 
+// A blob id as the engine and as a Value hold it (BlobStream.cpp).
+ISC_QUAD blobQuad(const BlobId& id);
+BlobId blobIdOf(const ISC_QUAD& quad);
+
 // Connection parameter block shared by attach and create.
 std::vector<unsigned char> connectionParameters(Firebird::IUtil* util, const ConnectionSettings& settings,
                                                 bool creating);

@@ -15,6 +15,10 @@ constexpr unsigned kCharSetOctets = 1;
 constexpr unsigned kCharSetWin1251 = 52;
 constexpr int kJulianDayOfIscDateZero = 2400001;  // 17.11.1858, day 0 of ISC_DATE
 constexpr unsigned kBlobChunk = 32768;
+// The longest value of a VARCHAR or CHAR field, in bytes. A message field
+// carries its length in 16 bits, so a longer text would not fail but wrap
+// (65,540 bytes arrive as 4): such a text is refused before anything is sent.
+constexpr qsizetype kMaxTextFieldBytes = 32765;
 
 template <class T> T load(const unsigned char* p) {
     T value;
@@ -47,7 +51,8 @@ InputType inputTypeFor(const Value& value, const InputType& server, const QByteA
     if (auto d = std::get_if<Decimal>(&v)) return {SQL_INT64, 8, 0, 0, -d->scale};
     if (std::holds_alternative<QDate>(v)) return {SQL_TYPE_DATE, 4, 0, 0, 0};
     if (std::holds_alternative<QDateTime>(v)) return {SQL_TIMESTAMP, 8, 0, 0, 0};
-    if (server.type == SQL_BLOB) return {SQL_BLOB, 8, server.charSet, server.subType, 0};
+    if (server.type == SQL_BLOB || std::holds_alternative<BlobId>(v))
+        return {SQL_BLOB, 8, server.charSet, server.subType, 0};
     const bool binary = std::holds_alternative<QByteArray>(v);
     // Declaring at least the column's own length keeps the layout (and so the
     // prepared message) the same from one value to the next.
@@ -167,6 +172,12 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
         InputType server{serverInput_->getType(&st, i) & ~1u, serverInput_->getLength(&st, i),
                          serverInput_->getCharSet(&st, i), serverInput_->getSubType(&st, i),
                          serverInput_->getScale(&st, i)};
+        if (server.type != SQL_BLOB && encoded[i].size() > kMaxTextFieldBytes) {
+            throw DbError(ErrorKind::General,
+                          QStringLiteral("Значение параметра № %1 слишком длинное: %2 байт, а текстовое поле "
+                                         "базы данных вмещает не больше %3. Запрос не выполнен.\n%4")
+                              .arg(i + 1).arg(encoded[i].size()).arg(kMaxTextFieldBytes).arg(sql_));
+        }
         wanted[i] = inputTypeFor(value, server, encoded[i]);
     }
 
@@ -215,7 +226,9 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
         store<short>(buffer + f.nullOffset, isNull ? -1 : 0);
         if (isNull) continue;
         unsigned char* p = buffer + f.offset;
-        if (f.type == SQL_BLOB) {
+        if (auto blobId = std::get_if<BlobId>(&v)) {
+            store(p, blobQuad(*blobId));
+        } else if (f.type == SQL_BLOB) {
             store(p, writeBlob(session_, transaction, encoded[i]));
         } else if (f.type == SQL_VARYING) {
             store<unsigned short>(p, static_cast<unsigned short>(encoded[i].size()));
@@ -306,6 +319,7 @@ Value Statement::readField(ITransaction* transaction, const Field& f, const unsi
         return Value(QDateTime(QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfIscDateZero),
                                QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(p + 4) / 10))));
     case SQL_BLOB: {
+        if (readBlobIds_) return Value(blobIdOf(load<ISC_QUAD>(p)));
         const QByteArray data = readBlob(session_, transaction, load<ISC_QUAD>(p));
         if (f.subType == isc_blob_text && f.charSet != kCharSetOctets) return Value(decodeWin1251(data));
         return Value(data);

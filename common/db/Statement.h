@@ -20,6 +20,8 @@ public:
     // Runs the statement in `transaction`. A SELECT returns all its rows; an
     // EXECUTE PROCEDURE or a statement with RETURNING returns its one row.
     Rows run(Firebird::ITransaction* transaction, const Params& params, unsigned* affected = nullptr);
+    // Blob columns read as their ids (BlobStream.h) instead of their content.
+    void readBlobIds() { readBlobIds_ = true; }
 
 private:
     struct Field {
@@ -51,6 +53,7 @@ private:
     std::vector<Field> outputFields_;
     std::shared_ptr<const Columns> columns_;
     std::vector<std::uint64_t> outputBuffer_;
+    bool readBlobIds_ = false;
 };
 
 }  // namespace vdm::db

@@ -84,6 +84,7 @@ QString Value::toString() const {
                           [](const QDate& v) { return formatDate(v); },
                           [](const QDateTime& v) { return v.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); },
                           [](const QByteArray& v) { return QString::fromUtf8(v); },
+                          [](const BlobId&) { return QString(); },
                       },
                       v_);
 }
@@ -104,6 +105,11 @@ QDateTime Value::toDateTime() const {
 QByteArray Value::toBytes() const {
     if (auto b = std::get_if<QByteArray>(&v_)) return *b;
     if (auto s = std::get_if<QString>(&v_)) return s->toUtf8();
+    return {};
+}
+
+BlobId Value::toBlobId() const {
+    if (auto id = std::get_if<BlobId>(&v_)) return *id;
     return {};
 }
 

@@ -12,6 +12,15 @@
 
 namespace vdm::db {
 
+// The id of a stored blob, as the engine hands it out: what a blob column
+// reads as when a query asks for ids, and what binds a blob written segment
+// by segment (common/db/BlobStream.h) to a blob column.
+struct BlobId {
+    std::uint32_t high = 0;
+    std::uint32_t low = 0;
+    bool operator==(const BlobId&) const = default;
+};
+
 // A fixed-point number as NUMERIC/DECIMAL columns hold it: units / 10^scale.
 struct Decimal {
     std::int64_t units = 0;
@@ -28,7 +37,7 @@ struct Decimal {
 class Value {
 public:
     using Storage = std::variant<std::monostate, std::int64_t, double, Decimal, QString, QDate,
-                                 QDateTime, QByteArray>;
+                                 QDateTime, QByteArray, BlobId>;
 
     Value() = default;  // NULL
     Value(std::nullptr_t) {}
@@ -42,6 +51,7 @@ public:
     Value(const QDate& v) { if (v.isValid()) v_ = v; }
     Value(const QDateTime& v) { if (v.isValid()) v_ = v; }
     Value(const QByteArray& v) : v_(v) {}  // binary data (a blob)
+    Value(const BlobId& v) : v_(v) {}      // a blob already stored
 
     // A text that is NULL when empty (for optional text fields).
     static Value textOrNull(const QString& v) { return v.isEmpty() ? Value() : Value(v); }
@@ -58,6 +68,7 @@ public:
     QDate toDate() const;
     QDateTime toDateTime() const;
     QByteArray toBytes() const;
+    BlobId toBlobId() const;  // a zero id when the value holds none
 
     bool operator==(const Value&) const = default;
 

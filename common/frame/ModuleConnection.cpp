@@ -2,7 +2,9 @@
 
 #include "common/db/ConnectionOptions.h"
 #include "common/db/DbError.h"
+#include "common/frame/ConnectionFailure.h"
 #include "common/frame/HostFolder.h"
+#include "common/frame/TerminationSignals.h"
 #include "common/settings/KeyValueFile.h"
 
 #include <QDir>
@@ -20,7 +22,15 @@ bool ModuleConnection::readOptions() {
 
 void ModuleConnection::open() {
     db_.reset();
-    db_ = std::make_unique<db::Database>(settings_);
+    checkDatabaseName(settings_.database);
+    const SignalHandlersKeeper keepHandlers;
+    try {
+        db_ = std::make_unique<db::Database>(settings_);
+    } catch (const db::DbError& error) {
+        if (error.kind() != db::ErrorKind::Connection) throw;
+        throw db::DbError(db::ErrorKind::Connection, explainConnectionFailure(settings_.database, error),
+                          error.codes());
+    }
 }
 
 db::Database& ModuleConnection::db() {

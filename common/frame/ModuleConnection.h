@@ -15,7 +15,12 @@ public:
     // Takes the settings from options.ini (`bdpath` and the login). Returns
     // false, changing nothing, when the file is missing.
     bool readOptions();
-    // Connects with the current settings; throws db::DbError when it fails.
+    // Connects with the current settings. When that fails it throws
+    // db::DbError whose text tells a clerk what is wrong, followed by the
+    // client library's own text (see ConnectionFailure.h); a name that cannot
+    // work here (none, or a Windows path) is refused without asking the
+    // client. The client's handlers for SIGTERM and SIGINT are not kept (see
+    // TerminationSignals.h).
     void open();
 
     bool isConnected() const { return db_ != nullptr; }

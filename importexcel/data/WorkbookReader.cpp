@@ -2,7 +2,7 @@
 
 #include "importexcel/data/ReaderParts.h"
 
-#include "importexcel/data/CompoundFile.h"
+#include "common/xls/XlsCompound.h"
 
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
@@ -77,7 +77,7 @@ SpreadsheetKind kindOf(const QString& path) {
     const QByteArray head = file.read(8);
     file.close();
     if (head.startsWith("PK\x03\x04")) return packageKind(path);
-    if (CompoundFile::hasSignature(head)) return SpreadsheetKind::Xls;
+    if (xls::hasCompoundSignature(head)) return SpreadsheetKind::Xls;
     throw notSpreadsheet(path);
 }
 

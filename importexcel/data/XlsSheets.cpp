@@ -1,43 +1,26 @@
-// Excel 97-2003 workbooks through FreeXL. FreeXL refuses some files other
-// programs write: a small workbook kept in the compound file's mini stream,
-// and a shared-strings table with an empty string (it then sees no sheet).
-// Such a file is read again from a mended copy: the workbook stream taken out
-// of the compound file, empty strings marked, put into a new compound file.
+// Excel 97-2003 workbooks through FreeXL, opened by the shared FreeXlWorkbook,
+// which reads a mended copy of the files of other programs that FreeXL
+// refuses as they are (a workbook in the compound file's mini stream, empty
+// strings in the shared-strings table).
 
 #include "importexcel/data/ReaderParts.h"
 
-#include "importexcel/data/BiffRepair.h"
-#include "importexcel/data/CompoundFile.h"
+#include "common/xls/FreeXlWorkbook.h"
+#include "common/xls/XlsCompound.h"
 #include "importexcel/data/SheetGrid.h"
 
 #include <freexl.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace vdm::importexcel::detail {
 namespace {
 
-// Stands for an empty shared string in a mended copy (private-use characters).
-const QString kEmptyMarker = QStringLiteral("\uE000\uF8FF");
-
-class FreeXlHandle {
-public:
-    ~FreeXlHandle() {
-        if (handle_) freexl_close(handle_);
-    }
-    int open(const QString& path) { return freexl_open(QFile::encodeName(path).constData(), &handle_); }
-    const void* get() const { return handle_; }
-    unsigned int info(unsigned short what) const {
-        unsigned int value = 0;
-        return freexl_get_info(handle_, what, &value) == FREEXL_OK ? value : 0;
-    }
-
-private:
-    const void* handle_ = nullptr;
-};
+unsigned int infoOf(const void* book, unsigned short what) {
+    unsigned int value = 0;
+    return freexl_get_info(book, what, &value) == FREEXL_OK ? value : 0;
+}
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
@@ -55,16 +38,12 @@ WorkbookError protectedBook(const QString& path) {
                              .arg(fileName(path)));
 }
 
-Cell cellValue(const FreeXL_CellValue& value, bool mended) {
+Cell cellValue(const FreeXL_CellValue& value) {
     switch (value.type) {
     case FREEXL_CELL_INT: return double(value.value.int_value);
     case FREEXL_CELL_DOUBLE: return value.value.double_value;
     case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT: {
-        const QString text = QString::fromUtf8(value.value.text_value);
-        if (mended && text == kEmptyMarker) return Cell();
-        return text;
-    }
+    case FREEXL_CELL_SST_TEXT: return QString::fromUtf8(value.value.text_value);
     case FREEXL_CELL_DATE:
         return QDateTime(QDate::fromString(QString::fromLatin1(value.value.text_value), QStringLiteral("yyyy-MM-dd")),
                          QTime(0, 0), Qt::UTC);
@@ -82,28 +61,28 @@ Cell cellValue(const FreeXL_CellValue& value, bool mended) {
     }
 }
 
-QList<Sheet> readSheets(const FreeXlHandle& book, const QString& path, bool mended, const ProgressCallback& progress) {
-    if (book.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) throw protectedBook(path);
-    const unsigned int count = book.info(FREEXL_BIFF_SHEET_COUNT);
+QList<Sheet> readSheets(const void* book, const QString& path, const ProgressCallback& progress) {
+    if (infoOf(book, FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) throw protectedBook(path);
+    const unsigned int count = infoOf(book, FREEXL_BIFF_SHEET_COUNT);
     ProgressTicker ticker(progress, static_cast<int>(count));
     QList<Sheet> sheets;
     for (unsigned int index = 0; index < count; ++index) {
         const char* name = nullptr;
-        if (freexl_get_worksheet_name(book.get(), static_cast<unsigned short>(index), &name) != FREEXL_OK)
+        if (freexl_get_worksheet_name(book, static_cast<unsigned short>(index), &name) != FREEXL_OK)
             throw unreadable(path, QStringLiteral("лист %1").arg(index + 1));
         Sheet sheet{QString::fromUtf8(name), {}};
         ticker.startSheet(static_cast<int>(index), sheet.name);
         unsigned int rows = 0;
         unsigned short columns = 0;
-        if (freexl_select_active_worksheet(book.get(), static_cast<unsigned short>(index)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(book.get(), &rows, &columns) != FREEXL_OK)
+        if (freexl_select_active_worksheet(book, static_cast<unsigned short>(index)) != FREEXL_OK ||
+            freexl_worksheet_dimensions(book, &rows, &columns) != FREEXL_OK)
             throw unreadable(path, QStringLiteral("лист «%1»").arg(sheet.name));
         SheetGrid grid;
         for (unsigned int row = 0; row < rows; ++row) {
             for (unsigned short column = 0; column < columns; ++column) {
                 FreeXL_CellValue value;
-                if (freexl_get_cell_value(book.get(), row, column, &value) != FREEXL_OK) continue;
-                grid.set(static_cast<int>(row), column, cellValue(value, mended));
+                if (freexl_get_cell_value(book, row, column, &value) != FREEXL_OK) continue;
+                grid.set(static_cast<int>(row), column, cellValue(value));
             }
             ticker.row(row);
         }
@@ -114,43 +93,26 @@ QList<Sheet> readSheets(const FreeXlHandle& book, const QString& path, bool mend
     return sheets;
 }
 
+// Why FreeXL opened neither the file nor its mended copy.
+WorkbookError refusal(const QString& path, int freeXlError) {
+    if (freeXlError == FREEXL_FILE_NOT_FOUND)
+        return WorkbookError(WorkbookError::Kind::Unreadable,
+                             QStringLiteral("Не удалось открыть файл «%1».").arg(fileName(path)));
+    const std::optional<QStringList> entries = xls::compoundEntryNames(path);
+    if (!entries) return unreadable(path, QStringLiteral("составной файл OLE2 повреждён"));
+    if (entries->contains(QStringLiteral("EncryptedPackage"))) return protectedBook(path);
+    if (!entries->contains(QStringLiteral("Workbook")) && !entries->contains(QStringLiteral("Book")))
+        return WorkbookError(WorkbookError::Kind::NotSpreadsheet,
+                             QStringLiteral("Файл «%1» не является книгой MS Excel.").arg(fileName(path)));
+    return unreadable(path, QStringLiteral("код FreeXL %1").arg(freeXlError));
+}
+
 }  // namespace
 
 QList<Sheet> readWithFreeXl(const QString& path, const ProgressCallback& progress) {
-    {
-        FreeXlHandle book;
-        const int status = book.open(path);
-        if (status == FREEXL_OK && book.info(FREEXL_BIFF_SHEET_COUNT) > 0) return readSheets(book, path, false, progress);
-    }
-    // The mended copy.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(WorkbookError::Kind::Unreadable,
-                            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(fileName(path), file.errorString()));
-    QByteArray stream;
-    QString streamName = QStringLiteral("Workbook");
-    try {
-        const CompoundFile container(file.readAll());
-        if (container.hasStream(QStringLiteral("EncryptedPackage"))) throw protectedBook(path);
-        if (!container.hasStream(streamName)) streamName = QStringLiteral("Book");
-        if (!container.hasStream(streamName))
-            throw WorkbookError(WorkbookError::Kind::NotSpreadsheet,
-                                QStringLiteral("Файл «%1» не является книгой MS Excel.").arg(fileName(path)));
-        stream = container.stream(streamName);
-        if (biffHasFilePass(stream)) throw protectedBook(path);
-        if (biffHasEmptySharedString(stream)) stream = biffWithMarkedEmptyStrings(stream, kEmptyMarker);
-    } catch (const std::runtime_error& e) {
-        if (const auto* known = dynamic_cast<const WorkbookError*>(&e)) throw *known;
-        throw unreadable(path, QString::fromUtf8(e.what()));
-    }
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(CompoundFile::withSingleStream(streamName, stream)) < 0 || !copy.flush())
-        throw unreadable(path, QStringLiteral("нет места для временного файла"));
-    FreeXlHandle book;
-    const int status = book.open(copy.fileName());
-    if (status != FREEXL_OK) throw unreadable(path, QStringLiteral("код FreeXL %1").arg(status));
-    if (book.info(FREEXL_BIFF_SHEET_COUNT) == 0) throw unreadable(path, QStringLiteral("в книге нет листов"));
-    return readSheets(book, path, true, progress);
+    const xls::FreeXlWorkbook book(path);
+    if (!book.handle()) throw refusal(path, book.fileError());
+    return readSheets(book.handle(), path, progress);
 }
 
 }  // namespace vdm::importexcel::detail

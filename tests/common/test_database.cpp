@@ -65,6 +65,44 @@ TEST(Text, CharacterOutsideWin1251IsRefusedAndNothingIsWritten) {
     }
 }
 
+TEST(Text, TooLongForAnyTextFieldIsRefusedAndNothingIsWritten) {
+    // A text field holds at most 32,765 bytes; a longer value must neither be
+    // cut (its length would wrap at 65,536) nor reach the server.
+    TestDatabase t;
+    struct Case { const char* what; QString sql; int length; int textParameter; };
+    const Case cases[] = {
+        {"insert, wraps to 4", QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_NAME) VALUES (?, ?)"), 65540, 2},
+        {"insert, wraps to 0", QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_NAME) VALUES (?, ?)"), 65536, 2},
+        {"insert, over the limit", QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_NAME) VALUES (?, ?)"), 32766, 2},
+        {"update", QStringLiteral("UPDATE OTP_GRAF_H SET ORG_NAME = ? WHERE ID = ?"), 65540, 1},
+        {"comparison", QStringLiteral("DELETE FROM OTP_GRAF_H WHERE ORG_NAME = ? OR ID = ?"), 65536, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Params params{2, 2};
+        params[c.textParameter - 1] = QString(c.length, QChar(0x0416));
+        try {
+            t.db().change([&](WriteUnit& unit) {
+                unit.execute(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_NAME) VALUES (1, '')"));
+                unit.execute(c.sql, params);
+            });
+            ADD_FAILURE() << "a text of " << c.length << " characters was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::General);
+            const QString message = e.message();
+            EXPECT_TRUE(message.contains(QStringLiteral("№ %1").arg(c.textParameter))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::number(c.length))) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.sql)) << message.toStdString();
+        }
+        EXPECT_EQ(countRows(t.db(), QStringLiteral("OTP_GRAF_H")), 0);
+    }
+    // The longest text a field can hold still goes through whole.
+    const QString longest(32765, QChar(0x0416));
+    EXPECT_EQ(t.db().query(QStringLiteral("SELECT CAST(? AS VARCHAR(32765)) FROM RDB$DATABASE"), {longest})
+                  .first().at(0).toString(),
+              longest);
+}
+
 TEST(Values, NumbersDatesAndNullsRoundTrip) {
     TestDatabase t;
     const QDate planned(2026, 3, 5);
@@ -225,6 +263,10 @@ TEST(Blobs, FiveMegabytesRoundTripByteForByte) {
     const QString note = QStringLiteral("Заработная плата выплачивается 2 раза в месяц: ") + QString(70000, QChar(0x044F));
     t.db().execute(QStringLiteral("INSERT INTO ORGS (ID, ZP_COMMENT) VALUES (1, ?)"), {note});
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT ZP_COMMENT FROM ORGS WHERE ID=1")).first().at(0).toString(), note);
+    const QString exactlyWrapping(65540, QChar(0x0416));
+    t.db().execute(QStringLiteral("UPDATE ORGS SET ZP_DATE = ? WHERE ID=1"), {exactlyWrapping});
+    EXPECT_EQ(t.db().query(QStringLiteral("SELECT ZP_DATE FROM ORGS WHERE ID=1")).first().at(0).toString(),
+              exactlyWrapping);
 }
 
 TEST(Connection, BadPathGivesTheClientLibrarysError) {
@@ -243,6 +285,37 @@ TEST(Connection, BadPathGivesTheClientLibrarysError) {
             EXPECT_GT(e.message().count(QLatin1Char('\n')), 0) << "no client text: " << e.message().toStdString();
             EXPECT_FALSE(e.codes().empty());
         }
+    }
+}
+
+TEST(Connection, DropDeletesTheDatabaseNobodyIsAttachedTo) {
+    TestDatabase t;
+    t.db();
+    EXPECT_THROW(Database::drop(t.settings()), DbError);  // still attached
+    EXPECT_TRUE(QFile::exists(t.path()));
+    t.close();
+    Database::drop(t.settings());
+    EXPECT_FALSE(QFile::exists(t.path()));
+    try {
+        Database::drop(t.settings());
+        ADD_FAILURE() << "a missing database was dropped";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Connection);
+        EXPECT_TRUE(e.message().contains(t.path())) << e.message().toStdString();
+    }
+}
+
+TEST(Connection, NewDatabaseKeepsForcedWritesUnlessToldOtherwise) {
+    QTemporaryDir dir;
+    for (const bool forcedWrites : {true, false}) {
+        SCOPED_TRACE(forcedWrites);
+        ConnectionSettings settings;
+        settings.database = dir.path() + QStringLiteral("/forced-%1.fdb").arg(forcedWrites);
+        settings.forcedWrites = forcedWrites;
+        Database::create(settings);
+        Database db(settings);
+        EXPECT_EQ(db.query(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).first().at(0).toInt(),
+                  forcedWrites ? 1 : 0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 #include <optional>
@@ -76,6 +77,10 @@ int viewCurrent(const FilterGrid& grid) {
 
 struct Grid {
     FilterGrid grid;
+    // Checks every change of the grid's model against the model rules of
+    // Qt's views (row counts, indexes, signals); a violation ends the test
+    // program with the rule that was broken.
+    QAbstractItemModelTester modelTester{grid.view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal};
     Grid() {
         grid.setColumns(gridColumns());
         grid.setRows(sampleRows());

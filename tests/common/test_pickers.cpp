@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -404,31 +406,34 @@ TEST_F(AgentPicker, ChoosingFromAnEmptyListGivesNothing) {
 // ---------------------------------------------------------------------------
 // Reference-book picker: kinds, the save function, the rights
 
-TEST(SprKinds, NamesPerVariant) {
-    struct Case {
-        int kind;
-        const char* orgs;
-        const char* conthist;
-    };
-    const Case cases[] = {
-        {0, "Гражданство", "Гражданство"},
-        {1, "Национальность", "Национальности"},
-        {7, "Степень владения", "Степень знания иностранных языков и языков народов РФ"},
-        {20, "Степень родства", "Родство, свойство"},
-        {28, "Доплата (надбавка)", "Доплата (надбавка)"},
-        {44, "Разряд", "Разряд"},
-        {45, "", "Ученые степени"},
-        {53, "", "Категория контакта"},
-        {54, "", "Медицинская специальность"},
-        {55, "", ""},
-        {-1, "", ""},
-    };
-    EXPECT_EQ(ui::sprKindCount(SprVariant::Organizations), 45);
-    EXPECT_EQ(ui::sprKindCount(SprVariant::ContactHistory), 55);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        EXPECT_EQ(ui::sprKindName(SprVariant::Organizations, c.kind), u8(c.orgs));
-        EXPECT_EQ(ui::sprKindName(SprVariant::ContactHistory, c.kind), u8(c.conthist));
+// Every kind a variant knows can be stored: a new value carries its kind's
+// name into SPR.CONTEXT_NAME, so each name must fit that column and be
+// representable in Windows-1251; the organizations variant knows the kinds
+// 0 to 44 and the contact-history variant 0 to 54, each with a name of its own.
+TEST(SprKinds, EveryKindOfEitherVariantCanBeStored) {
+    TestDatabase t;
+    t.fill(QStringLiteral("INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_SPR) VALUES (1, 'Кадровик', 0)"));
+    for (const SprVariant variant : {SprVariant::Organizations, SprVariant::ContactHistory}) {
+        const int count = ui::sprKindCount(variant);
+        EXPECT_EQ(count, variant == SprVariant::Organizations ? 45 : 55);
+        QSet<QString> names;
+        for (int kind = -1; kind <= count; ++kind) {
+            SCOPED_TRACE(kind);
+            const QString name = ui::sprKindName(variant, kind);
+            if (kind < 0 || kind == count) {
+                EXPECT_TRUE(name.isEmpty());
+                continue;
+            }
+            ASSERT_FALSE(name.isEmpty());
+            names.insert(name);
+            const int id = ui::saveSprValue(t.db(), variant, {0, kind, name, QStringLiteral("v"), QString()}, 1);
+            const db::Rows stored =
+                t.db().query(QStringLiteral("SELECT CONTEXT, CONTEXT_NAME FROM SPR WHERE ID=?"), {id});
+            ASSERT_EQ(stored.size(), 1u);
+            EXPECT_EQ(stored.first()[u"CONTEXT"].toInt(), kind);
+            EXPECT_EQ(stored.first()[u"CONTEXT_NAME"].toString(), name);
+        }
+        EXPECT_EQ(names.size(), count);
     }
 }
 

@@ -6,9 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace vdm;
+
+namespace {
+
+QByteArray windows1251(const QString& text) {
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
 
 TEST(KeyValueFile, KeepsOtherLinesWhenAValueChanges) {
     QTemporaryDir dir;
@@ -51,4 +72,65 @@ TEST(ConnectionOptions, BuiltInLoginIsTheDefaultAndCanBeChanged) {
     EXPECT_EQ(own.userName, QStringLiteral("HR"));
     EXPECT_EQ(own.password, QStringLiteral("s3cret"));
     EXPECT_EQ(own.lockTimeoutSeconds, 3);
+}
+
+TEST(KeyValueFile, ReadsWindowsAndUtf8FilesAndWritesThemBackInTheirOwnEncoding) {
+    // Files written on Windows are in Windows-1251 with CR LF; ours are UTF-8,
+    // possibly with a byte-order mark.
+    struct Case {
+        const char* what;
+        QString text;  // the file's lines, '\n' at the end of each
+        QString key, value;
+        QByteArray (*bytes)(const QString&);
+        const char* lineEnd;
+    };
+    const Case cases[] = {
+        {"options.ini, Windows-1251", QStringLiteral("[options]\nbdpath=D:\\Базы\\ЗЕЛТ.FDB\nuser_name=КАДРЫ\n"),
+         QStringLiteral("bdpath"), QStringLiteral("D:\\Базы\\ЗЕЛТ.FDB"), windows1251, "\r\n"},
+        {"help.ini, Windows-1251", QStringLiteral("ГрафикОтпусков=vacplan\nОрганизации=orgs\n"),
+         QStringLiteral("Организации"), QStringLiteral("orgs"), windows1251, "\r\n"},
+        {"apidata.ini, Windows-1251 with LF", QStringLiteral("; ключи DaData\nDadataAPIKey=abc\n"),
+         QStringLiteral("DadataAPIKey"), QStringLiteral("abc"), windows1251, "\n"},
+        {"help.ini, UTF-8", QStringLiteral("ГрафикОтпусков=vacplan\n"), QStringLiteral("ГрафикОтпусков"),
+         QStringLiteral("vacplan"), [](const QString& t) { return t.toUtf8(); }, "\n"},
+        {"options.ini, UTF-8 with byte-order mark", QStringLiteral("bdpath=/данные/ЗЕЛТ.FDB\n"),
+         QStringLiteral("bdpath"), QStringLiteral("/данные/ЗЕЛТ.FDB"),
+         [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }, "\r\n"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/settings.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString lineEnd = QString::fromLatin1(c.lineEnd);
+        QString text = c.text;
+        text.replace(QStringLiteral("\n"), lineEnd);
+        writeFile(path, c.bytes(text));
+
+        auto file = KeyValueFile::load(path);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->value(c.key).toStdString(), c.value.toStdString());
+        EXPECT_EQ(db::connectionSettingsFrom(*file).database.toStdString(),
+                  (c.key == QStringLiteral("bdpath") ? c.value : QString()).toStdString());
+
+        file->setValue(QStringLiteral("Раздел"), QStringLiteral("Отпуск №1 — «летний»"));
+        file->save(path);
+        EXPECT_EQ(readFile(path), c.bytes(text + QStringLiteral("Раздел=Отпуск №1 — «летний»") + lineEnd));
+    }
+}
+
+TEST(KeyValueFile, WindowsFileRefusesACharacterItsEncodingLacks) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/options.ini");
+    const QByteArray original = windows1251(QStringLiteral("bdpath=D:\\Базы\\ЗЕЛТ.FDB\r\n"));
+    writeFile(path, original);
+    auto file = KeyValueFile::load(path);
+    ASSERT_TRUE(file);
+    file->setValue(QStringLiteral("user_name"), QStringLiteral("Отдел 中"));
+    try {
+        file->save(path);
+        ADD_FAILURE() << "a character outside Windows-1251 was written as something else";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("中"))) << e.what();
+    }
+    EXPECT_EQ(readFile(path), original);
 }

@@ -4,7 +4,7 @@
 
 #include "tests/importexcel/XlsxFixture.h"
 
-#include "importexcel/data/CompoundFile.h"
+#include "common/xls/XlsCompound.h"
 #include "importexcel/data/SheetTable.h"
 #include "importexcel/data/Workbook.h"
 
@@ -158,9 +158,9 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
         {"notes.xlsx", QByteArray("Фамилия;Имя\r\nИванов;Иван\r\n"), WorkbookError::Kind::NotSpreadsheet},
         {"cut.xlsx", xlsx.left(xlsx.size() / 2), WorkbookError::Kind::Unreadable},
         {"locked.xlsx",
-         CompoundFile::withSingleStream(QStringLiteral("EncryptedPackage"), QByteArray(5000, '\x5a')),
+         vdm::xls::compoundFile(QByteArray(5000, '\x5a'), "EncryptedPackage"),
          WorkbookError::Kind::Protected},
-        {"document.xls", CompoundFile::withSingleStream(QStringLiteral("WordDocument"), QByteArray(100, '\0')),
+        {"document.xls", vdm::xls::compoundFile(QByteArray(100, '\0'), "WordDocument"),
          WorkbookError::Kind::NotSpreadsheet},
         {"garbage.xls", QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\x07'),
          WorkbookError::Kind::Unreadable},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
 
 namespace vdm::test {
 
@@ -52,7 +55,10 @@ QString readHostFile(const QString& name);
 template <class T>
 T* child(QWidget* window, const QString& name) {
     T* found = window ? window->findChild<T*>(name) : nullptr;
-    if (!found) qWarning("no child %s", qPrintable(name));
+    if (!found) {
+        ADD_FAILURE() << "no child " << name.toStdString();
+        throw std::runtime_error("no child " + name.toStdString());
+    }
     return found;
 }
 

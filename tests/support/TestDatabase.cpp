@@ -17,6 +17,9 @@ QString templatePath() {
         const QString file = dir.path() + QStringLiteral("/template.fdb");
         db::ConnectionSettings settings;
         settings.database = file;
+        // A test database need not survive a crash of the machine: its
+        // commits need not wait for a disk that other programs share.
+        settings.forcedWrites = false;
         schema::createDatabase(settings, false);
         return file;
     }();

@@ -5,7 +5,7 @@
 
 #include "vacplan/data/ExportTemplate.h"
 #include "vacplan/data/ScheduleExport.h"
-#include "vacplan/data/XlsWriter.h"
+#include "common/xls/XlsWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

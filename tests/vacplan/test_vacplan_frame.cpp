@@ -10,6 +10,7 @@
 #include "vacplan/ui/VacplanWindows.h"
 #include "common/ui/FilterGrid.h"
 #include "common/frame/HostFolder.h"
+#include "common/db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,6 +29,8 @@
 #include <QToolButton>
 
 #include <cstdint>
+
+#include <ibase.h>
 
 extern "C" void CreateVacplanForm(std::int32_t user, std::int32_t org);
 
@@ -89,9 +94,8 @@ ModalScript::Step readErrorBox(QStringList& into) {
     };
 }
 
-TEST_F(VacplanRun, WithoutOptionsIniSaysSoAndStillShowsTheWindow) {
+TEST_F(VacplanRun, WithoutOptionsIniSaysSoOnceAndStillShowsTheWindow) {
     QFile::remove(hostFile(QStringLiteral("options.ini")));
-    QStringList reported;
     QString message;
     bool mainShown = false;
     ModalScript script;
@@ -99,7 +103,6 @@ TEST_F(VacplanRun, WithoutOptionsIniSaysSoAndStillShowsTheWindow) {
               message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
               QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton1")), Qt::LeftButton);
           })
-        .then(readErrorBox(reported))
         .then([&](QWidget* w) {
             mainShown = w->isVisible() && w->windowTitle() == QStringLiteral("График отпусков");
             closeMainWindow(w);
@@ -109,28 +112,150 @@ TEST_F(VacplanRun, WithoutOptionsIniSaysSoAndStillShowsTheWindow) {
     EXPECT_EQ(message, QStringLiteral("В папке программы ") + hostFolder() +
                            QStringLiteral(" не найден настроечный файл options.ini. Подключение к базе данных невозможно!"));
     EXPECT_TRUE(mainShown);
-    // The show step's queries then fail on the built-in database name: reported, logged, no crash.
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported[0].contains(QStringLiteral("ZELT.GDB"))) << reported[0].toStdString();
-    EXPECT_TRUE(readHostFile(QStringLiteral("vdm-errors.log")).contains(QStringLiteral("ZELT.GDB")));
+    // The Windows name built into the window is not tried (here it would name
+    // a network host "C"), and the show step reports nothing more.
+    EXPECT_FALSE(QFile::exists(hostFile(QStringLiteral("vdm-errors.log"))));
 }
 
-TEST_F(VacplanRun, FailedConnectionIsReportedWithTheClientsText) {
-    const QString missing = t.folder() + QStringLiteral("/нет-такой.fdb");
-    writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + missing + QStringLiteral("\n"));
+namespace {
+
+// One run whose connection fails: the text of every error box, and whether
+// the main window was shown after them.
+struct FailedRun {
     QStringList reported;
     bool mainShown = false;
+};
+
+FailedRun runExpectingConnectionFailure() {
+    FailedRun run;
     ModalScript script;
-    // The create step's connection fails, and so does the show step's second try.
-    script.then(readErrorBox(reported)).then(readErrorBox(reported)).then([&](QWidget* w) {
-        mainShown = w->objectName() == QStringLiteral("Form1");
-        closeMainWindow(w);
+    script.then(readErrorBox(run.reported)).then([&](QWidget* w) {
+        run.mainShown = w->objectName() == QStringLiteral("Form1");
+        if (run.mainShown) QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton5")), Qt::LeftButton);
+        else w->close();
     });
     CreateVacplanForm(1, 1);
     EXPECT_TRUE(script.finished());
-    EXPECT_TRUE(mainShown);
-    ASSERT_EQ(reported.size(), 2);
-    for (const QString& e : reported) EXPECT_TRUE(e.contains(missing)) << e.toStdString();
+    return run;
+}
+
+// The failure is reported once: the plain words first, then (when the
+// database client was asked) a blank line and the client's own text.
+void expectReportedOnce(const FailedRun& run, const QString& words, bool withClientText) {
+    EXPECT_TRUE(run.mainShown);
+    ASSERT_EQ(run.reported.size(), 1) << run.reported.join(QStringLiteral("\n---\n")).toStdString();
+    const QString& text = run.reported[0];
+    EXPECT_TRUE(text.startsWith(words)) << text.toStdString();
+    const QString rest = text.mid(words.size());
+    if (withClientText) {
+        EXPECT_TRUE(rest.startsWith(QStringLiteral("\n\n")) && rest.trimmed().size() > 0) << text.toStdString();
+    } else {
+        EXPECT_TRUE(rest.isEmpty()) << text.toStdString();
+    }
+    EXPECT_TRUE(readHostFile(QStringLiteral("vdm-errors.log")).contains(words));
+}
+
+QString kCheckPath() { return QStringLiteral("Проверьте путь к базе данных (параметр bdpath в файле options.ini)."); }
+
+}  // namespace
+
+TEST_F(VacplanRun, ConnectionFailuresAreReportedOnceInPlainWords) {
+    const QString missing = t.folder() + QStringLiteral("/нет-такой.fdb");
+    const QString shortText = t.folder() + QStringLiteral("/заметка.txt");
+    const QString longText = t.folder() + QStringLiteral("/длинная.txt");
+    const QString locked = t.folder() + QStringLiteral("/закрытая.fdb");
+    {
+        QFile f(shortText);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Это не база данных.\n");
+    }
+    {
+        QFile f(longText);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 2000; ++i) f.write("Строка обычного текстового файла.\n");
+    }
+    t.close();
+    ASSERT_TRUE(QFile::copy(t.path(), locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+
+    struct Case {
+        const char* name;
+        QString options;
+        QString words;
+        bool withClientText;
+    };
+    const Case cases[] = {
+        {"no bdpath", QStringLiteral("user_name=SYSDBA\n"),
+         QStringLiteral("Не указан путь к базе данных: в файле options.ini нет параметра bdpath. "
+                        "Подключение к базе данных невозможно!"),
+         false},
+        {"Windows path", QStringLiteral("bdpath=C:\\VDMDemo\\ZELT.GDB\n"),
+         QStringLiteral("Путь к базе данных «C:\\VDMDemo\\ZELT.GDB» записан для Windows и на этом компьютере не "
+                        "действует. ") + kCheckPath(),
+         false},
+        {"missing file", QStringLiteral("bdpath=") + missing,
+         QStringLiteral("Файл базы данных «%1» не найден. ").arg(missing) + kCheckPath(), true},
+        {"short text file", QStringLiteral("bdpath=") + shortText,
+         QStringLiteral("Файл «%1» не является базой данных. ").arg(shortText) + kCheckPath(), true},
+        {"long text file", QStringLiteral("bdpath=") + longText,
+         QStringLiteral("Файл «%1» не является базой данных. ").arg(longText) + kCheckPath(), true},
+        {"server unreachable", QStringLiteral("bdpath=127.0.0.1/1:") + missing,
+         QStringLiteral("Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен и доступен по "
+                        "сети. ") + kCheckPath(),
+         true},
+        {"no permission", QStringLiteral("bdpath=") + locked,
+         QStringLiteral("Нет прав на чтение и запись файла базы данных «%1». Обратитесь к администратору.").arg(locked),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(hostFile(QStringLiteral("vdm-errors.log")));
+        writeHostFile(QStringLiteral("options.ini"), c.options + QStringLiteral("\n"));
+        expectReportedOnce(runExpectingConnectionFailure(), c.words, c.withClientText);
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(VacplanRun, DatabaseOpenInAnotherProgramIsReportedOnce) {
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty()) GTEST_SKIP() << "isql-fb (firebird3.0-utils) is not installed";
+    t.close();
+    // The embedded engine lets one process open a file: isql holds it.
+    QProcess holder;
+    holder.start(isql, {QStringLiteral("-user"), QStringLiteral("SYSDBA"), t.path()});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("SELECT 'attached' FROM RDB$DATABASE;\n");
+    QByteArray output;
+    while (!output.contains("attached") && holder.waitForReadyRead(30000)) output += holder.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("attached")) << output.toStdString();
+
+    const FailedRun run = runExpectingConnectionFailure();
+    holder.closeWriteChannel();
+    holder.waitForFinished();
+    expectReportedOnce(run,
+                       QStringLiteral("База данных уже открыта другой программой. Для одновременной работы "
+                                      "нескольких пользователей нужен сервер Firebird."),
+                       true);
+}
+
+TEST_F(VacplanRun, WrongLoginOnAServerIsReportedOnce) {
+    // Only a server checks the login; the embedded engine lets anyone in.
+    const QString onServer = QStringLiteral("127.0.0.1:") + t.folder() + QStringLiteral("/на-сервере.fdb");
+    db::ConnectionSettings probe;
+    probe.database = onServer;
+    probe.password = QStringLiteral("неверный-пароль");
+    try {
+        db::Database attached(probe);
+        GTEST_SKIP() << "the server took a wrong password";
+    } catch (const db::DbError& e) {
+        if (!e.hasCode(isc_login)) GTEST_SKIP() << "no Firebird server checks logins here: " << e.message().toStdString();
+    }
+    writeHostFile(QStringLiteral("options.ini"),
+                  QStringLiteral("bdpath=%1\npassword=неверный-пароль\n").arg(onServer));
+    expectReportedOnce(runExpectingConnectionFailure(),
+                       QStringLiteral("Сервер базы данных не принял имя пользователя или пароль. Проверьте параметры "
+                                      "user_name и password в файле options.ini."),
+                       true);
 }
 
 TEST_F(VacplanRun, ViewOnlyLocksTheEditingControls) {

@@ -51,7 +51,7 @@ TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
     EXPECT_EQ(clickForMessage(editor.saveButton), QStringLiteral("Не выбрана дата составления графика!"));
     editor.compiledDateField->setDate(QDate(2026, 12, 1));
     EXPECT_EQ(clickForMessage(editor.saveButton), QStringLiteral("Не задан номер графика!"));
-    EXPECT_TRUE(editor.numberEdit->hasFocus() || !editor.isActiveWindow());
+    EXPECT_EQ(editor.focusWidget(), editor.numberEdit);
     editor.numberEdit->setText(QStringLiteral("12'А"));
     QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     EXPECT_FALSE(editor.isVisible());

@@ -3,9 +3,9 @@
 
 #include "tests/vacplan/XlsReadBack.h"
 
-#include "vacplan/data/FreeXlWorkbook.h"
-#include "vacplan/data/XlsCompound.h"
-#include "vacplan/data/XlsWriter.h"
+#include "common/xls/FreeXlWorkbook.h"
+#include "common/xls/XlsCompound.h"
+#include "common/xls/XlsWriter.h"
 
 #include <QDir>
 #include <QFile>

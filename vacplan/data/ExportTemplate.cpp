@@ -1,7 +1,7 @@
 #include "vacplan/data/ExportTemplate.h"
 
-#include "vacplan/data/FreeXlWorkbook.h"
-#include "vacplan/data/XlsWriter.h"
+#include "common/xls/FreeXlWorkbook.h"
+#include "common/xls/XlsWriter.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "vacplan/data/ScheduleExport.h"
 
 #include "vacplan/data/ExportTemplate.h"
-#include "vacplan/data/XlsWriter.h"
+#include "common/xls/XlsWriter.h"
 
 #include <QDir>
 

@@ -55,7 +55,9 @@
 namespace vdm::vacplan {
 namespace {
 
-// The database name built into the window; used only when options.ini is missing.
+// The database name built into the window. It is a Windows path, which the
+// connection refuses on this platform, so a run without options.ini shows
+// its window without a connection.
 const QString kBuiltInDatabase = QStringLiteral("C:\\VDMDemo\\ZELT.GDB");
 
 ui::FilterGrid* grid(QWidget* parent, const QString& name, const QList<ui::FilterGrid::Column>& columns) {
@@ -215,7 +217,10 @@ void ScheduleWorkspace::FormCreate() {
 }
 
 void ScheduleWorkspace::FormShow() {
-    if (!connection.isConnected()) connection.open();
+    // Without a connection the create step has said why (the missing
+    // options.ini, or the connection error); trying again would only report
+    // the same failure a second time, so the window shows empty.
+    if (!connection.isConnected()) return;
     ReloadSchedules();
     positionFilterTree->setRows(loadStaffingTree(db(), CurrentOrgID),
                                QStringLiteral("ID"), QStringLiteral("PARENT"), QStringLiteral("TITLE_FULL"));
@@ -478,7 +483,9 @@ void ScheduleWorkspace::fillFromOrders() {
 }
 
 void ScheduleWorkspace::importFromExcel() {
-    if (CurrentScheduleID() == 0) return;
+    const int id = CurrentScheduleID();
+    if (id == 0) return;
+    windows_.importWindow->ScheduleID = id;
     windows_.importWindow->showModal();
 }
 

@@ -1,7 +1,7 @@
-#include "vacplan/data/XlsWriter.h"
+#include "common/xls/XlsWriter.h"
 
-#include "vacplan/data/XlsBiff.h"
-#include "vacplan/data/XlsCompound.h"
+#include "common/xls/XlsBiff.h"
+#include "common/xls/XlsCompound.h"
 
 #include <QDir>
 #include <QFileInfo>

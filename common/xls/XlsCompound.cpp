@@ -8,9 +8,9 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
-#include "vacplan/data/XlsCompound.h"
+#include "common/xls/XlsCompound.h"
 
-#include "vacplan/data/XlsWriter.h"
+#include "common/xls/XlsWriter.h"
 
 #include <QFile>
 
@@ -41,6 +41,18 @@ XlsError compoundFileError() {
     return XlsError(QStringLiteral("Не удалось собрать файл Excel 97–2003 (составной файл OLE2)."));
 }
 
+// The compound file at `path` (a new reference), or null when it is none.
+GsfInfile* openCompoundFile(const QString& path) {
+    initGsf();
+    GError* error = nullptr;
+    GObjectRef<GsfInput> file(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
+    if (error) g_error_free(std::exchange(error, nullptr));
+    if (!file.p) return nullptr;
+    GsfInfile* ole = gsf_infile_msole_new(file.p, &error);
+    if (error) g_error_free(std::exchange(error, nullptr));
+    return ole;
+}
+
 }  // namespace
 
 QByteArray compoundFile(const QByteArray& stream, const char* streamName) {
@@ -63,13 +75,7 @@ QByteArray compoundFile(const QByteArray& stream, const char* streamName) {
 }
 
 WorkbookStream readWorkbookStream(const QString& path) {
-    initGsf();
-    GError* error = nullptr;
-    GObjectRef<GsfInput> file(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
-    if (error) g_error_free(std::exchange(error, nullptr));
-    if (!file.p) return {};
-    GObjectRef<GsfInfile> ole(gsf_infile_msole_new(file.p, &error));
-    if (error) g_error_free(std::exchange(error, nullptr));
+    GObjectRef<GsfInfile> ole(openCompoundFile(path));
     if (!ole.p) return {};
     for (const char* name : {"Workbook", "Book"}) {
         GObjectRef<GsfInput> child(gsf_infile_child_by_name(ole.p, name));
@@ -84,6 +90,19 @@ WorkbookStream readWorkbookStream(const QString& path) {
         return result;
     }
     return {};
+}
+
+bool hasCompoundSignature(const QByteArray& head) { return head.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")); }
+
+std::optional<QStringList> compoundEntryNames(const QString& path) {
+    GObjectRef<GsfInfile> ole(openCompoundFile(path));
+    if (!ole.p) return std::nullopt;
+    QStringList names;
+    const int count = gsf_infile_num_children(ole.p);
+    for (int i = 0; i < count; ++i) {
+        if (const char* name = gsf_infile_name_by_index(ole.p, i)) names << QString::fromUtf8(name);
+    }
+    return names;
 }
 
 }  // namespace vdm::xls

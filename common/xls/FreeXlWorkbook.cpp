@@ -1,8 +1,8 @@
-#include "vacplan/data/FreeXlWorkbook.h"
+#include "common/xls/FreeXlWorkbook.h"
 
-#include "vacplan/data/XlsBiff.h"
-#include "vacplan/data/XlsCompound.h"
-#include "vacplan/data/XlsWriter.h"
+#include "common/xls/XlsBiff.h"
+#include "common/xls/XlsCompound.h"
+#include "common/xls/XlsWriter.h"
 
 #include <QFile>
 #include <QHash>

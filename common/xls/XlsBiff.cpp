@@ -1,6 +1,6 @@
-#include "vacplan/data/XlsBiff.h"
+#include "common/xls/XlsBiff.h"
 
-#include "vacplan/data/XlsWriter.h"
+#include "common/xls/XlsWriter.h"
 
 #include <QtEndian>
 

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace vdm::xls {
 
@@ -19,5 +22,12 @@ struct WorkbookStream {
     QString name;
 };
 WorkbookStream readWorkbookStream(const QString& path);
+
+// Whether `head` (the first bytes of a file) begins like a compound file.
+bool hasCompoundSignature(const QByteArray& head);
+
+// The names of the streams and storages at the top of the compound file at
+// `path`; nullopt when it is no compound file libgsf can read.
+std::optional<QStringList> compoundEntryNames(const QString& path);
 
 }  // namespace vdm::xls

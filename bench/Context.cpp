@@ -1,0 +1,154 @@
+#include "bench/Bench.h"
+
+#include "schema/SchemaScripts.h"
+#include "common/db/DbError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vdm::bench {
+
+double Timing::fastest() const { return runs.empty() ? 0 : *std::min_element(runs.begin(), runs.end()); }
+
+double Timing::median() const {
+    if (runs.empty()) return 0;
+    std::vector<double> sorted = runs;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+const std::vector<FigureKind>& figureKinds() {
+    static const std::vector<FigureKind> all = {
+        {QStringLiteral("raw_insert"), {}, 1.0, rawInsert},
+        {QStringLiteral("raw_read"), {}, 1.0, rawRead},
+        {QStringLiteral("add_all_employees"), QStringLiteral("raw_insert"), 2.0, addAllEmployees},
+        {QStringLiteral("load_schedule_rows"), QStringLiteral("raw_read"), 2.0, loadScheduleRowsIntoGrid},
+        {QStringLiteral("export_schedule"), QStringLiteral("raw_read"), 3.0, exportSchedule},
+        {QStringLiteral("check_schedule"), QStringLiteral("raw_read"), 3.0, checkSchedule},
+        {QStringLiteral("check_schedule_per_statement"), {}, 1.0, checkSchedulePerStatement},
+        // Ours against the per-statement check: at least twenty times as fast.
+        {QStringLiteral("check_schedule_to_per_statement"), QStringLiteral("check_schedule_per_statement"), 0.05,
+         [](Context& context) { return context.figure(QStringLiteral("check_schedule")); }},
+        {QStringLiteral("orcus_read_xlsx"), {}, 1.0, orcusReadXlsx},
+        {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 2.0, passThroughXlsx},
+        {QStringLiteral("import_rows"), QStringLiteral("raw_insert"), 3.0, importRows},
+        {QStringLiteral("raw_blob"), {}, 1.0, rawBlob},
+        {QStringLiteral("store_file"), QStringLiteral("raw_blob"), 1.5, storeFile},
+    };
+    return all;
+}
+
+const FigureKind* findFigureKind(const QString& name) {
+    for (const FigureKind& kind : figureKinds()) {
+        if (kind.name == name) return &kind;
+    }
+    return nullptr;
+}
+
+Context::Context(QString serverFolder, bool verbose)
+    : serverFolder_(std::move(serverFolder)), verbose_(verbose), scratch_(std::make_unique<QTemporaryDir>()) {}
+
+QString Context::scratchFile(const QString& name) const { return scratch_->filePath(name); }
+
+Context::~Context() {
+    for (const db::ConnectionSettings& settings : made_) {
+        try {
+            db::Database::drop(settings);
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "vdm-bench: %s\n", qPrintable(e.message()));
+        }
+    }
+}
+
+db::ConnectionSettings Context::newDatabase(const QString& name) {
+    db::ConnectionSettings settings;
+    const QString file = QStringLiteral("vdm-bench-%1-%2.fdb").arg(QCoreApplication::applicationPid()).arg(name);
+    if (onServer()) {
+        // The login of the server: Firebird's own variables, else the built-in one.
+        settings.database = serverFolder_ + QLatin1Char('/') + file;
+        if (qEnvironmentVariableIsSet("ISC_USER")) settings.userName = qEnvironmentVariable("ISC_USER");
+        if (qEnvironmentVariableIsSet("ISC_PASSWORD")) settings.password = qEnvironmentVariable("ISC_PASSWORD");
+    } else {
+        settings.database = scratch_->path() + QLatin1Char('/') + file;
+        QFile::remove(settings.database);
+    }
+    // With forced writes every commit waits for the disk, which other
+    // programs on the machine share: the figures would measure their load.
+    // What we compare is the work of the engine and of our layer.
+    settings.forcedWrites = false;
+    schema::createDatabase(settings, false);
+    made_.push_back(settings);
+    return settings;
+}
+
+db::ConnectionSettings Context::sharedDatabase(const QString& name,
+                                               const std::function<void(const db::ConnectionSettings&)>& fill) {
+    auto found = shared_.find(name);
+    if (found != shared_.end()) return found->second;
+    const db::ConnectionSettings settings = newDatabase(name);
+    fill(settings);
+    return shared_[name] = settings;
+}
+
+double Context::figure(const QString& name) {
+    auto found = measured_.find(name);
+    if (found != measured_.end()) return found->second;
+    const FigureKind* kind = findFigureKind(name);
+    if (!kind) throw db::DbError(db::ErrorKind::General, QStringLiteral("unknown figure ") + name);
+    return measured_[name] = kind->measure(*this);
+}
+
+namespace {
+
+// What a run cost the process besides wall-clock time: the pages it touched
+// for the first time (minor page faults) and its processor time.
+struct Usage {
+    long newPages = 0;
+    double cpuMs = 0;
+};
+
+Usage usageNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {usage.ru_minflt, ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+}  // namespace
+
+double Context::timeWarm(const QString& name, const std::function<double()>& run) {
+    Timing timing;
+    std::vector<Usage> used;
+    auto measured = [&] {
+        const Usage before = usageNow();
+        const double ms = run();
+        const Usage after = usageNow();
+        used.push_back({after.newPages - before.newPages, after.cpuMs - before.cpuMs});
+        return ms;
+    };
+    timing.warmUp = measured();
+    for (int i = 0; i < kRuns; ++i) timing.runs.push_back(measured());
+    if (verbose_) {
+        QString runs, cpu, pages;
+        for (double ms : timing.runs) runs += QStringLiteral(" %1").arg(ms, 0, 'f', 1);
+        for (const Usage& u : used) {
+            cpu += QStringLiteral(" %1").arg(u.cpuMs, 0, 'f', 0);
+            pages += QStringLiteral(" %1").arg(u.newPages);
+        }
+        std::fprintf(stderr,
+                     "vdm-bench: %s: warm-up %.1f ms, runs%s ms; fastest %.1f, median %.1f\n"
+                     "vdm-bench: %s: per run from the warm-up on: processor ms%s; new pages touched%s\n",
+                     qPrintable(name), timing.warmUp, qPrintable(runs), timing.fastest(), timing.median(),
+                     qPrintable(name), qPrintable(cpu), qPrintable(pages));
+    }
+    return timing.fastest();
+}
+
+}  // namespace vdm::bench

@@ -1,0 +1,58 @@
+#include "conthist/data/ContactRecord.h"
+
+#include "common/db/DbError.h"
+
+namespace vdm::conthist {
+namespace {
+
+db::Value dateOrNull(const QDate& date) { return date.isValid() ? db::Value(date) : db::Value(); }
+
+}  // namespace
+
+ContactSnapshot snapshotOf(const db::Row& row) {
+    return {row[u"AGENT_ID"], row[u"CON_DATE"], row[u"OPISANIE"], row[u"KATEGORI"], row[u"PRIMECH"]};
+}
+
+int insertContact(db::Database& db, int agentId, int userId, const ContactFields& fields) {
+    return db.change([&](db::WriteUnit& unit) {
+        const db::Rows inserted = unit.query(
+            QStringLiteral("INSERT INTO HIST_AGENTS (AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH, US, US_VALUE) "
+                           "VALUES (?, ?, ?, ?, ?, ?, (SELECT IS_USER_DIR FROM LIC WHERE ID = 1)) RETURNING ID"),
+            {agentId, dateOrNull(fields.date), fields.description, fields.category, fields.note, userId});
+        return inserted.first().at(0).toInt();
+    });
+}
+
+SaveOutcome updateContact(db::Database& db, int id, int agentId, const ContactSnapshot& loaded,
+                          const ContactFields& fields) {
+    return db.change([&](db::WriteUnit& unit) {
+        const unsigned written = unit.execute(
+            QStringLiteral("UPDATE HIST_AGENTS SET AGENT_ID = ?, CON_DATE = ?, OPISANIE = ?, KATEGORI = ?, PRIMECH = ? "
+                           "WHERE ID = ? AND AGENT_ID IS NOT DISTINCT FROM ? AND CON_DATE IS NOT DISTINCT FROM ? "
+                           "AND OPISANIE IS NOT DISTINCT FROM ? AND KATEGORI IS NOT DISTINCT FROM ? "
+                           "AND PRIMECH IS NOT DISTINCT FROM ?"),
+            {agentId, dateOrNull(fields.date), fields.description, fields.category, fields.note, id, loaded.agentId,
+             loaded.date, loaded.description, loaded.category, loaded.note});
+        if (written > 0) return SaveOutcome::Saved;
+        const bool exists = !unit.query(QStringLiteral("SELECT ID FROM HIST_AGENTS WHERE ID = ?"), {id}).empty();
+        return exists ? SaveOutcome::ChangedMeanwhile : SaveOutcome::Deleted;
+    });
+}
+
+std::optional<ContactSnapshot> readContact(db::Database& db, int id) {
+    const db::Rows rows = db.query(
+        QStringLiteral("SELECT AGENT_ID, CON_DATE, OPISANIE, KATEGORI, PRIMECH FROM HIST_AGENTS WHERE ID = ?"), {id});
+    if (rows.empty()) return std::nullopt;
+    return snapshotOf(rows.first());
+}
+
+void deleteContactWithFiles(db::Database& db, int id) {
+    // HIST_ID 0 marks the employee's own files: never a record to delete.
+    if (id <= 0) throw db::DbError(db::ErrorKind::General, QStringLiteral("Не выбрана запись для удаления"));
+    db.change([&](db::WriteUnit& unit) {
+        unit.execute(QStringLiteral("DELETE FROM HIST_FILE WHERE HIST_ID = ?"), {id});
+        unit.execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = ?"), {id});
+    });
+}
+
+}  // namespace vdm::conthist

@@ -1,0 +1,118 @@
+#include "conthist/data/FileStore.h"
+
+#include "conthist/data/AccessRule.h"
+#include "common/db/DbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace vdm::conthist {
+namespace {
+
+// Everything after the last slash or backslash.
+QString lastPathPart(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+db::DbError fileGone(int fileId) {
+    return db::DbError(db::ErrorKind::General, QStringLiteral("Файл %1 не найден в базе данных").arg(fileId));
+}
+
+// Opens the file to be stored; throws when it cannot be read.
+std::unique_ptr<QFile> openSource(const QString& path) {
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Не удалось прочитать файл %1: %2")
+                                     .arg(path, file->errorString())
+                                     .toStdString());
+    return file;
+}
+
+void checkMayChange(db::WriteUnit& unit, int fileId, int userId) {
+    const db::Rows owner = unit.query(QStringLiteral("SELECT USER_ID FROM HIST_FILE WHERE ID = ?"), {fileId});
+    if (owner.empty()) throw fileGone(fileId);
+    if (!mayChange(owner.first().at(0).toInt(), readPrivilegedUser(unit), userId)) throw FileChangeDenied();
+}
+
+}  // namespace
+
+QString bareFileName(const QString& storedName, int fileId) {
+    QString name = lastPathPart(storedName);
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("Файл %1").arg(fileId);
+    return name;
+}
+
+int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress) {
+    const std::unique_ptr<QFile> source = openSource(file.sourcePath);
+    return db.change([&](db::WriteUnit& unit) {
+        const int id = unit.newKey(QStringLiteral("SP_GEN_HIST_FILE_ID"));
+        const db::BlobId content = db::writeBlobFrom(unit, *source, progress);
+        unit.execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, DATE_FILE, DESCRIPTION, "
+                                    "FILENAME, OUT_FILE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, file.recordId, file.agentId, file.userId, file.date, file.description,
+                      lastPathPart(file.sourcePath), content});
+        return id;
+    });
+}
+
+void replaceFile(db::Database& db, const FileReplacement& change, const db::BlobProgress& progress) {
+    std::unique_ptr<QFile> source;
+    if (!change.sourcePath.isEmpty()) source = openSource(change.sourcePath);
+    db.change([&](db::WriteUnit& unit) {
+        checkMayChange(unit, change.fileId, change.userId);
+        QString sets = QStringLiteral("AGENT_ID = ?, DESCRIPTION = ?");
+        db::Params params{change.agentId, change.description};
+        if (change.date.isValid()) {
+            sets += QStringLiteral(", DATE_FILE = ?");
+            params.push_back(change.date);
+        }
+        if (source) {
+            sets += QStringLiteral(", FILENAME = ?, OUT_FILE = ?");
+            params.push_back(lastPathPart(change.sourcePath));
+            params.push_back(db::writeBlobFrom(unit, *source, progress));
+        }
+        params.push_back(change.fileId);
+        if (unit.execute(QStringLiteral("UPDATE HIST_FILE SET ") + sets + QStringLiteral(" WHERE ID = ?"), params) == 0)
+            throw fileGone(change.fileId);
+    });
+}
+
+void deleteFile(db::Database& db, int fileId, int userId) {
+    db.change([&](db::WriteUnit& unit) {
+        const db::Rows owner = unit.query(QStringLiteral("SELECT USER_ID FROM HIST_FILE WHERE ID = ?"), {fileId});
+        if (owner.empty()) return;  // already gone
+        if (!mayChange(owner.first().at(0).toInt(), readPrivilegedUser(unit), userId)) throw FileChangeDenied();
+        unit.execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = ?"), {fileId});
+    });
+}
+
+int fileOwner(db::Database& db, int fileId) {
+    const db::Rows rows = db.query(QStringLiteral("SELECT USER_ID FROM HIST_FILE WHERE ID = ?"), {fileId});
+    return rows.empty() ? 0 : rows.first().at(0).toInt();
+}
+
+QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const db::BlobProgress& progress) {
+    const db::Rows rows = db.query(QStringLiteral("SELECT FILENAME, OUT_FILE FROM HIST_FILE WHERE ID = ?"), {fileId},
+                                   db::BlobColumns::Ids);
+    if (rows.empty()) throw fileGone(fileId);
+    const db::Row& row = rows.first();
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error(QStringLiteral("Не удалось создать папку %1").arg(folder).toStdString());
+    const QString path = QDir(folder).filePath(bareFileName(row[u"FILENAME"].toString(), fileId));
+    QSaveFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, copy.errorString()).toStdString());
+    if (!row.isNull(u"OUT_FILE")) {
+        db::BlobReader content = db.openBlob(row[u"OUT_FILE"].toBlobId());
+        db::readBlobInto(content, copy, progress);
+    }
+    if (!copy.commit())
+        throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, copy.errorString()).toStdString());
+    return path;
+}
+
+}  // namespace vdm::conthist

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/db/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <stdexcept>
+
+namespace vdm::conthist {
+
+// Thrown when the current user may not replace or delete a file: only its
+// owner and the privileged user may.
+class FileChangeDenied : public std::runtime_error {
+public:
+    FileChangeDenied() : std::runtime_error("file change denied") {}
+};
+
+// The name a stored file takes on disk: the stored name without any folder
+// (either slash), without control characters; "." and ".." and an empty name
+// become "Файл <id>". Never leaves the folder it is put in.
+QString bareFileName(const QString& storedName, int fileId);
+
+// A file to store: `sourcePath` is read segment by segment into OUT_FILE,
+// its bare name goes into FILENAME.
+struct NewHistoryFile {
+    int recordId = 0;  // HIST_ID: the record it is attached to, 0 for the employee's own file
+    int agentId = 0;
+    int userId = 0;  // the owner
+    QDate date;      // invalid: no DATE_FILE
+    QString description;
+    QString sourcePath;
+};
+
+// Stores the file in one change (key from SP_GEN_HIST_FILE_ID) and returns
+// its ID. Throws std::runtime_error when the file cannot be read,
+// db::DbError when the database refuses, db::BlobCopyCancelled when
+// `progress` says stop; nothing is stored then.
+int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress = {});
+
+// A change of a stored file by the user `userId`.
+struct FileReplacement {
+    int fileId = 0;
+    int agentId = 0;
+    int userId = 0;
+    QDate date;  // invalid: DATE_FILE stays as it is
+    QString description;
+    QString sourcePath;  // empty: the content and the name stay
+};
+
+// Writes the new date, description and AGENT_ID, and, when a source is
+// given, its content and bare name, in one change. The owner, the record and
+// the key stay. Throws FileChangeDenied (nothing written) when the user is
+// neither the owner nor the privileged user, db::DbError when the file is
+// gone or the database refuses, and as storeNewFile for the source.
+void replaceFile(db::Database& db, const FileReplacement& change, const db::BlobProgress& progress = {});
+
+// Deletes the file, when the user is its owner or the privileged user
+// (otherwise FileChangeDenied, nothing deleted). A file already gone is no error.
+void deleteFile(db::Database& db, int fileId, int userId);
+
+// The owner (USER_ID) of a stored file; 0 when it has none or is gone.
+int fileOwner(db::Database& db, int fileId);
+
+// Writes the file's content into `folder` (made when missing) under its bare
+// name, replacing a file of that name, and returns the path written. The
+// copy appears only once complete. Throws std::runtime_error when it cannot
+// be written, db::DbError when the file is gone.
+QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const db::BlobProgress& progress = {});
+
+}  // namespace vdm::conthist

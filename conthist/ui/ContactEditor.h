@@ -1,0 +1,62 @@
+#pragma once
+
+#include "conthist/data/ContactRecord.h"
+#include "common/ui/ModuleWindow.h"
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace vdm::ui {
+class DateField;
+}
+
+namespace vdm::conthist {
+
+struct ConthistWindows;
+
+// "История контактов" editor: writes a new contact record of the employee or
+// changes one. A change is written only when nobody changed the record since
+// the editor loaded it.
+class ContactEditor : public ui::ModuleWindow {
+    Q_OBJECT
+public:
+    enum class Mode { EditRecord = 0, NewRecord = 11 };
+
+    explicit ContactEditor(ConthistWindows& windows);
+
+    // Set by the main window before showing; back to EditRecord on every close.
+    Mode EditorMode = Mode::EditRecord;
+    // The record edited (EditRecord).
+    int EditedID = 0;
+
+    QTabWidget* pages;
+    ui::DateField* dateField;        // "Дата"
+    QComboBox* categoryBox;          // "Категория контакта"
+    QPushButton* pickCategoryButton; // "..."
+    QPlainTextEdit* descriptionEdit; // "Описание"
+    QPlainTextEdit* noteEdit;        // "Примечание"
+    QPushButton* saveButton;         // "Сохранить"
+    QPushButton* cancelButton;       // "Отменить"
+
+    // The category chosen in the list; 0 for none or the empty first item.
+    int chosenCategory() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    void FormShow() override;
+    void pickCategory();
+    void save();
+    void loadCategories();
+    void chooseCategory(int id);
+    void showRecord(const ContactSnapshot& record);
+    ContactFields typedFields() const;
+
+    ConthistWindows& windows_;
+    ContactSnapshot loaded_;
+};
+
+}  // namespace vdm::conthist

@@ -1,0 +1,382 @@
+#include "conthist/ui/ContactHistoryWindow.h"
+
+#include "conthist/data/AccessRule.h"
+#include "conthist/data/ContactRecord.h"
+#include "conthist/data/FileStore.h"
+#include "conthist/data/HistoryLists.h"
+#include "conthist/ui/ConthistWindows.h"
+#include "conthist/ui/ContactEditor.h"
+#include "conthist/ui/ContactListPrint.h"
+#include "conthist/ui/ContactTree.h"
+#include "conthist/ui/FileOpener.h"
+#include "conthist/ui/FileProgress.h"
+#include "conthist/ui/HistoryFileWindow.h"
+#include "conthist/ui/PlainMessages.h"
+#include "common/db/DbError.h"
+#include "common/frame/ErrorReporter.h"
+#include "common/frame/HelpTopics.h"
+#include "common/frame/HostFolder.h"
+#include "common/frame/ModuleApi.h"
+#include "common/ui/FilterGrid.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace vdm::conthist {
+namespace {
+
+// The database name built into the window; used only when options.ini is missing.
+const QString kBuiltInDatabase = QStringLiteral("C:\\VDMDemo\\ZELT.GDB");
+// The print module's form: the employee's contact history.
+constexpr std::int32_t kContactHistoryForm = 73;
+
+const QString kNoRecord = QStringLiteral("Не выбрана запись!");
+const QString kNoFile = QStringLiteral("Не выбран файл!");
+const QString kDeleteFailed = QStringLiteral("Не удалось удалить!");
+
+}  // namespace
+
+ContactHistoryWindow::ContactHistoryWindow(ConthistWindows& windows)
+    : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("История контактов")),
+      connection(kBuiltInDatabase),
+      windows_(windows) {
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resize(1100, 640);
+
+    employeeLabel = ui::named(new QLabel(QStringLiteral("Сотрудник"), this), "Label1");
+    QFont labelFont = employeeLabel->font();
+    labelFont.setBold(true);
+    labelFont.setPointSizeF(labelFont.pointSizeF() * 1.2);
+    employeeLabel->setFont(labelFont);
+
+    pages = ui::named(new QTabWidget(this), "RzPageControl1");
+
+    // "Контакты"
+    auto* contactsPage = ui::named(new QWidget(pages), "TabSheet1");
+    auto* contactsBar = ui::named(new QToolBar(contactsPage), "RzToolbar1");
+    addButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnInsertRecord"), QStringLiteral("Добавить"));
+    editButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnEditRecord"), QStringLiteral("Изменить"));
+    deleteButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnDeleteRecord"), QStringLiteral("Удалить"));
+    printButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnPrint"), QStringLiteral("Печать"));
+    previewButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnPrint1"), QStringLiteral("Текущий список"));
+    contactsBar->addSeparator();
+    openFileButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnOpen"), QStringLiteral("Открыть файл"));
+    addFileButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnNew"), QStringLiteral("Добавить файл"));
+    replaceFileButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnOpen1"), QStringLiteral("Заменить файл"));
+    deleteFileButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnDelete"), QStringLiteral("Удалить файл"));
+    helpButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnHelp"), QStringLiteral("Помощь"));
+    helpButton->setToolTip(QStringLiteral("ИсторияКонтактов"));
+
+    contactTree = ui::named(new QTreeView(contactsPage), "DBGridEh1");
+    contactModel_ = new QStandardItemModel(contactTree);
+    contactModel_->setHorizontalHeaderLabels(contactCaptions());
+    contactTree->setModel(contactModel_);
+    contactTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    contactTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    contactTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    contactTree->setExpandsOnDoubleClick(false);
+    contactTree->setAlternatingRowColors(true);
+    contactTree->header()->setStretchLastSection(true);
+    contactTree->setColumnWidth(0, 170);
+    contactTree->setColumnWidth(1, 160);
+    contactTree->setColumnWidth(2, 380);
+    contactTree->setColumnWidth(3, 220);
+
+    auto* contactsLayout = new QVBoxLayout(contactsPage);
+    contactsLayout->addWidget(contactsBar);
+    contactsLayout->addWidget(contactTree, 1);
+    pages->addTab(contactsPage, QStringLiteral("Контакты"));
+
+    // "Файлы"
+    auto* filesPage = ui::named(new QWidget(pages), "TabSheet2");
+    auto* filesBar = ui::named(new QToolBar(filesPage), "RzToolbar2");
+    openOwnFileButton = ui::makeToolButton(filesBar, QStringLiteral("BtnOpen3"), QStringLiteral("Открыть файл"));
+    addOwnFileButton = ui::makeToolButton(filesBar, QStringLiteral("BtnNew1"), QStringLiteral("Добавить файл"));
+    replaceOwnFileButton = ui::makeToolButton(filesBar, QStringLiteral("BtnOpen2"), QStringLiteral("Заменить файл"));
+    deleteOwnFileButton = ui::makeToolButton(filesBar, QStringLiteral("BtnDelete1"), QStringLiteral("Удалить файл"));
+    ownFileGrid = ui::named(new ui::FilterGrid(filesPage), "DBGridEh2");
+    ownFileGrid->setFilterRowVisible(false);
+    ownFileGrid->setColumns({{QStringLiteral("DATE_FILE"), QStringLiteral("Дата создания"), ui::FilterGrid::Kind::Date},
+                             {QStringLiteral("DESCRIPTION"), QStringLiteral("Описание")},
+                             {QStringLiteral("FILENAME"), QStringLiteral("Имя файла")}});
+    ownFileGrid->view()->setColumnWidth(1, 420);
+    ownFileGrid->view()->horizontalHeader()->setStretchLastSection(true);
+    auto* filesLayout = new QVBoxLayout(filesPage);
+    filesLayout->addWidget(filesBar);
+    filesLayout->addWidget(ownFileGrid, 1);
+    pages->addTab(filesPage, QStringLiteral("Файлы"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(employeeLabel);
+    layout->addWidget(pages, 1);
+
+    connect(addButton, &QToolButton::clicked, this, guard([this] { addRecord(); }));
+    connect(editButton, &QToolButton::clicked, this, guard([this] { editRecord(); }));
+    connect(deleteButton, &QToolButton::clicked, this, guard([this] { deleteRecord(); }));
+    connect(printButton, &QToolButton::clicked, this, guard([this] { printHistory(); }));
+    connect(previewButton, &QToolButton::clicked, this, guard([this] { previewList(); }));
+    connect(openFileButton, &QToolButton::clicked, this, guard([this] { openAttachedFile(); }));
+    connect(addFileButton, &QToolButton::clicked, this, guard([this] { addAttachedFile(); }));
+    connect(replaceFileButton, &QToolButton::clicked, this, guard([this] { replaceFile(true); }));
+    connect(deleteFileButton, &QToolButton::clicked, this, guard([this] { deleteFile(); }));
+    connect(helpButton, &QToolButton::clicked, this, guard([this] { ShowHelpTopic(helpButton->toolTip()); }));
+    connect(openOwnFileButton, &QToolButton::clicked, this, guard([this] { openOwnFile(); }));
+    connect(addOwnFileButton, &QToolButton::clicked, this, guard([this] { addOwnFile(); }));
+    connect(replaceOwnFileButton, &QToolButton::clicked, this, guard([this] { replaceFile(false); }));
+    connect(deleteOwnFileButton, &QToolButton::clicked, this, guard([this] { deleteFile(); }));
+    connect(contactTree, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { guarded([&] { contactTreeClicked(index); }); });
+    connect(contactTree, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { guarded([&] { contactTreeDoubleClicked(index); }); });
+    connect(ownFileGrid->view(), &QTableView::clicked, this, [this](const QModelIndex&) {
+        guarded([this] { ownFileGridClicked(); });
+    });
+
+    FormCreate();
+}
+
+void ContactHistoryWindow::FormCreate() {
+    // Dates everywhere in the module use kDateFormat (dd.MM.yyyy); the
+    // application title is set by the run's frame.
+    if (connection.readOptions()) connection.open();
+    else showPlainMessage(nullptr, ModuleConnection::missingOptionsMessage());
+}
+
+void ContactHistoryWindow::FormShow() {
+    if (!connection.isConnected()) connection.open();
+    employeeLabel->setText(QStringLiteral("Сотрудник ") + loadEmployeeName(db(), CurrentAgentID));
+    pages->setCurrentIndex(0);
+    RefreshLists();
+}
+
+void ContactHistoryWindow::reloadSettings() { PrivilegedUser = readPrivilegedUser(db()); }
+
+void ContactHistoryWindow::RefreshLists() {
+    reloadSettings();
+    const QSet<int> expanded = expandedContacts(*contactTree);
+    const QModelIndex current = contactTree->currentIndex();
+    const TreeRow currentKind = treeRowOf(current);
+    const int currentId = idOf(current);
+
+    contacts_ = loadContacts(db(), CurrentAgentID, CurrentUserID, PrivilegedUser);
+    attachedFiles_ = loadAttachedFiles(db(), CurrentAgentID, CurrentUserID, PrivilegedUser);
+    fillContactTree(*contactModel_, contacts_, attachedFiles_);
+    expandContacts(*contactTree, expanded);
+    if (currentKind != TreeRow::None) selectTreeRow(*contactTree, currentKind, currentId);
+
+    const int ownCurrent = ownFileGrid->currentRow() ? (*ownFileGrid->currentRow())[u"ID"].toInt() : 0;
+    ownFileGrid->setRows(loadUnattachedFiles(db(), CurrentAgentID, CurrentUserID, PrivilegedUser));
+    if (ownCurrent != 0) ownFileGrid->selectWhere(QStringLiteral("ID"), ownCurrent);
+}
+
+const db::Row* ContactHistoryWindow::contactRow(int id) const {
+    for (const db::Row& row : contacts_) {
+        if (row[u"ID"].toInt() == id) return &row;
+    }
+    return nullptr;
+}
+
+const db::Row* ContactHistoryWindow::fileRow(int id) const {
+    for (const db::Rows* list : {&attachedFiles_, &ownFileGrid->rows()}) {
+        for (const db::Row& row : *list) {
+            if (row[u"ID"].toInt() == id) return &row;
+        }
+    }
+    return nullptr;
+}
+
+bool ContactHistoryWindow::lastOwnerMayChange() const {
+    return mayChange(LastOwnerID.value_or(0), PrivilegedUser, CurrentUserID);
+}
+
+void ContactHistoryWindow::ShowHelpTopic(const QString& topic) {
+    showHelpTopic(topic, [this](const QString& text) { showPlainMessage(this, text); });
+}
+
+// --- Clicks -----------------------------------------------------------------
+
+void ContactHistoryWindow::contactTreeClicked(const QModelIndex& index) {
+    switch (treeRowOf(index)) {
+    case TreeRow::Contact:
+        LastContactID = idOf(index);
+        LastOwnerID = ownerOf(index);
+        break;
+    case TreeRow::File:
+        LastFileID = idOf(index);
+        break;
+    default:
+        break;
+    }
+}
+
+void ContactHistoryWindow::contactTreeDoubleClicked(const QModelIndex& index) {
+    if (treeRowOf(index) != TreeRow::Contact) return;
+    contactTreeClicked(index);
+    editRecord();
+}
+
+void ContactHistoryWindow::ownFileGridClicked() {
+    const db::Row* row = ownFileGrid->currentRow();
+    if (!row) return;
+    LastOwnerID = (*row)[u"USER_ID"].toInt();
+    LastFileID = (*row)[u"ID"].toInt();
+}
+
+// --- Records ----------------------------------------------------------------
+
+void ContactHistoryWindow::addRecord() {
+    ContactEditor& editor = *windows_.editor;
+    editor.EditorMode = ContactEditor::Mode::NewRecord;
+    editor.EditedID = 0;
+    editor.saveButton->setEnabled(true);
+    editor.showModal();
+    RefreshLists();
+}
+
+void ContactHistoryWindow::editRecord() {
+    if (!LastContactID) {
+        showPlainMessage(this, kNoRecord);
+        return;
+    }
+    ContactEditor& editor = *windows_.editor;
+    editor.EditorMode = ContactEditor::Mode::EditRecord;
+    reloadSettings();
+    if (!lastOwnerMayChange()) {
+        showPlainMessage(this, QStringLiteral("У Вас нет прав для редактирования данной записи!"));
+        return;
+    }
+    editor.EditedID = *LastContactID;
+    editor.showModal();
+    RefreshLists();
+}
+
+void ContactHistoryWindow::deleteRecord() {
+    reloadSettings();
+    if (!lastOwnerMayChange()) {
+        showPlainMessage(this, QStringLiteral("У Вас нет прав доступа для удаления данной записи!"));
+        return;
+    }
+    if (!askOkCancel(this, QStringLiteral("Удалить запись?"))) return;
+    try {
+        deleteContactWithFiles(db(), LastContactID.value_or(0));
+    } catch (const db::DbError&) {
+        showPlainMessage(this, kDeleteFailed);
+    }
+    RefreshLists();
+}
+
+void ContactHistoryWindow::printHistory() {
+    PrintDoc(CurrentUserID, CurrentOrgID, kContactHistoryForm, CurrentAgentID, CurrentAgentID, CurrentUserID, 0, 0, 0,
+             0, 0);
+}
+
+void ContactHistoryWindow::previewList() { showContactListPreview(this, *contactTree); }
+
+// --- Files ------------------------------------------------------------------
+
+void ContactHistoryWindow::openStoredFile(int fileId) {
+    QString path;
+    {
+        FileProgress progress(this, QStringLiteral("Чтение файла из базы данных..."));
+        try {
+            path = writeFileCopy(db(), fileId, hostFile(QStringLiteral("temp")), progress.callback());
+        } catch (const db::BlobCopyCancelled&) {
+            return;
+        }
+    }
+    openWithAssociatedProgram(path);
+}
+
+void ContactHistoryWindow::openAttachedFile() {
+    const QModelIndex current = contactTree->currentIndex();
+    if (treeRowOf(current) != TreeRow::File) return;
+    openStoredFile(idOf(current));
+}
+
+void ContactHistoryWindow::openOwnFile() {
+    const db::Row* row = ownFileGrid->currentRow();
+    if (!row) return;
+    openStoredFile((*row)[u"ID"].toInt());
+}
+
+void ContactHistoryWindow::addAttachedFile() {
+    if (!LastContactID) {
+        showPlainMessage(this, kNoRecord);
+        return;
+    }
+    if (!lastOwnerMayChange()) {
+        showPlainMessage(this, QStringLiteral("У Вас нет прав на добавление файла к этой записи!"));
+        return;
+    }
+    HistoryFileWindow& window = *windows_.fileWindow;
+    window.clearFields();
+    window.EditorMode = HistoryFileWindow::Mode::NewAttached;
+    window.RecordID = *LastContactID;
+    window.showModal();
+    window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
+    RefreshLists();
+}
+
+void ContactHistoryWindow::addOwnFile() {
+    HistoryFileWindow& window = *windows_.fileWindow;
+    window.clearFields();
+    window.EditorMode = HistoryFileWindow::Mode::NewOwn;
+    window.RecordID = 0;
+    window.showModal();
+    window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
+    RefreshLists();
+}
+
+void ContactHistoryWindow::replaceFile(bool attached) {
+    if (!LastFileID) {
+        if (!attached) showPlainMessage(this, kNoFile);
+        return;
+    }
+    // Only the file's owner and the privileged user may replace it; the save
+    // checks again in its own change.
+    reloadSettings();
+    if (!mayChange(fileOwner(db(), *LastFileID), PrivilegedUser, CurrentUserID)) {
+        showPlainMessage(this, QStringLiteral("У Вас нет прав для замены данного файла!"));
+        return;
+    }
+    HistoryFileWindow& window = *windows_.fileWindow;
+    window.EditorMode = attached ? HistoryFileWindow::Mode::ReplaceAttached : HistoryFileWindow::Mode::ReplaceOwn;
+    window.FileID = *LastFileID;
+    window.clearFields();
+    if (const db::Row* row = fileRow(*LastFileID)) window.loadStoredFile(*row);
+    window.showModal();
+    window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
+    RefreshLists();
+}
+
+void ContactHistoryWindow::deleteFile() {
+    if (!LastFileID) {
+        showPlainMessage(this, kNoFile);
+        return;
+    }
+    const QString denied = QStringLiteral("У Вас нет прав доступа для удаления данного файла!");
+    reloadSettings();
+    if (!mayChange(fileOwner(db(), *LastFileID), PrivilegedUser, CurrentUserID)) {
+        showPlainMessage(this, denied);
+        return;
+    }
+    if (!askOkCancel(this, QStringLiteral("Удалить файл?"))) return;
+    try {
+        conthist::deleteFile(db(), *LastFileID, CurrentUserID);
+    } catch (const FileChangeDenied&) {
+        showPlainMessage(this, denied);
+    } catch (const db::DbError&) {
+        showPlainMessage(this, kDeleteFailed);
+    }
+    RefreshLists();
+}
+
+}  // namespace vdm::conthist

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/db/Rows.h"
+#include "common/frame/ModuleConnection.h"
+#include "common/ui/ModuleWindow.h"
+
+#include <cstdint>
+#include <optional>
+
+class QLabel;
+class QModelIndex;
+class QStandardItemModel;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+
+namespace vdm::ui {
+class FilterGrid;
+}
+
+namespace vdm::conthist {
+
+struct ConthistWindows;
+
+// "История контактов": the contact records of one employee with their files,
+// and on a second tab the employee's files that belong to no record.
+class ContactHistoryWindow : public ui::ModuleWindow {
+    Q_OBJECT
+public:
+    explicit ContactHistoryWindow(ConthistWindows& windows);
+
+    std::int32_t CurrentUserID = 0;
+    std::int32_t CurrentOrgID = 0;
+    std::int32_t CurrentAgentID = 0;
+
+    // Set by clicks only (not by the keyboard, not cleared by a reload):
+    // the record, the owner of the row and the file last clicked.
+    std::optional<int> LastContactID;
+    std::optional<int> LastOwnerID;
+    std::optional<int> LastFileID;
+    // The privileged user as the settings row held it at the last reading.
+    std::optional<int> PrivilegedUser;
+
+    ModuleConnection connection;
+    db::Database& db() { return connection.db(); }
+
+    // Reloads the settings row and the three lists.
+    void RefreshLists();
+    void ShowHelpTopic(const QString& topic);
+    // The rights test of "Изменить", "Удалить" and "Добавить файл": the
+    // owner of the row last clicked, or the privileged user.
+    bool lastOwnerMayChange() const;
+
+    const db::Rows& contacts() const { return contacts_; }
+    // The record or file row with this ID as last loaded; nullptr when absent.
+    const db::Row* contactRow(int id) const;
+    const db::Row* fileRow(int id) const;
+
+    QLabel* employeeLabel;  // "Сотрудник ..."
+    QTabWidget* pages;
+    QToolButton* addButton;            // "Добавить"
+    QToolButton* editButton;           // "Изменить"
+    QToolButton* deleteButton;         // "Удалить"
+    QToolButton* printButton;          // "Печать"
+    QToolButton* previewButton;        // "Текущий список"
+    QToolButton* openFileButton;       // "Открыть файл" (records)
+    QToolButton* addFileButton;        // "Добавить файл" (records)
+    QToolButton* replaceFileButton;    // "Заменить файл" (records)
+    QToolButton* deleteFileButton;     // "Удалить файл" (records)
+    QToolButton* helpButton;           // "Помощь"
+    QToolButton* openOwnFileButton;    // "Открыть файл" ("Файлы")
+    QToolButton* addOwnFileButton;     // "Добавить файл" ("Файлы")
+    QToolButton* replaceOwnFileButton; // "Заменить файл" ("Файлы")
+    QToolButton* deleteOwnFileButton;  // "Удалить файл" ("Файлы")
+    QTreeView* contactTree;            // records with their "ФАЙЛЫ" level
+    ui::FilterGrid* ownFileGrid;       // the employee's files of no record
+
+private:
+    void FormCreate();
+    void FormShow() override;
+    void reloadSettings();
+
+    void contactTreeClicked(const QModelIndex& index);
+    void contactTreeDoubleClicked(const QModelIndex& index);
+    void ownFileGridClicked();
+
+    void addRecord();
+    void editRecord();
+    void deleteRecord();
+    void printHistory();
+    void previewList();
+    void openAttachedFile();
+    void addAttachedFile();
+    void replaceFile(bool attached);
+    void deleteFile();
+    void openOwnFile();
+    void addOwnFile();
+    void openStoredFile(int fileId);
+
+    ConthistWindows& windows_;
+    QStandardItemModel* contactModel_;
+    db::Rows contacts_;
+    db::Rows attachedFiles_;
+};
+
+}  // namespace vdm::conthist

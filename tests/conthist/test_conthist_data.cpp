@@ -1,0 +1,329 @@
+// Contact history data on a real database: the privileged user's rule, the
+// records (safe text, empty dates, lost updates, deletion with files) and the
+// file store (content byte for byte, bare names, replacing, rights).
+
+#include "tests/support/TestDatabase.h"
+
+#include "conthist/data/AccessRule.h"
+#include "conthist/data/ContactRecord.h"
+#include "conthist/data/FileStore.h"
+#include "conthist/data/HistoryLists.h"
+#include "common/db/DbError.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace vdm;
+using namespace vdm::conthist;
+using vdm::test::TestDatabase;
+
+namespace {
+
+QByteArray randomBytes(qsizetype size, quint32 seed) {
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char& c : data) c = static_cast<char>(generator.generate() & 0xff);
+    return data;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QList<int> ids(const db::Rows& rows) {
+    QList<int> out;
+    for (const db::Row& row : rows) out << row[u"ID"].toInt();
+    return out;
+}
+
+// Employee 5 with records of users 1, 2 and 3, their files, and one record
+// of another employee.
+class ConthistData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.fill(QStringLiteral(
+            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, 'Вектор', 'Вектор');"
+            "INSERT INTO USERS (ID, FULL_NAME) VALUES (1, 'Первый');"
+            "INSERT INTO USERS (ID, FULL_NAME) VALUES (2, 'Второй');"
+            "INSERT INTO USERS (ID, FULL_NAME) VALUES (3, 'Третий');"
+            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (5, 1, 'Гусева Ирина');"
+            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (6, 1, 'Другой Сотрудник');"
+            "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE) VALUES (9, 53, 'Категория контакта', 'Беседа');"
+            "INSERT INTO LIC (ID, IS_USER_DIR) VALUES (1, NULL);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (1, 5, 'первого', 9, 1);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (2, 5, 'второго', 0, 2);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (3, 5, 'третьего', 0, 3);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (4, 6, 'чужого сотрудника', 0, 1);"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (11, 3, 5, 2, 'второго.pdf');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (12, 3, 5, 3, 'третьего.pdf');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (13, 1, 5, 1, 'первого.pdf');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (14, 0, 5, 1, 'свой.txt');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (15, 0, 5, 2, 'свой второго.txt');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (16, 4, 6, 1, 'чужой.txt');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (17, 0, 6, 1, 'чужой свой.txt')"));
+        t.fill(QStringLiteral("ALTER SEQUENCE GEN_HIST_AGENTS_ID RESTART WITH 100;"
+                              "ALTER SEQUENCE GEN_HIST_FILE_ID RESTART WITH 100"));
+    }
+    void setPrivilegedUser(const db::Value& user) {
+        t.db().execute(QStringLiteral("UPDATE LIC SET IS_USER_DIR = ? WHERE ID = 1"), {user});
+    }
+    QString writeSource(const QString& relativePath, const QByteArray& content) {
+        const QString path = sources.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    db::Row fileRow(int id) {
+        return t.db()
+            .query(QStringLiteral("SELECT ID, HIST_ID, AGENT_ID, USER_ID, DATE_FILE, DESCRIPTION, FILENAME, OUT_FILE "
+                                  "FROM HIST_FILE WHERE ID = ?"),
+                   {id})
+            .first();
+    }
+    bool fileExists(int id) {
+        return !t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE ID = ?"), {id}).empty();
+    }
+
+    TestDatabase t;
+    QTemporaryDir sources;
+    QTemporaryDir tempFolder;
+};
+
+}  // namespace
+
+TEST_F(ConthistData, PrivilegedUserDecidesWhatIsListedAndWhoMayChange) {
+    constexpr int current = 1;
+    struct Case {
+        const char* name;
+        db::Value privileged;
+        QList<int> contacts, attached, unattached;
+        bool mayChangeOthers;  // records of user 3
+    };
+    const std::vector<Case> cases = {
+        {"no privileged user", db::Value(), {1, 2, 3}, {13, 11, 12}, {14, 15}, false},
+        {"another user is privileged", db::Value(2), {1, 3}, {13, 12}, {14}, false},
+        {"the current user is privileged", db::Value(current), {1, 2, 3}, {13, 11, 12}, {14, 15}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPrivilegedUser(c.privileged);
+        const std::optional<int> privileged = readPrivilegedUser(t.db());
+        EXPECT_EQ(privileged.has_value(), !c.privileged.isNull());
+        EXPECT_EQ(ids(loadContacts(t.db(), 5, current, privileged)), c.contacts);
+        EXPECT_EQ(ids(loadAttachedFiles(t.db(), 5, current, privileged)), c.attached);
+        EXPECT_EQ(ids(loadUnattachedFiles(t.db(), 5, current, privileged)), c.unattached);
+        EXPECT_TRUE(mayChange(current, privileged, current));
+        EXPECT_EQ(mayChange(3, privileged, current), c.mayChangeOthers);
+        EXPECT_EQ(mayChange(0, privileged, current), c.mayChangeOthers);  // an empty owner counts as 0
+    }
+    // The other employee's record and files never show.
+    const db::Rows contacts = loadContacts(t.db(), 5, current, std::nullopt);
+    EXPECT_EQ(contacts[0][u"KAT"].toString(), QStringLiteral("Беседа"));
+    EXPECT_EQ(contacts[0][u"USE"].toString(), QStringLiteral("Первый"));
+    EXPECT_TRUE(contacts[1][u"KAT"].isNull());
+}
+
+TEST_F(ConthistData, RecordIsSavedWithApostrophesAndWithoutDate) {
+    setPrivilegedUser(2);
+    const ContactFields typed{QDate(), QStringLiteral("Беседа с О'Коннор: «опоздание» 05.03.2024"), 9,
+                              QStringLiteral("Д'Артаньян")};
+    const int id = insertContact(t.db(), 5, 3, typed);
+    const db::Row row = t.db()
+                            .query(QStringLiteral("SELECT * FROM HIST_AGENTS WHERE ID = ?"), {id})
+                            .first();
+    EXPECT_TRUE(row.isNull(u"CON_DATE"));
+    EXPECT_EQ(row[u"OPISANIE"].toString(), typed.description);
+    EXPECT_EQ(row[u"PRIMECH"].toString(), typed.note);
+    EXPECT_EQ(row[u"KATEGORI"].toInt(), 9);
+    EXPECT_EQ(row[u"AGENT_ID"].toInt(), 5);
+    EXPECT_EQ(row[u"US"].toInt(), 3);
+    EXPECT_EQ(row[u"US_VALUE"].toInt(), 2);
+
+    // A date is written and read back as the same date; emptied again, it is gone.
+    ContactSnapshot loaded = snapshotOf(row);
+    ContactFields dated = typed;
+    dated.date = QDate(2024, 3, 5);
+    ASSERT_EQ(updateContact(t.db(), id, 5, loaded, dated), SaveOutcome::Saved);
+    loaded = *readContact(t.db(), id);
+    EXPECT_EQ(loaded.date.toDate(), QDate(2024, 3, 5));
+    ASSERT_EQ(updateContact(t.db(), id, 5, loaded, typed), SaveOutcome::Saved);
+    EXPECT_TRUE(readContact(t.db(), id)->date.isNull());
+}
+
+TEST_F(ConthistData, SaveOfARecordChangedMeanwhileWritesNothing) {
+    const db::Row listed = loadContacts(t.db(), 5, 1, std::nullopt)[0];  // record 1, PRIMECH NULL
+    const ContactSnapshot loaded = snapshotOf(listed);
+    ASSERT_TRUE(loaded.note.isNull());
+    const ContactFields mine{QDate(2025, 1, 2), QStringLiteral("моё"), 0, QStringLiteral("моё примечание")};
+
+    // Another user changes the description in between.
+    t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое' WHERE ID = 1"));
+    EXPECT_EQ(updateContact(t.db(), 1, 5, loaded, mine), SaveOutcome::ChangedMeanwhile);
+    const ContactSnapshot current = *readContact(t.db(), 1);
+    EXPECT_EQ(current.description.toString(), QStringLiteral("чужое"));
+    EXPECT_TRUE(current.date.isNull());
+
+    // Saved against the current values, it is written (a NULL matches a NULL).
+    EXPECT_EQ(updateContact(t.db(), 1, 5, current, mine), SaveOutcome::Saved);
+    EXPECT_EQ(readContact(t.db(), 1)->description.toString(), QStringLiteral("моё"));
+
+    // A record deleted meanwhile is not brought back.
+    const ContactSnapshot second = *readContact(t.db(), 2);
+    t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 2"));
+    EXPECT_EQ(updateContact(t.db(), 2, 5, second, mine), SaveOutcome::Deleted);
+    EXPECT_FALSE(readContact(t.db(), 2));
+}
+
+TEST_F(ConthistData, DeletingARecordDeletesItsFilesAndNothingElse) {
+    deleteContactWithFiles(t.db(), 3);
+    EXPECT_FALSE(readContact(t.db(), 3));
+    for (int id : {11, 12}) EXPECT_FALSE(fileExists(id)) << id;
+    for (int id : {13, 14, 15, 16, 17}) EXPECT_TRUE(fileExists(id)) << id;
+
+    // No record chosen: the employees' own files (HIST_ID 0) are never taken for a record's.
+    EXPECT_THROW(deleteContactWithFiles(t.db(), 0), db::DbError);
+    for (int id : {14, 15, 17}) EXPECT_TRUE(fileExists(id)) << id;
+}
+
+TEST_F(ConthistData, StoredFileComesBackByteForByte) {
+    const QByteArray content = randomBytes(3 * 1024 * 1024 + 17, 7);
+    const QString source = writeSource(QStringLiteral("папка/Скан приказа.pdf"), content);
+    std::vector<qint64> told;
+    const int id = storeNewFile(t.db(), {3, 5, 3, QDate(2025, 6, 1), QStringLiteral("Приказ"), source},
+                                [&](qint64 done, qint64) {
+                                    told.push_back(done);
+                                    return true;
+                                });
+    const db::Row row = fileRow(id);
+    EXPECT_EQ(row[u"FILENAME"].toString(), QStringLiteral("Скан приказа.pdf"));
+    EXPECT_EQ(row[u"HIST_ID"].toInt(), 3);
+    EXPECT_EQ(row[u"USER_ID"].toInt(), 3);
+    EXPECT_EQ(row[u"DATE_FILE"].toDate(), QDate(2025, 6, 1));
+    EXPECT_GT(told.size(), 10u);  // the copy was told in segments
+    EXPECT_EQ(told.back(), content.size());
+
+    const QString copy = writeFileCopy(t.db(), id, tempFolder.filePath(QStringLiteral("temp")));
+    EXPECT_EQ(copy, tempFolder.filePath(QStringLiteral("temp/Скан приказа.pdf")));
+    EXPECT_EQ(readFile(copy), content);
+
+    // An own file of the employee without a date.
+    const int own = storeNewFile(t.db(), {0, 5, 1, QDate(), QString(), writeSource(QStringLiteral("пусто.txt"), {})});
+    EXPECT_EQ(fileRow(own)[u"HIST_ID"].toInt(), 0);
+    EXPECT_TRUE(fileRow(own).isNull(u"DATE_FILE"));
+    EXPECT_EQ(readFile(writeFileCopy(t.db(), own, tempFolder.path())), QByteArray());
+}
+
+TEST_F(ConthistData, UnreadableSourceStoresNothing) {
+    EXPECT_THROW(storeNewFile(t.db(), {3, 5, 3, QDate(), QString(), sources.filePath(QStringLiteral("нет.pdf"))}),
+                 std::runtime_error);
+    EXPECT_THROW(storeNewFile(t.db(), {3, 5, 3, QDate(), QString(), sources.path()}), std::runtime_error);
+    EXPECT_EQ(t.db().query(QStringLiteral("SELECT COUNT(*) FROM HIST_FILE")).first().at(0).toInt(), 7);
+}
+
+TEST_F(ConthistData, StoredNamesNeverLeaveTheTemporaryFolder) {
+    struct Case {
+        QString stored;
+        QString onDisk;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("отчёт.pdf"), QStringLiteral("отчёт.pdf")},
+        {QStringLiteral("C:\\Документы\\скан.png"), QStringLiteral("скан.png")},
+        {QStringLiteral("../../escape.txt"), QStringLiteral("escape.txt")},
+        {QStringLiteral("..\\..\\escape2.txt"), QStringLiteral("escape2.txt")},
+        {QStringLiteral("/etc/passwd"), QStringLiteral("passwd")},
+        {QStringLiteral(".."), QStringLiteral("Файл 50")},
+        {QStringLiteral("folder/.."), QStringLiteral("Файл 50")},
+        {QStringLiteral("."), QStringLiteral("Файл 50")},
+        {QString(), QStringLiteral("Файл 50")},
+        {QStringLiteral("a\nb.txt"), QStringLiteral("ab.txt")},
+    };
+    const QString folder = tempFolder.filePath(QStringLiteral("host/temp"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(bareFileName(c.stored, 50), c.onDisk);
+        t.db().execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = 50"));
+        t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                      "VALUES (50, 0, 5, 1, ?, ?)"),
+                       {c.stored, QByteArray("content")});
+        const QString copy = writeFileCopy(t.db(), 50, folder);
+        EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(folder).absoluteFilePath());
+        EXPECT_EQ(readFile(copy), QByteArray("content"));
+    }
+    // Nothing appeared beside the temporary folder.
+    EXPECT_EQ(QDir(tempFolder.filePath(QStringLiteral("host"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("temp")});
+}
+
+TEST_F(ConthistData, SameNamesOpenedOneAfterTheOtherReplaceTheCopy) {
+    const QString folder = tempFolder.filePath(QStringLiteral("temp"));
+    const int first = storeNewFile(t.db(), {0, 5, 1, QDate(), QString(),
+                                            writeSource(QStringLiteral("a/скан.png"), "первый")});
+    const int second = storeNewFile(t.db(), {0, 5, 1, QDate(), QString(),
+                                             writeSource(QStringLiteral("b/скан.png"), "второй, длиннее")});
+    const QString firstCopy = writeFileCopy(t.db(), first, folder);
+    EXPECT_EQ(readFile(firstCopy), QByteArray("первый"));
+    const QString secondCopy = writeFileCopy(t.db(), second, folder);
+    EXPECT_EQ(secondCopy, firstCopy);
+    EXPECT_EQ(readFile(secondCopy), QByteArray("второй, длиннее"));
+    EXPECT_EQ(readFile(writeFileCopy(t.db(), first, folder)), QByteArray("первый"));
+}
+
+TEST_F(ConthistData, ReplacingKeepsOrReplacesTheContent) {
+    const int id = storeNewFile(t.db(), {3, 5, 3, QDate(2025, 1, 1), QStringLiteral("старое"),
+                                         writeSource(QStringLiteral("old/акт.pdf"), "старое содержимое")});
+
+    // No new file: only the description changes; an empty date keeps the date.
+    replaceFile(t.db(), {id, 5, 3, QDate(), QStringLiteral("новое описание"), QString()});
+    db::Row row = fileRow(id);
+    EXPECT_EQ(row[u"DESCRIPTION"].toString(), QStringLiteral("новое описание"));
+    EXPECT_EQ(row[u"DATE_FILE"].toDate(), QDate(2025, 1, 1));
+    EXPECT_EQ(row[u"OUT_FILE"].toBytes(), QByteArray("старое содержимое"));
+
+    // A new file of the same name: its content is stored.
+    replaceFile(t.db(), {id, 5, 3, QDate(2025, 2, 2), QStringLiteral("новое"),
+                         writeSource(QStringLiteral("new/акт.pdf"), "новое содержимое")});
+    row = fileRow(id);
+    EXPECT_EQ(row[u"FILENAME"].toString(), QStringLiteral("акт.pdf"));
+    EXPECT_EQ(row[u"OUT_FILE"].toBytes(), QByteArray("новое содержимое"));
+    EXPECT_EQ(row[u"DATE_FILE"].toDate(), QDate(2025, 2, 2));
+    EXPECT_EQ(row[u"HIST_ID"].toInt(), 3);
+    EXPECT_EQ(row[u"USER_ID"].toInt(), 3);
+
+    // Another name: name and content change.
+    replaceFile(t.db(), {id, 5, 3, QDate(), QString(), writeSource(QStringLiteral("протокол.odt"), "протокол")});
+    row = fileRow(id);
+    EXPECT_EQ(row[u"FILENAME"].toString(), QStringLiteral("протокол.odt"));
+    EXPECT_EQ(row[u"OUT_FILE"].toBytes(), QByteArray("протокол"));
+}
+
+TEST_F(ConthistData, OnlyTheOwnerOrThePrivilegedUserReplacesOrDeletesAFile) {
+    setPrivilegedUser(2);
+    const QString source = writeSource(QStringLiteral("x.txt"), "новое");
+    // File 12 belongs to user 3; user 1 is neither owner nor privileged.
+    EXPECT_THROW(replaceFile(t.db(), {12, 5, 1, QDate(2025, 1, 1), QStringLiteral("чужое"), source}), FileChangeDenied);
+    EXPECT_THROW(deleteFile(t.db(), 12, 1), FileChangeDenied);
+    EXPECT_TRUE(fileRow(12).isNull(u"DESCRIPTION"));
+    EXPECT_TRUE(fileExists(12));
+
+    replaceFile(t.db(), {12, 5, 3, QDate(), QStringLiteral("владельца"), QString()});  // the owner
+    EXPECT_EQ(fileRow(12)[u"DESCRIPTION"].toString(), QStringLiteral("владельца"));
+    replaceFile(t.db(), {12, 5, 2, QDate(), QStringLiteral("привилегированного"), source});  // the privileged user
+    EXPECT_EQ(fileRow(12)[u"OUT_FILE"].toBytes(), QByteArray("новое"));
+    deleteFile(t.db(), 12, 2);
+    EXPECT_FALSE(fileExists(12));
+    deleteFile(t.db(), 14, 1);  // the owner
+    EXPECT_FALSE(fileExists(14));
+    EXPECT_NO_THROW(deleteFile(t.db(), 14, 1));  // already gone
+    EXPECT_EQ(fileOwner(t.db(), 13), 1);
+    EXPECT_EQ(fileOwner(t.db(), 14), 0);
+}

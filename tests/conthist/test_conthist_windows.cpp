@@ -1,0 +1,541 @@
+// The contact history windows on a real database: the export, the rights of
+// the row last clicked, the record editor with the category picker and the
+// lost-update check, record deletion, files on both tabs and printing.
+
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestDatabase.h"
+
+#include "conthist/ui/ContactEditor.h"
+#include "conthist/ui/ContactHistoryWindow.h"
+#include "conthist/ui/ContactListPrint.h"
+#include "conthist/ui/ContactTree.h"
+#include "conthist/ui/ConthistWindows.h"
+#include "conthist/ui/FileOpener.h"
+#include "conthist/ui/HistoryFileWindow.h"
+#include "common/frame/HostFolder.h"
+#include "common/ui/DateField.h"
+#include "common/ui/FilterGrid.h"
+#include "common/ui/ReferencePicker.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <cstdint>
+
+extern "C" void HisModule(std::int32_t user, std::int32_t org, std::int32_t* agent);
+
+using namespace vdm;
+using namespace vdm::conthist;
+using namespace vdm::test;
+
+namespace {
+
+ModalScript::Step readMessage(QString& into) {
+    return [&into](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        into = box ? box->text() : QStringLiteral("<not a message box: %1>").arg(w->objectName());
+        w->close();
+    };
+}
+
+ModalScript::Step answer(QMessageBox::StandardButton button) {
+    return [button](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(box) << w->objectName().toStdString();
+        box->button(button)->click();
+    };
+}
+
+void clickIndex(QAbstractItemView* view, const QModelIndex& index, bool twice = false) {
+    ASSERT_TRUE(index.isValid());
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    else QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Employee 5 seen by user 1. Records: 1 (user 1) with files 13 and 18,
+// 2 (user 2), 3 (user 3) with file 12; the employee's own files 14 (user 1)
+// and 15 (user 2).
+class ConthistWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearHostFolder();
+        QDir(hostFile(QStringLiteral("temp"))).removeRecursively();
+        writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
+        t.fill(QStringLiteral(
+            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, 'Вектор', 'Вектор');"
+            "INSERT INTO USERS (ID, FULL_NAME) VALUES (1, 'Первый');"
+            "INSERT INTO USERS (ID, FULL_NAME) VALUES (2, 'Второй');"
+            "INSERT INTO USERS (ID, FULL_NAME) VALUES (3, 'Третий');"
+            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (5, 1, 'Гусева Ирина Владимировна');"
+            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (6, 1, 'Орлова Наталья Петровна');"
+            "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (9, 53, 'Категория контакта', 'Беседа', '02');"
+            "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (10, 53, 'Категория контакта', 'Жалоба', '03');"
+            "INSERT INTO LIC (ID, IS_USER_DIR) VALUES (1, NULL);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, US) VALUES (1, 5, '2024-03-05', 'первого', 9, 1);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (2, 5, 'второго', 0, 2);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (3, 5, 'третьего', 10, 3);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (4, 6, 'другого сотрудника', 0, 1);"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (12, 3, 5, 3, 'третьего.pdf', 'x');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (13, 1, 5, 1, 'первого.pdf', 'pdf');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (18, 1, 5, 1, 'фото.png', 'png');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (14, 0, 5, 1, 'свой.txt', 'txt');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (15, 0, 5, 2, 'второго.txt', 'txt2')"));
+        t.fill(QStringLiteral("ALTER SEQUENCE GEN_HIST_AGENTS_ID RESTART WITH 99;"
+                              "ALTER SEQUENCE GEN_HIST_FILE_ID RESTART WITH 99;"
+                              "ALTER SEQUENCE GEN_SPR_ID RESTART WITH 99"));
+        previousOpener = setFileOpener([this](const QString& path) { opened << path; });
+    }
+    void TearDown() override {
+        windows.reset();
+        setFileOpener(previousOpener);
+        QDir(hostFile(QStringLiteral("temp"))).removeRecursively();
+        clearHostFolder();
+    }
+    void open(int user = 1, int agent = 5) {
+        windows = std::make_unique<ConthistWindows>();
+        main().CurrentUserID = user;
+        main().CurrentOrgID = 1;
+        main().CurrentAgentID = agent;
+        main().show();
+    }
+    ContactHistoryWindow& main() { return *windows->main; }
+
+    QModelIndex recordIndex(int id) {
+        const QAbstractItemModel* model = main().contactTree->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (idOf(model->index(row, 0)) == id) return model->index(row, 0);
+        }
+        return {};
+    }
+    QModelIndex fileIndex(int recordId, int fileId) {
+        const QModelIndex record = recordIndex(recordId);
+        main().contactTree->expand(record);
+        const QAbstractItemModel* model = main().contactTree->model();
+        for (int row = 0; row < model->rowCount(record); ++row) {
+            const QModelIndex file = model->index(row, 0, record);
+            if (treeRowOf(file) == TreeRow::File && idOf(file) == fileId) return file;
+        }
+        return {};
+    }
+    void clickRecord(int id) {
+        main().pages->setCurrentIndex(0);
+        clickIndex(main().contactTree, recordIndex(id));
+    }
+    void clickAttachedFile(int recordId, int fileId) {
+        main().pages->setCurrentIndex(0);
+        clickIndex(main().contactTree, fileIndex(recordId, fileId));
+    }
+    void clickOwnFile(int id) {
+        main().pages->setCurrentIndex(1);
+        ASSERT_TRUE(main().ownFileGrid->selectWhere(QStringLiteral("ID"), id));
+        clickIndex(main().ownFileGrid->view(), main().ownFileGrid->view()->currentIndex());
+    }
+    // Clicks a button whose handler shows one message; returns the message.
+    QString messageAfter(QAbstractButton* button) {
+        QString message;
+        ModalScript script;
+        script.then(readMessage(message));
+        button->click();
+        EXPECT_TRUE(script.finished());
+        return message;
+    }
+    QString writeSource(const QString& relativePath, const QByteArray& content) {
+        const QString path = sources.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    bool fileExists(int id) {
+        return !t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE ID = ?"), {id}).empty();
+    }
+    QByteArray storedContent(int id) {
+        return t.db().query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID = ?"), {id}).first().at(0).toBytes();
+    }
+
+    TestDatabase t;
+    QTemporaryDir sources;
+    std::unique_ptr<ConthistWindows> windows;
+    QStringList opened;
+    FileOpener previousOpener;
+};
+
+}  // namespace
+
+TEST_F(ConthistWindowsTest, ExportShowsTheEmployeeReadAtEntry) {
+    struct Case {
+        const char* name;
+        std::int32_t agent;
+        QString label;
+        int records;
+    };
+    const std::vector<Case> cases = {
+        {"employee 5", 5, QStringLiteral("Сотрудник Гусева Ирина Владимировна"), 3},
+        {"employee 6", 6, QStringLiteral("Сотрудник Орлова Наталья Петровна"), 1},
+        {"no such employee", 77, QStringLiteral("Сотрудник "), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t agent = c.agent;
+        QString label;
+        int records = -1;
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            agent = 6;  // the host changes its variable while the module runs
+            label = w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            records = w->findChild<QTreeView*>(QStringLiteral("DBGridEh1"))->model()->rowCount();
+            static_cast<QDialog*>(w)->reject();
+        });
+        HisModule(1, 1, &agent);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(label, c.label);
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(agent, 6);  // never written by the module
+    }
+}
+
+TEST_F(ConthistWindowsTest, RightsFollowTheLastClickedRowOfEitherTab) {
+    const QString noEditRight = QStringLiteral("У Вас нет прав для редактирования данной записи!");
+    const QString noDeleteRight = QStringLiteral("У Вас нет прав доступа для удаления данной записи!");
+    open();
+    EXPECT_EQ(messageAfter(main().editButton), QStringLiteral("Не выбрана запись!"));
+    EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);  // nobody's row was clicked
+
+    clickRecord(3);  // user 3's record
+    EXPECT_EQ(messageAfter(main().editButton), noEditRight);
+    EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);
+    EXPECT_EQ(messageAfter(main().addFileButton), QStringLiteral("У Вас нет прав на добавление файла к этой записи!"));
+
+    // The current user's own file clicked on "Файлы" makes him the owner of
+    // the last clicked row: the editor opens (for record 3).
+    clickOwnFile(14);
+    bool editorShown = false;
+    {
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            editorShown = w == windows->editor.get();
+            EXPECT_EQ(windows->editor->descriptionEdit->toPlainText(), QStringLiteral("третьего"));
+            EXPECT_EQ(windows->editor->categoryBox->currentText(), QStringLiteral("Жалоба"));
+            windows->editor->cancelButton->click();
+        });
+        main().editButton->click();
+    }
+    EXPECT_TRUE(editorShown);
+
+    // And the other way round: own record, then another user's file.
+    clickRecord(1);
+    clickOwnFile(15);
+    EXPECT_EQ(messageAfter(main().editButton), noEditRight);
+
+    // A double click on an own record opens it, date and category loaded.
+    main().pages->setCurrentIndex(0);
+    editorShown = false;
+    {
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            editorShown = w == windows->editor.get();
+            EXPECT_EQ(windows->editor->dateField->date(), QDate(2024, 3, 5));
+            EXPECT_EQ(windows->editor->chosenCategory(), 9);
+            windows->editor->cancelButton->click();
+        });
+        clickIndex(main().contactTree, recordIndex(1), true);
+    }
+    EXPECT_TRUE(editorShown);
+}
+
+TEST_F(ConthistWindowsTest, PrivilegedUserSeesAndChangesEverything) {
+    struct Case {
+        const char* name;
+        int user;
+        db::Value privileged;
+        int records;
+        int ownFiles;
+        bool mayEditRecord3;
+    };
+    const std::vector<Case> cases = {
+        {"none", 1, db::Value(), 3, 2, false},
+        {"another user", 1, db::Value(2), 2, 1, false},
+        {"the current user", 1, db::Value(1), 3, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().execute(QStringLiteral("UPDATE LIC SET IS_USER_DIR = ? WHERE ID = 1"), {c.privileged});
+        open(c.user);
+        EXPECT_EQ(main().contactTree->model()->rowCount(), c.records);
+        EXPECT_EQ(main().ownFileGrid->rows().size(), c.ownFiles);
+        clickRecord(3);
+        bool editorShown = false;
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                box->close();
+                return;
+            }
+            editorShown = true;
+            windows->editor->cancelButton->click();
+        });
+        main().editButton->click();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(editorShown, c.mayEditRecord3);
+        windows.reset();
+    }
+}
+
+TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
+    open();
+    bool pickerShown = false;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        ContactEditor& editor = *windows->editor;
+        EXPECT_EQ(editor.chosenCategory(), 0);
+        editor.descriptionEdit->insertPlainText(QStringLiteral("Разговор с О'Коннор"));
+        editor.pickCategoryButton->click();  // the picker is answered by the next step
+        EXPECT_EQ(editor.categoryBox->currentText(), QStringLiteral("Беседа"));
+        editor.saveButton->click();
+    });
+    script.then([&](QWidget* w) {
+        pickerShown = w == windows->referencePicker.get();
+        ui::ReferencePicker& picker = *windows->referencePicker;
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Справочник Категория контакта"));
+        ASSERT_TRUE(picker.grid->selectWhere(QStringLiteral("ID"), 9));
+        QTest::keyClick(picker.grid->view(), Qt::Key_Return);
+    });
+    main().addButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(pickerShown);
+
+    const db::Row row = t.db().query(QStringLiteral("SELECT * FROM HIST_AGENTS WHERE ID = 100")).first();
+    EXPECT_EQ(row[u"OPISANIE"].toString(), QStringLiteral("Разговор с О'Коннор"));
+    EXPECT_EQ(row[u"KATEGORI"].toInt(), 9);
+    EXPECT_TRUE(row.isNull(u"CON_DATE"));
+    EXPECT_EQ(row[u"US"].toInt(), 1);
+    EXPECT_EQ(main().contactTree->model()->rowCount(), 4);
+    EXPECT_EQ(windows->editor->EditorMode, ContactEditor::Mode::EditRecord);
+}
+
+TEST_F(ConthistWindowsTest, EditorShowsTheCurrentValuesWhenAnotherUserChangedTheRecord) {
+    open();
+    clickRecord(1);
+    QString message;
+    QString shownAfterwards;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        ContactEditor& editor = *windows->editor;
+        editor.descriptionEdit->setPlainText(QStringLiteral("моё"));
+        t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое' WHERE ID = 1"));
+        editor.saveButton->click();  // the message is answered by the next step
+        shownAfterwards = editor.descriptionEdit->toPlainText();
+        EXPECT_TRUE(editor.isVisible());
+        editor.cancelButton->click();
+    });
+    script.then(readMessage(message));
+    main().editButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Другой пользователь изменил эту запись")));
+    EXPECT_EQ(shownAfterwards, QStringLiteral("чужое"));
+    EXPECT_EQ(t.db().query(QStringLiteral("SELECT OPISANIE FROM HIST_AGENTS WHERE ID = 1")).first().at(0).toString(),
+              QStringLiteral("чужое"));
+}
+
+TEST_F(ConthistWindowsTest, DeletingARecordAsksAndTakesItsFiles) {
+    open();
+    clickRecord(1);
+    {
+        ModalScript script;
+        script.then(answer(QMessageBox::Cancel));
+        main().deleteButton->click();
+    }
+    EXPECT_TRUE(fileExists(13));
+    {
+        ModalScript script;
+        script.then(answer(QMessageBox::Ok));
+        main().deleteButton->click();
+    }
+    EXPECT_TRUE(t.db().query(QStringLiteral("SELECT ID FROM HIST_AGENTS WHERE ID = 1")).empty());
+    EXPECT_FALSE(fileExists(13));
+    EXPECT_FALSE(fileExists(18));
+    EXPECT_TRUE(fileExists(12));
+    EXPECT_TRUE(fileExists(14));
+    EXPECT_EQ(main().contactTree->model()->rowCount(), 2);
+}
+
+TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
+    struct Tab {
+        const char* name;
+        QToolButton* ContactHistoryWindow::*add;
+        QToolButton* ContactHistoryWindow::*replace;
+        QToolButton* ContactHistoryWindow::*open;
+        QToolButton* ContactHistoryWindow::*remove;
+        int recordId;  // HIST_ID of a file added there
+    };
+    const std::vector<Tab> tabs = {
+        {"Контакты", &ContactHistoryWindow::addFileButton, &ContactHistoryWindow::replaceFileButton,
+         &ContactHistoryWindow::openFileButton, &ContactHistoryWindow::deleteFileButton, 1},
+        {"Файлы", &ContactHistoryWindow::addOwnFileButton, &ContactHistoryWindow::replaceOwnFileButton,
+         &ContactHistoryWindow::openOwnFileButton, &ContactHistoryWindow::deleteOwnFileButton, 0},
+    };
+    open();
+    int newId = 100;
+    for (const Tab& tab : tabs) {
+        SCOPED_TRACE(tab.name);
+        auto clickFile = [&](int id) {
+            if (tab.recordId != 0) clickAttachedFile(tab.recordId, id);
+            else clickOwnFile(id);
+        };
+        const int id = newId++;
+        const QString name = QStringLiteral("Объяснительная %1.txt").arg(id);
+
+        // Add: the file field is required; a typed path is stored; no date.
+        if (tab.recordId != 0) clickRecord(tab.recordId);
+        QString missing;
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                HistoryFileWindow& window = *windows->fileWindow;
+                EXPECT_TRUE(window.fileNameEdit->text().isEmpty());
+                window.saveButton->click();
+                EXPECT_TRUE(window.isVisible());
+                window.descriptionEdit->setPlainText(QStringLiteral("первая версия"));
+                window.fileNameEdit->setText(writeSource(QStringLiteral("v1/") + name, "первая версия"));
+                window.saveButton->click();
+            });
+            script.then(readMessage(missing));
+            (main().*tab.add)->click();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(missing, QStringLiteral("Выберите файл!"));
+        const db::Row row = t.db().query(QStringLiteral("SELECT * FROM HIST_FILE WHERE ID = ?"), {id}).first();
+        EXPECT_EQ(row[u"HIST_ID"].toInt(), tab.recordId);
+        EXPECT_EQ(row[u"FILENAME"].toString(), name);
+        EXPECT_TRUE(row.isNull(u"DATE_FILE"));
+        EXPECT_EQ(storedContent(id), QByteArray("первая версия"));
+
+        // Replace without a new file: only the description and the date change.
+        clickFile(id);
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                HistoryFileWindow& window = *windows->fileWindow;
+                EXPECT_EQ(window.fileNameEdit->text(), name);
+                window.descriptionEdit->setPlainText(QStringLiteral("описание"));
+                window.dateField->setDate(QDate(2025, 4, 1));
+                window.saveButton->click();
+            });
+            (main().*tab.replace)->click();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(storedContent(id), QByteArray("первая версия"));
+        EXPECT_EQ(t.db().query(QStringLiteral("SELECT DATE_FILE FROM HIST_FILE WHERE ID = ?"), {id}).first().at(0).toDate(),
+                  QDate(2025, 4, 1));
+
+        // Replace by a file of the same name from another folder: the new content is stored.
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                HistoryFileWindow& window = *windows->fileWindow;
+                window.fileNameEdit->setText(writeSource(QStringLiteral("v2/") + name, "вторая версия"));
+                window.saveButton->click();
+            });
+            (main().*tab.replace)->click();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(storedContent(id), QByteArray("вторая версия"));
+
+        // Open: a copy in temp/ beside the host, handed to the opener.
+        clickFile(id);
+        opened.clear();
+        (main().*tab.open)->click();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.first(), hostFile(QStringLiteral("temp/")) + name);
+        EXPECT_EQ(readFile(opened.first()), QByteArray("вторая версия"));
+
+        // Delete, after the question.
+        {
+            ModalScript script;
+            script.then(answer(QMessageBox::Ok));
+            (main().*tab.remove)->click();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_FALSE(fileExists(id));
+    }
+}
+
+TEST_F(ConthistWindowsTest, AnotherUsersFileIsNeitherReplacedNorDeleted) {
+    open();
+    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("Не выбран файл!"));
+    EXPECT_EQ(messageAfter(main().deleteFileButton), QStringLiteral("Не выбран файл!"));
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+        QToolButton* ContactHistoryWindow::*replace;
+        QToolButton* ContactHistoryWindow::*remove;
+        int fileId;
+    };
+    const std::vector<Case> cases = {
+        {"attached", [&] { clickAttachedFile(3, 12); }, &ContactHistoryWindow::replaceFileButton,
+         &ContactHistoryWindow::deleteFileButton, 12},
+        {"own", [&] { clickOwnFile(15); }, &ContactHistoryWindow::replaceOwnFileButton,
+         &ContactHistoryWindow::deleteOwnFileButton, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.click();
+        EXPECT_EQ(messageAfter(main().*c.replace), QStringLiteral("У Вас нет прав для замены данного файла!"));
+        EXPECT_EQ(messageAfter(main().*c.remove), QStringLiteral("У Вас нет прав доступа для удаления данного файла!"));
+        EXPECT_TRUE(fileExists(c.fileId));
+    }
+}
+
+TEST_F(ConthistWindowsTest, PrintAsksThePrintModuleAndThePreviewShowsTheListAsShown) {
+    open();
+    {
+        ModalScript script;
+        script.then([](QWidget* w) { w->close(); });  // the print module's stand-in shows the call
+        main().printButton->click();
+    }
+    EXPECT_TRUE(readHostFile(QStringLiteral("outside-calls.log"))
+                    .contains(QStringLiteral("PrintDoc(1, 1, 73, 5, 5, 1, 0, 0, 0, 0, 0)")));
+
+    main().contactTree->collapseAll();
+    QString html = contactListHtml(*main().contactTree);
+    EXPECT_TRUE(html.contains(QStringLiteral("первого")));
+    EXPECT_FALSE(html.contains(QStringLiteral("первого.pdf")));
+    main().contactTree->expand(recordIndex(1));
+    html = contactListHtml(*main().contactTree);
+    EXPECT_TRUE(html.contains(QStringLiteral("первого.pdf")));
+    EXPECT_TRUE(html.contains(QStringLiteral("фото.png")));
+    EXPECT_FALSE(html.contains(QStringLiteral("третьего.pdf")));  // record 3 stays collapsed
+
+    QString previewName;
+    ModalScript script;
+    script.then([&](QWidget* w) {
+        previewName = w->objectName();
+        w->close();
+    });
+    main().previewButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(previewName, QStringLiteral("PrintPreview"));
+}

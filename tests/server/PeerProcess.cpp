@@ -1,0 +1,54 @@
+#include "tests/server/PeerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+namespace vdm::test {
+
+PeerProcess::PeerProcess(const QString& database, int lockTimeoutSeconds) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral(VDM_SERVER_PEER), {database, QString::number(lockTimeoutSeconds)});
+}
+
+PeerProcess::~PeerProcess() {
+    if (process_.state() == QProcess::NotRunning) return;
+    send({QStringLiteral("quit")});
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(30000)) {
+        process_.kill();
+        process_.waitForFinished();
+        ADD_FAILURE() << "the peer process did not quit";
+        return;
+    }
+    // A crash or a sanitizer's report in the peer fails the test too.
+    EXPECT_TRUE(process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0)
+        << "the peer process ended with code " << process_.exitCode();
+}
+
+void PeerProcess::send(const QStringList& fields) {
+    process_.write((fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    process_.waitForBytesWritten();
+}
+
+QString PeerProcess::answer(int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!process_.canReadLine()) {
+        const int left = timeoutMs - static_cast<int>(waited.elapsed());
+        if (left <= 0 || !process_.waitForReadyRead(left)) {
+            if (process_.canReadLine()) break;
+            return process_.state() == QProcess::NotRunning ? QStringLiteral("peer ended") : QStringLiteral("timed out");
+        }
+    }
+    QString line = QString::fromUtf8(process_.readLine());
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return line;
+}
+
+QString PeerProcess::askValue(const QStringList& fields) {
+    const QString line = ask(fields);
+    return line.startsWith(QStringLiteral("ok ")) ? line.mid(3) : line;
+}
+
+}  // namespace vdm::test

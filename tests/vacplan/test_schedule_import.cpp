@@ -1,0 +1,318 @@
+// "Импорт": the rows of data.xml written into a schedule. The round trip
+// export -> .xls -> the import tool's pass-through -> data.xml -> import, the
+// reading of values, and a value the database refuses leaving nothing behind.
+
+#include "tests/support/TestDatabase.h"
+
+#include "importexcel/data/HandOver.h"
+#include "importexcel/data/Workbook.h"
+#include "importexcel/data/handover/RecordsetXml.h"
+#include "vacplan/data/ScheduleExport.h"
+#include "vacplan/data/ScheduleImport.h"
+#include "vacplan/data/ScheduleRows.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vdm;
+using namespace vdm::vacplan;
+
+namespace {
+
+const QString kTemplate = QStringLiteral(VDM_SOURCE_DIR "/vacplan/Export.xls");
+
+// The fifteen columns in the order of importColumns().
+QList<handover::Column> sheetColumns() {
+    QList<handover::Column> columns;
+    for (const ImportColumn& column : importColumns()) columns.append({column.sheetName, handover::ColumnType::String});
+    return columns;
+}
+
+// A sheet as data.xml brings it: one text per column of importColumns() (ID,
+// SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO, COUNT_DAY, DAY_OSN, DAY_DOP,
+// PLAN_DATE, FAKT_DATE, DOP_DATE, PERENOS_DOC, PERENOS_DATE, COMMENT); an
+// empty text is an empty cell.
+handover::Recordset sheetOf(const QList<QStringList>& rows) {
+    handover::Recordset sheet;
+    sheet.columns = sheetColumns();
+    for (const QStringList& texts : rows) {
+        QList<handover::Value> values;
+        for (const QString& text : texts) values.append(text.isEmpty() ? handover::Value() : handover::Value(text));
+        values.resize(sheet.columns.size());
+        sheet.rows.append(values);
+    }
+    return sheet;
+}
+
+// A row of the sheet with these keys and texts, the rest filled plainly.
+QStringList sheetRow(const QString& id, const QString& shtat, const QString& agent, const QString& fio) {
+    return {id,   shtat, agent, QStringLiteral("Цех"), QStringLiteral("Токарь"), fio, QStringLiteral("28"),
+            QStringLiteral("21"), QStringLiteral("7"), QStringLiteral("01.07.2026"), QString(), QString(),
+            QString(), QString(), QStringLiteral("по графику")};
+}
+
+class ScheduleImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.fill(QStringLiteral(
+            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM) VALUES (1, 1, '2026', 0, '1');"
+            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM) VALUES (2, 1, '2027', 0, '2');"
+            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO, COUNT_DAY, DAY_OSN, "
+            "DAY_DOP, PLAN_DATE, FAKT_DATE, DOP_DATE, PERENOS_DOC, PERENOS_DATE, COMMENT) VALUES "
+            "(1, 1, 3, 1, 'Цех ''Северный''', 'Токарь', 'Д''Артаньян Шарль', 28, 21, 7, '01.07.2026', "
+            "'08.07.2026', '29.07.2026', 'Приказ № 12-о', '01.08.2026', 'по заявлению');"
+            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY) VALUES "
+            "(2, 1, 4, 2, 'Борисова Анна', 14);"
+            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, PLAN_DATE) VALUES "
+            "(3, 1, 5, 3, 'Ёлкина Вера', '09.01.2026')"));
+        t.fill(QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 100"));
+    }
+
+    db::Rows rowsOf(int schedule) { return loadScheduleRows(t.db(), schedule); }
+    int rowCount(int schedule) { return rowsOf(schedule).size(); }
+
+    ImportCounts import(int schedule, const handover::Recordset& sheet) {
+        return writeImport(t.db(), schedule, prepareImport(sheet));
+    }
+
+    // data.xml as the import tool writes it from the schedule's export, after
+    // `edit` changed the exported workbook the way a user would.
+    handover::Recordset exportedSheet(int schedule, const std::function<void(importexcel::Sheet&)>& edit = {}) {
+        const QString xls = dir.filePath(QStringLiteral("график.xls"));
+        exportSchedule(kTemplate, xls, rowsOf(schedule));
+        importexcel::Workbook workbook = importexcel::readWorkbook(xls);
+        if (edit) edit(workbook.sheets.front());
+        const importexcel::HandOverOutcome outcome = importexcel::writePassThrough(workbook, dir.path());
+        EXPECT_TRUE(outcome.complete) << outcome.message.toStdString();
+        return handover::loadRecordset(QDir(dir.path()).filePath(QStringLiteral("data.xml")));
+    }
+
+    test::TestDatabase t;
+    QTemporaryDir dir;
+};
+
+// The columns of a schedule row that the import writes, as text.
+QStringList importedTexts(const db::Row& row) {
+    QStringList texts;
+    for (const ImportColumn& column : importColumns()) {
+        if (column.rowColumn != QStringLiteral("ID")) texts << row[column.rowColumn].toString();
+    }
+    return texts;
+}
+
+int columnOf(const importexcel::Sheet& sheet, const QString& name) {
+    return static_cast<int>(sheet.rows.front().indexOf(QVariant(name)));
+}
+
+}  // namespace
+
+// Exported, edited in the workbook and loaded back: the same rows change in
+// place; the same sheet loaded into another schedule adds every row there.
+TEST_F(ScheduleImport, ExportedSheetUpdatesItsScheduleInPlaceAndAddsToAnother) {
+    const db::Rows before = rowsOf(1);
+    const handover::Recordset sheet = exportedSheet(1, [](importexcel::Sheet& s) {
+        const int fio = columnOf(s, QStringLiteral("ФИО"));
+        const int days = columnOf(s, QStringLiteral("Дней осн"));
+        const int fact = columnOf(s, QStringLiteral("Фактич дата"));
+        ASSERT_GE(fio, 0);
+        ASSERT_GE(days, 0);
+        ASSERT_GE(fact, 0);
+        for (QList<importexcel::Cell>& row : s.rows) row.resize(std::max<qsizetype>(row.size(), s.rows.front().size()));
+        s.rows[2][fio] = QStringLiteral("Борисова-Кралева Анна");
+        s.rows[2][days] = 10.0;
+        s.rows[3][fact] = QDateTime(QDate(2026, 2, 2), QTime(0, 0), Qt::UTC);
+    });
+    ASSERT_EQ(sheet.rows.size(), 3);
+
+    const ImportCounts expected{3, 0, 0};
+    EXPECT_EQ(countImport(t.db(), 1, prepareImport(sheet)), expected);
+    EXPECT_EQ(import(1, sheet), expected);
+
+    const db::Rows after = rowsOf(1);
+    ASSERT_EQ(after.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i][u"ID"].toInt(), before[i][u"ID"].toInt());
+        QStringList want = importedTexts(before[i]);
+        if (i == 1) {
+            want[4] = QStringLiteral("Борисова-Кралева Анна");
+            want[6] = QStringLiteral("10");
+        }
+        if (i == 2) want[9] = QStringLiteral("02.02.2026");
+        // Empty day counts come back as 0, empty dates stay NULL.
+        for (int c : {5, 6, 7}) {
+            if (want[c].isEmpty()) want[c] = QStringLiteral("0");
+        }
+        EXPECT_EQ(importedTexts(after[i]), want);
+    }
+    EXPECT_TRUE(after[1][u"PLAN_DATE"].isNull());
+    EXPECT_EQ(after[0][u"FIO"].toString(), QStringLiteral("Д'Артаньян Шарль"));
+
+    EXPECT_EQ(import(2, sheet), (ImportCounts{0, 3, 0}));
+    const db::Rows added = rowsOf(2);
+    ASSERT_EQ(added.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(added[i][u"ID"].toInt(), 100);
+        EXPECT_EQ(importedTexts(added[i]), importedTexts(after[i]));
+    }
+    EXPECT_EQ(rowCount(1), 3);
+}
+
+// Rows without a position or an employee are skipped; empty day counts are
+// 0, empty dates NULL; an empty or foreign ID adds a row, and loading that
+// twice adds it twice.
+TEST_F(ScheduleImport, SkipsRowsWithoutKeysAndFillsEmptyCells) {
+    const QStringList bare = {QString(), QStringLiteral("8"), QStringLiteral("9"), QString(), QString(),
+                        QStringLiteral("Пустая Строка")};
+    const handover::Recordset sheet = sheetOf({
+        sheetRow(QString(), QString(), QStringLiteral("5"), QStringLiteral("Без должности")),
+        sheetRow(QString(), QStringLiteral("6"), QString(), QStringLiteral("Без сотрудника")),
+        sheetRow(QStringLiteral("  "), QStringLiteral("6"), QStringLiteral("  "), QStringLiteral("Пробелы")),
+        bare,
+        sheetRow(QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("Чужая строка")),
+    });
+    EXPECT_EQ(countImport(t.db(), 2, prepareImport(sheet)), (ImportCounts{0, 2, 3}));
+    EXPECT_EQ(import(2, sheet), (ImportCounts{0, 2, 3}));
+    EXPECT_EQ(import(2, sheet), (ImportCounts{0, 2, 3}));
+
+    const db::Rows rows = rowsOf(2);
+    ASSERT_EQ(rows.size(), 4);
+    const db::Row& empty = rows[0];
+    EXPECT_EQ(empty[u"SHTAT_ID"].toInt(), 8);
+    EXPECT_EQ(empty[u"FIO"].toString(), QStringLiteral("Пустая Строка"));
+    for (const char16_t* number : {u"COUNT_DAY", u"DAY_OSN", u"DAY_DOP"}) {
+        EXPECT_FALSE(empty[number].isNull());
+        EXPECT_EQ(empty[number].toInt(), 0);
+    }
+    for (const char16_t* date : {u"PLAN_DATE", u"FAKT_DATE", u"DOP_DATE", u"PERENOS_DATE"}) EXPECT_TRUE(empty[date].isNull());
+    EXPECT_EQ(rows[1][u"FIO"].toString(), QStringLiteral("Чужая строка"));
+    EXPECT_EQ(rows[1][u"DAY_DOP"].toInt(), 7);
+    EXPECT_EQ(rows[1][u"PLAN_DATE"].toDate(), QDate(2026, 7, 1));
+    // Row 3 of schedule 1 is left alone.
+    EXPECT_EQ(rowsOf(1)[2][u"FIO"].toString(), QStringLiteral("Ёлкина Вера"));
+}
+
+// Values as a sheet may hold them: numbers with blanks around them, dates
+// the way the module and the ISO form write them (a time is left out).
+TEST(ScheduleImportValues, ReadsNumbersAndDatesInTheirUsualForms) {
+    struct Case {
+        QString cell;
+        int column;  // index in importColumns()
+        db::Value stored;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral(" 28 "), 6, 28},
+        {QStringLiteral("-3"), 8, -3},
+        {QStringLiteral("5.1.2026"), 9, QDate(2026, 1, 5)},
+        {QStringLiteral("2026-03-04"), 10, QDate(2026, 3, 4)},
+        {QStringLiteral("04.03.2026 10:30:00"), 11, QDate(2026, 3, 4)},
+        {QStringLiteral(" Цех № 1 "), 3, QStringLiteral(" Цех № 1 ")},  // texts as they stand
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString());
+        QStringList row = sheetRow(QString(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Ф"));
+        row[c.column] = c.cell;
+        const PreparedImport prepared = prepareImport(sheetOf({row}));
+        ASSERT_EQ(prepared.rows.size(), 1u);
+        // ImportRow::values leave out the ID and put DOLJN before OTDEL.
+        const QString name = importColumns()[static_cast<size_t>(c.column)].rowColumn;
+        const QStringList order = {QStringLiteral("SHTAT_ID"),  QStringLiteral("AGENT_ID"),    QStringLiteral("DOLJN"),
+                                   QStringLiteral("OTDEL"),     QStringLiteral("FIO"),         QStringLiteral("COUNT_DAY"),
+                                   QStringLiteral("DAY_OSN"),   QStringLiteral("DAY_DOP"),     QStringLiteral("PLAN_DATE"),
+                                   QStringLiteral("FAKT_DATE"), QStringLiteral("PERENOS_DATE"), QStringLiteral("DOP_DATE"),
+                                   QStringLiteral("PERENOS_DOC"), QStringLiteral("COMMENT")};
+        EXPECT_EQ(prepared.rows[0].values.at(static_cast<size_t>(order.indexOf(name))), c.stored);
+    }
+}
+
+// A value the database cannot take stops the import before anything is
+// written, naming the sheet row and the column.
+TEST_F(ScheduleImport, RefusesValuesTheDatabaseCannotTake) {
+    struct Case {
+        int column;  // index in importColumns()
+        QString cell;
+        QString columnName;
+    };
+    const QList<Case> cases = {
+        {7, QStringLiteral("28,5"), QStringLiteral("Дней осн")},
+        {6, QStringLiteral("двадцать"), QStringLiteral("Кол-во дней отпуска")},
+        {9, QStringLiteral("31.02.2026"), QStringLiteral("План дата")},
+        {13, QStringLiteral("в марте"), QStringLiteral("Перенес отп дата")},
+        {5, QString(251, QChar(u'Щ')), QStringLiteral("ФИО")},
+        {14, QStringLiteral("Смайлик 🙂"), QStringLiteral("Примечание")},
+        {1, QStringLiteral("12а"), QStringLiteral("SHTAT_ID")},
+        {0, QStringLiteral("1.5"), QStringLiteral("ID")},
+        {2, QStringLiteral("99999999999"), QStringLiteral("AGENT_ID")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columnName.toStdString());
+        QStringList bad = sheetRow(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Плохая"));
+        bad[c.column] = c.cell;
+        const handover::Recordset sheet = sheetOf({
+            sheetRow(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Борисова Анна")),
+            sheetRow(QString(), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Новая")),
+            bad,
+        });
+        try {
+            import(1, sheet);
+            ADD_FAILURE() << "imported";
+        } catch (const ImportError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Строка 4 листа, столбец «%1»").arg(c.columnName)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(rowCount(1), 3);
+        EXPECT_EQ(rowsOf(1)[1][u"COUNT_DAY"].toInt(), 14);
+    }
+}
+
+// When the database itself refuses a row halfway, the rows before it are
+// taken back too: the import is one change.
+TEST_F(ScheduleImport, ARowTheDatabaseRefusesTakesBackTheWholeImport) {
+    t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR ADD CONSTRAINT CHK_DAYS CHECK (COUNT_DAY < 366)"));
+    QStringList tooMany = sheetRow(QString(), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("Много дней"));
+    tooMany[6] = QStringLiteral("400");
+    const handover::Recordset sheet = sheetOf({
+        sheetRow(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Изменена")),
+        sheetRow(QString(), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Добавлена")),
+        tooMany,
+    });
+    try {
+        import(1, sheet);
+        ADD_FAILURE() << "imported";
+    } catch (const ImportError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Строка 4 листа"))) << e.message().toStdString();
+    }
+    const db::Rows rows = rowsOf(1);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1][u"FIO"].toString(), QStringLiteral("Борисова Анна"));
+}
+
+TEST(ScheduleImportValues, NamesTheColumnsTheSheetLacks) {
+    handover::Recordset sheet = sheetOf({sheetRow(QString(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Ф"))});
+    sheet.columns[5].name = QStringLiteral("Фамилия");
+    sheet.columns[14].name = QStringLiteral("примечание");
+    try {
+        prepareImport(sheet);
+        ADD_FAILURE() << "prepared";
+    } catch (const ImportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("«ФИО», «Примечание»"))) << e.message().toStdString();
+    }
+}
+
+// The grid's rows: every column as text, one the sheet lacks empty.
+TEST(ScheduleImportValues, GridRowsHoldTheFifteenColumnsAsText) {
+    handover::Recordset sheet;
+    sheet.columns = {{QStringLiteral("ФИО"), handover::ColumnType::String},
+                     {QStringLiteral("Дней осн"), handover::ColumnType::Number},
+                     {QStringLiteral("План дата"), handover::ColumnType::DateTime}};
+    sheet.rows = {{QStringLiteral("Ким Ли"), 21.0, QDateTime(QDate(2026, 5, 4), QTime(0, 0), Qt::UTC)}};
+    const db::Rows rows = importGridRows(sheet);
+    ASSERT_EQ(rows.columnNames().size(), 15);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][u"ФИО"].toString(), QStringLiteral("Ким Ли"));
+    EXPECT_EQ(rows[0][u"Дней осн"].toString(), QStringLiteral("21"));
+    EXPECT_EQ(rows[0][u"План дата"].toString(), QStringLiteral("04.05.2026"));
+    EXPECT_EQ(rows[0][u"SHTAT_ID"].toString(), QString());
+}
