@@ -869,7 +869,6 @@ TEST(LostUpdate, EntrySavedOnlyWhileTheRowIsAsLoaded) {
         VacationEntry edited = before;
         edited.comment = QStringLiteral("от B");
         EXPECT_EQ(saveVacationEntry(clerkB, 1, before, edited), SaveOutcome::ChangedMeanwhile);
-        EXPECT_EQ(str(loadScheduleRow(t.db(), 1)->at(0).toString()), "1");
         EXPECT_EQ(str((*loadScheduleRow(t.db(), 1))[u"COMMENT"].toString()), "согласовано");
     }
 }

@@ -50,9 +50,10 @@ protected:
                 auto* dialog = qobject_cast<QFileDialog*>(w);
                 ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
                 if (inDialog) inDialog(*dialog);
-                // Typed into the name field, as a clerk would.
+                // Typed into the name field and taken (done() rather than
+                // accept(), whose checks race with the folder being read).
                 dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
-                QMetaObject::invokeMethod(dialog, "accept");
+                QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
             })
             .then(readMessage(message));
         main().exportAction->trigger();
