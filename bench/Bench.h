@@ -108,6 +108,11 @@ double exportSchedule(Context& context);
 double orcusReadXlsx(Context& context);
 double passThroughXlsx(Context& context);
 
+// "Проверка" of a schedule of 10,000 rows over 2,000 positions, and the same
+// check done statement by statement (bench/check_benchmarks.cpp).
+double checkSchedule(Context& context);
+double checkSchedulePerStatement(Context& context);
+
 // Loading a 10,000-row data.xml into a schedule, half updates and half
 // inserts (bench/schedule_import_benchmarks.cpp).
 double importRows(Context& context);

@@ -31,6 +31,11 @@ const std::vector<FigureKind>& figureKinds() {
         {QStringLiteral("add_all_employees"), QStringLiteral("raw_insert"), 2.0, addAllEmployees},
         {QStringLiteral("load_schedule_rows"), QStringLiteral("raw_read"), 2.0, loadScheduleRowsIntoGrid},
         {QStringLiteral("export_schedule"), QStringLiteral("raw_read"), 3.0, exportSchedule},
+        {QStringLiteral("check_schedule"), QStringLiteral("raw_read"), 3.0, checkSchedule},
+        {QStringLiteral("check_schedule_per_statement"), {}, 1.0, checkSchedulePerStatement},
+        // Ours against the per-statement check: at least twenty times as fast.
+        {QStringLiteral("check_schedule_to_per_statement"), QStringLiteral("check_schedule_per_statement"), 0.05,
+         [](Context& context) { return context.figure(QStringLiteral("check_schedule")); }},
         {QStringLiteral("orcus_read_xlsx"), {}, 1.0, orcusReadXlsx},
         {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 2.0, passThroughXlsx},
         {QStringLiteral("import_rows"), QStringLiteral("raw_insert"), 3.0, importRows},

@@ -46,6 +46,8 @@ QString currentExceptionText() {
     }
 }
 
+void logError(const QString& text) { appendToLog(text); }
+
 void reportError(const QString& text) {
     appendToLog(text);
     try {

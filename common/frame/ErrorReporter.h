@@ -13,6 +13,10 @@ namespace vdm {
 // host. The run goes on.
 void reportError(const QString& text);
 
+// Appends an error that a handler has caught and shown in its own way to
+// vdm-errors.log beside the host, as reportError does.
+void logError(const QString& text);
+
 // The text of the exception being handled (call inside a catch block).
 QString currentExceptionText();
 

@@ -11,12 +11,24 @@
 namespace vdm {
 namespace {
 
-// Releasing F1 in any window opens the help file at its start page; the key
-// still reaches the focused control.
+// How many module runs are going on, one inside the other (vacplan opens the
+// organisations list through ChangeOrg). Every module links its own copy of
+// this frame, so the count lives on the application object they share.
+const char* const kRunDepth = "vdmModuleRunDepth";
+
+int runDepth() { return qApp->property(kRunDepth).toInt(); }
+
+// Releasing F1 in any window of the run opens the help file at its start
+// page; the key still reaches the focused control. A run inside this one has
+// a watcher of its own, and while it goes on its windows are the ones in
+// front: this watcher then leaves F1 to it, so that one help window opens.
 class F1Watcher : public QObject {
+public:
+    explicit F1Watcher(int depth) : depth_(depth) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
+        if (event->type() == QEvent::KeyRelease && watched->isWidgetType() && runDepth() == depth_) {
             auto* key = static_cast<QKeyEvent*>(event);
             // A key event travels up from the focused control to its parents;
             // act on its first delivery only.
@@ -31,6 +43,7 @@ protected:
     }
 
 private:
+    int depth_;
     const QEvent* lastEvent_ = nullptr;
     quint64 lastTimestamp_ = 0;
 };
@@ -46,10 +59,13 @@ void runModule(const std::function<void()>& run) {
 
     const QString previousTitle = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ведомир"));
-    F1Watcher watcher;
+    const int outerDepth = runDepth();
+    qApp->setProperty(kRunDepth, outerDepth + 1);
+    F1Watcher watcher(outerDepth + 1);
     qApp->installEventFilter(&watcher);
     guarded(run);
     qApp->removeEventFilter(&watcher);
+    qApp->setProperty(kRunDepth, outerDepth);
     QGuiApplication::setApplicationDisplayName(previousTitle);
 }
 

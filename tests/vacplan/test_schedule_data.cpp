@@ -208,10 +208,11 @@ TEST(ScheduleHeaderSave, AnEmptyDateStoresNullOnUpdateAndInsert) {
         TestDatabase t;
         ScheduleHeader h = sampleHeader();
         h.id = insertScheduleHeader(t.db(), h);
+        const ScheduleHeader loaded = *loadScheduleHeader(t.db(), h.id);
         if (c.clearApproval) h.utverjdDate = QDate();
         if (c.clearUnion) h.profDate = QDate();
         h.docNum = QStringLiteral("ГО-2");
-        updateScheduleHeader(t.db(), h);
+        EXPECT_EQ(updateScheduleHeader(t.db(), loaded, h), SaveOutcome::Saved);
         const db::Row r = t.db()
                               .query(QStringLiteral("SELECT UTVERJD_DATE, PROF_DATE, DOC_NUM, DOC_DATE FROM OTP_GRAF_H "
                                                     "WHERE ID=?"),
@@ -241,7 +242,7 @@ TEST(ScheduleHeaderSave, AnEmptyDateStoresNullOnUpdateAndInsert) {
     TestDatabase t;
     ScheduleHeader gone = sampleHeader();
     gone.id = 777;
-    EXPECT_THROW(updateScheduleHeader(t.db(), gone), db::DbError);
+    EXPECT_THROW(updateScheduleHeader(t.db(), gone, gone), db::DbError);
 }
 
 TEST(ScheduleHeaderSave, OrganisationRequisitesFollowTheFullNameMode) {
@@ -733,7 +734,8 @@ TEST(VacationEntrySave, NumbersDatesAndTextsWithEmptyDatesStoringNull) {
             "(1, 1, 5, 1, 2, 3, '2020-01-01', '2020-01-02', '2020-01-03', 'old', '2020-01-04', 'old');"
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, COUNT_DAY, PLAN_DATE, COMMENT) VALUES "
             "(2, 1, 6, 9, '2020-02-02', 'untouched')"));
-        saveVacationEntry(t.db(), 1, c.entry);
+        const VacationEntry loaded = vacationEntryFromRow(*loadScheduleRow(t.db(), 1));
+        EXPECT_EQ(saveVacationEntry(t.db(), 1, loaded, c.entry), SaveOutcome::Saved);
         const db::Row r = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=1")).first();
         const VacationEntry& e = c.entry;
         EXPECT_EQ(r[u"COUNT_DAY"].toInt(), e.countDay);
@@ -770,7 +772,7 @@ TEST(VacationEntrySave, RowWithNullNumbersOpensWithZerosAndStoresZeros) {
     EXPECT_EQ(opened.dayDop, 0);
     for (const QDate& d : {opened.planDate, opened.faktDate, opened.dopDate, opened.perenosDate})
         EXPECT_FALSE(d.isValid());
-    saveVacationEntry(t.db(), 1, opened);
+    EXPECT_EQ(saveVacationEntry(t.db(), 1, opened, opened), SaveOutcome::Saved);
     const db::Row r = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=1")).first();
     for (const char16_t* column : {u"COUNT_DAY", u"DAY_OSN", u"DAY_DOP"}) {
         EXPECT_FALSE(r.isNull(column));
@@ -779,7 +781,7 @@ TEST(VacationEntrySave, RowWithNullNumbersOpensWithZerosAndStoresZeros) {
     for (const char16_t* column : {u"PLAN_DATE", u"FAKT_DATE", u"DOP_DATE", u"PERENOS_DATE"})
         EXPECT_TRUE(r.isNull(column));
     EXPECT_EQ(str(r[u"FIO"].toString()), "Новиков Н.");
-    EXPECT_THROW(saveVacationEntry(t.db(), 99, opened), db::DbError);
+    EXPECT_THROW(saveVacationEntry(t.db(), 99, opened, opened), db::DbError);
 }
 
 TEST(VacationOrders, CaptionsOfTheEmployeesOrdersOfTypes4And33WithMainDays) {
@@ -819,4 +821,113 @@ TEST(VacationOrders, CaptionsOfTheEmployeesOrdersOfTypes4And33WithMainDays) {
         for (const QString& caption : vacationOrderCaptions(t.db(), c.agent)) got.push_back(str(caption));
         EXPECT_EQ(sorted(got), c.captions);
     }
+}
+
+// --- Two users on one record --------------------------------------------------
+
+TEST(LostUpdate, EntrySavedOnlyWhileTheRowIsAsLoaded) {
+    TestDatabase t;
+    t.fill(QStringLiteral(
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, COUNT_DAY, PLAN_DATE, COMMENT) VALUES "
+        "(1, 1, 5, 14, '2026-07-01', 'было')"));
+    db::Database clerkA(t.settings());
+    db::Database clerkB(t.settings());
+    const VacationEntry opened = vacationEntryFromRow(*loadScheduleRow(clerkA, 1));
+
+    VacationEntry byA = opened;
+    byA.comment = QStringLiteral("согласовано");
+    EXPECT_EQ(saveVacationEntry(clerkA, 1, opened, byA), SaveOutcome::Saved);
+
+    // B opened the row before A saved: nothing of B's is written, A's comment stays.
+    VacationEntry byB = opened;
+    byB.countDay = 28;
+    EXPECT_EQ(saveVacationEntry(clerkB, 1, opened, byB), SaveOutcome::ChangedMeanwhile);
+    db::Row stored = *loadScheduleRow(t.db(), 1);
+    EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 14);
+    EXPECT_EQ(str(stored[u"COMMENT"].toString()), "согласовано");
+
+    // Reopened with the current values, B's change goes in beside A's.
+    const VacationEntry reopened = vacationEntryFromRow(*loadScheduleRow(clerkB, 1));
+    byB = reopened;
+    byB.countDay = 28;
+    EXPECT_EQ(saveVacationEntry(clerkB, 1, reopened, byB), SaveOutcome::Saved);
+    stored = *loadScheduleRow(t.db(), 1);
+    EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 28);
+    EXPECT_EQ(str(stored[u"COMMENT"].toString()), "согласовано");
+
+    // Any column the editor shows counts, a date set back to no date too.
+    struct Case {
+        const char* name;
+        const char* otherUsersChange;
+    };
+    for (const Case& c : std::vector<Case>{{"a day count", "UPDATE OTP_GRAF_STR SET DAY_DOP=3 WHERE ID=1"},
+                                           {"a date emptied", "UPDATE OTP_GRAF_STR SET PLAN_DATE=NULL WHERE ID=1"},
+                                           {"a text", "UPDATE OTP_GRAF_STR SET PERENOS_DOC='приказ' WHERE ID=1"}}) {
+        SCOPED_TRACE(c.name);
+        const VacationEntry before = vacationEntryFromRow(*loadScheduleRow(clerkB, 1));
+        clerkA.execute(QString::fromUtf8(c.otherUsersChange));
+        VacationEntry edited = before;
+        edited.comment = QStringLiteral("от B");
+        EXPECT_EQ(saveVacationEntry(clerkB, 1, before, edited), SaveOutcome::ChangedMeanwhile);
+        EXPECT_EQ(str((*loadScheduleRow(t.db(), 1))[u"COMMENT"].toString()), "согласовано");
+    }
+}
+
+TEST(LostUpdate, EntryHeldByAnotherUserIsALockError) {
+    TestDatabase t;
+    t.fill(QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, COUNT_DAY) VALUES (1, 1, 14)"));
+    db::ConnectionSettings impatient = t.settings();
+    impatient.lockTimeoutSeconds = 1;
+    db::Database clerk(impatient);
+    const VacationEntry opened = vacationEntryFromRow(*loadScheduleRow(clerk, 1));
+    VacationEntry edited = opened;
+    edited.countDay = 28;
+    t.db().change([&](db::WriteUnit& other) {
+        other.execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT='держу' WHERE ID=1"));
+        try {
+            saveVacationEntry(clerk, 1, opened, edited);
+            ADD_FAILURE() << "saved over another user's uncommitted change";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::LockConflict) << str(e.message());
+        }
+    });
+    EXPECT_EQ(loadScheduleRow(t.db(), 1)->operator[](u"COUNT_DAY").toInt(), 14);
+}
+
+TEST(LostUpdate, HeaderWritesOnlyWhatTheUserChangedAndOnlyWhileAsLoaded) {
+    TestDatabase t;
+    t.fill(QStringLiteral(
+        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, IS_YEAR, FOR_YEAR, DOC_NUM, DOC_DATE, REKV_ORG_ID, RUK_FIO) VALUES "
+        "(1, 1, 1, 'май', '5', '2026-04-01', 1, 'Иванов')"));
+    db::Database clerkA(t.settings());
+    db::Database clerkB(t.settings());
+    const ScheduleHeader opened = *loadScheduleHeader(clerkA, 1);
+
+    // Saved as loaded: nothing is rewritten (NULL stays NULL, the month keeps its spelling).
+    EXPECT_EQ(updateScheduleHeader(clerkA, opened, opened), SaveOutcome::Saved);
+    auto stored = [&] { return t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=1")).first(); };
+    EXPECT_EQ(str(stored()[u"FOR_YEAR"].toString()), "май");
+    EXPECT_TRUE(stored().isNull(u"ORG_NAME"));
+    EXPECT_TRUE(stored().isNull(u"UTVERJD_DATE"));
+
+    // A changes the number: only DOC_NUM is written.
+    ScheduleHeader byA = opened;
+    byA.docNum = QStringLiteral("5-бис");
+    EXPECT_EQ(updateScheduleHeader(clerkA, opened, byA), SaveOutcome::Saved);
+    EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "5-бис");
+    EXPECT_TRUE(stored().isNull(u"ORG_NAME"));
+
+    // B loaded before A saved: B's head of the organisation is not written, A's number stays.
+    ScheduleHeader byB = opened;
+    byB.rukFio = QStringLiteral("Петров");
+    EXPECT_EQ(updateScheduleHeader(clerkB, opened, byB), SaveOutcome::ChangedMeanwhile);
+    EXPECT_EQ(str(stored()[u"RUK_FIO"].toString()), "Иванов");
+    EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "5-бис");
+
+    const ScheduleHeader reopened = *loadScheduleHeader(clerkB, 1);
+    byB = reopened;
+    byB.rukFio = QStringLiteral("Петров");
+    EXPECT_EQ(updateScheduleHeader(clerkB, reopened, byB), SaveOutcome::Saved);
+    EXPECT_EQ(str(stored()[u"RUK_FIO"].toString()), "Петров");
+    EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "5-бис");
 }

@@ -365,3 +365,34 @@ TEST_F(VacplanRun, F1OpensTheWholeHelpFromAnyWindow) {
     EXPECT_EQ(viewers, 1);
     QFile::remove(hostFile(QStringLiteral("Help.chm")));
 }
+
+// The organisations list opened from the header editor runs the orgs module
+// inside this one: F1 there opens one help window, not one per module.
+TEST_F(VacplanRun, F1InTheOrganisationsListOpensOneHelpWindow) {
+    QFile::copy(QStringLiteral(VDM_BIN_DIR "/Help.chm"), hostFile(QStringLiteral("Help.chm")));
+    int viewers = -1;
+    QString listWindow;
+    ModalScript script;
+    script
+        .then([&](QWidget* w) {
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton1")), Qt::LeftButton);  // "Новый"
+            closeMainWindow(w);
+        })
+        .then([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), QStringLiteral("CreateOrEditGraf"));
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButtonEdit2Button")), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton2")), Qt::LeftButton);  // "Отмена"
+        })
+        .then([&](QWidget* w) {
+            listWindow = w->objectName();
+            QTest::keyRelease(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F1);
+            viewers = helpViewersOpen();
+            closeHelpViewers();
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("BtnError")), Qt::LeftButton);  // "Выход"
+        });
+    CreateVacplanForm(1, 1);
+    EXPECT_TRUE(script.finished());
+    EXPECT_NE(listWindow, QStringLiteral("CreateOrEditGraf"));
+    EXPECT_EQ(viewers, 1);
+    QFile::remove(hostFile(QStringLiteral("Help.chm")));
+}

@@ -2,8 +2,7 @@
 // rows workspace's filters and deletions, adding all employees and the entry
 // editor.
 
-#include "tests/support/ModalScript.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/vacplan/VacplanWindowsFixture.h"
 
 #include "vacplan/ui/ScheduleHeaderEditor.h"
 #include "vacplan/ui/VacationCheckWindow.h"
@@ -40,80 +39,6 @@
 
 using namespace vdm;
 using namespace vdm::test;
-
-namespace {
-
-QString messageOf(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text(); }
-
-ModalScript::Step answer(bool yes) {
-    return [yes](QWidget* w) {
-        QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(yes ? "cxButton1" : "cxButton2")), Qt::LeftButton);
-    };
-}
-
-ModalScript::Step readMessage(QString& into) {
-    return [&into](QWidget* w) {
-        into = messageOf(w);
-        w->close();
-    };
-}
-
-class VacplanWindows : public ::testing::Test {
-protected:
-    void SetUp() override {
-        clearHostFolder();
-        writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
-        t.fill(QStringLiteral(
-            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, DOLJN_RUK, FIO_RUK, DOLJN_KADR, FIO_KADR) VALUES "
-            "(1, 'Общество ''Вектор''', 'Вектор', 'Директор', 'Иванов И.И.', 'Начальник ОК', 'Петрова П.П.');"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Полный', 0);"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (2, 'Просмотр', 1);"
-            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL) VALUES (1, 1, 1, -1, 'Вектор');"
-            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, PODRAZDEL) VALUES (2, 1, 1, 1, 'Цех', 'Цех');"
-            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
-            "(3, 2, 1, 0, 'Токарь', 'Токарь', 'Цех', 'Токарь цеха');"
-            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
-            "(4, 1, 1, 0, 'Бухгалтер', 'Бухгалтер', 'Бухгалтерия', 'Бухгалтер');"
-            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (1, 1, 1, 'Д''Артаньян Шарль', 'Д''Артаньяна Шарля');"
-            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (2, 1, 1, 'Борисова Анна', 'Борисовой Анны');"
-            "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 3, 1, 0);"
-            "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 2, 4, 1, 0);"
-            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, '2026', 0, '7', 1);"
-            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID, UTVERJD_DATE, DOC_DATE) VALUES "
-            "(2, 1, 'Май', 1, '8', 1, '01.04.2026', '01.03.2026');"
-            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (1, 1, 3, 1, 'Д''Артаньян Шарль');"
-            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (2, 1, 4, 2, 'Борисова Анна')"));
-        t.fill(QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_H_ID RESTART WITH 10;"
-                              "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
-        windows = std::make_unique<vacplan::VacplanWindows>();
-        main().CurrentUserID = 1;
-        main().CurrentOrgID = 1;
-        main().show();
-    }
-    void TearDown() override {
-        windows.reset();
-        clearHostFolder();
-    }
-    vacplan::ScheduleWorkspace& main() { return *windows->workspace; }
-    void selectSchedule(int id) { ASSERT_TRUE(main().scheduleGrid->selectWhere(QStringLiteral("ID"), id)); }
-    int scheduleRows(int id) {
-        return t.db().query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {id}).first().at(0).toInt();
-    }
-
-    TestDatabase t;
-    std::unique_ptr<vacplan::VacplanWindows> windows;
-};
-
-}  // namespace
-
-// Clicks a button whose handler shows one message; returns the message.
-QString clickForMessage(QAbstractButton* button) {
-    QString message;
-    ModalScript script;
-    script.then(readMessage(message));
-    QTest::mouseClick(button, Qt::LeftButton);
-    return message;
-}
 
 TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
     vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
@@ -287,18 +212,6 @@ TEST_F(VacplanWindows, EntryEditorShowsZeroForNullAndStoresWhatIsTyped) {
     EXPECT_EQ(row[u"PLAN_DATE"].toDate(), QDate(2026, 7, 6));
     EXPECT_EQ(row[u"COMMENT"].toString(), QStringLiteral("по заявлению 'срочно'"));
     EXPECT_EQ((*main().rowsGrid->currentRow())[u"ID"].toInt(), 2);  // the edited row is current again
-}
-
-TEST_F(VacplanWindows, ViewOnlyLocksTheChangingMenuItemsToo) {
-    windows.reset();
-    windows = std::make_unique<vacplan::VacplanWindows>();
-    main().CurrentUserID = 2;
-    main().CurrentOrgID = 1;
-    main().show();
-    for (QAction* item : {main().notificationAction, main().createOrderAction, main().deleteRowAction, main().deleteAllRowsAction})
-        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    EXPECT_TRUE(main().editRowAction->isEnabled());  // the editor opens; its save is locked
-    EXPECT_FALSE(windows->entryEditor->saveButton->isEnabled());
 }
 
 TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {

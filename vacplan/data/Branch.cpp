@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace vdm::vacplan {
 namespace {
 
@@ -62,6 +64,54 @@ Branch loadBranch(db::Database& db, int shtatId) {
         }
         if (next.isEmpty()) break;
         branch.levels.append(next);
+    }
+    return branch;
+}
+
+BranchTree BranchTree::loadForOrganisation(db::Database& db, int orgId) {
+    BranchTree tree;
+    // Rows outside the organisation found below its rows: their own children
+    // are read level by level.
+    QSet<int> met;
+    QList<int> outside;
+    auto take = [&](const db::Rows& links) {
+        for (const db::Row& link : links) {
+            const int id = link.at(0).toInt();
+            tree.children_[link.at(1).toInt()].append(id);
+            const db::Value& org = link.at(2);
+            if ((org.isNull() || org.toInt() != orgId) && !met.contains(id)) {
+                met.insert(id);
+                outside.append(id);
+            }
+        }
+    };
+    take(db.query(QStringLiteral("SELECT c.ID, c.PARENT, c.ORG_ID FROM SHTAT p JOIN SHTAT c ON c.PARENT=p.ID "
+                                 "WHERE p.ORG_ID=? AND c.ID<>c.PARENT"),
+                  {orgId}));
+    while (!outside.isEmpty()) {
+        const QList<int> level = std::exchange(outside, {});
+        for (const QList<int>& chunk : idChunks(level)) {
+            const IdCondition parents = idInCondition(QStringLiteral("PARENT"), chunk);
+            take(db.query(QStringLiteral("SELECT ID, PARENT, ORG_ID FROM SHTAT WHERE ID<>PARENT AND ") + parents.sql,
+                          parents.params));
+        }
+    }
+    return tree;
+}
+
+QList<int> BranchTree::branchOf(int shtatId) const {
+    QList<int> branch{shtatId};
+    const auto leaf = children_.constFind(shtatId);
+    if (leaf == children_.constEnd()) return branch;
+    QSet<int> met{shtatId};
+    for (qsizetype at = 0; at < branch.size(); ++at) {
+        const auto below = children_.constFind(branch[at]);
+        if (below == children_.constEnd()) continue;
+        for (int id : *below) {
+            if (met.contains(id)) continue;
+            met.insert(id);
+            branch.append(id);
+        }
     }
     return branch;
 }

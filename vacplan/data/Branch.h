@@ -2,6 +2,7 @@
 
 #include "common/db/Database.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -38,5 +39,23 @@ struct Branch {
     QList<int> ids() const;    // all levels joined, the position first
 };
 Branch loadBranch(db::Database& db, int shtatId);
+
+// The staffing links below the rows of one organisation, for work that needs
+// the branches of many of its positions: read at once (the children of all
+// its rows in one statement, then level by level below children that belong
+// to no or another organisation, usually none), then every branch comes from
+// memory.
+class BranchTree {
+public:
+    static BranchTree loadForOrganisation(db::Database& db, int orgId);
+
+    // The IDs of loadBranch(db, shtatId).ids() for a row of the organisation
+    // or any row below one: the row first, then level by level (within a
+    // level grouped by parent, so the order inside a level may differ).
+    QList<int> branchOf(int shtatId) const;
+
+private:
+    QHash<int, QList<int>> children_;  // PARENT -> the rows below it (ID <> PARENT), in the order read
+};
 
 }  // namespace vdm::vacplan

@@ -19,21 +19,7 @@ const QString kColumns[] = {
     QStringLiteral("RUK_FIO"),   QStringLiteral("UTVERJD_DATE"),
 };
 
-}  // namespace
-
-const QStringList& monthNames() {
-    static const QStringList names = {
-        QStringLiteral("Январь"), QStringLiteral("Февраль"), QStringLiteral("Март"),     QStringLiteral("Апрель"),
-        QStringLiteral("Май"),    QStringLiteral("Июнь"),    QStringLiteral("Июль"),     QStringLiteral("Август"),
-        QStringLiteral("Сентябрь"), QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"), QStringLiteral("Декабрь"),
-    };
-    return names;
-}
-
-std::optional<ScheduleHeader> loadScheduleHeader(db::Database& db, int scheduleId) {
-    const db::Rows rows = db.query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=?"), {scheduleId});
-    if (rows.empty()) return std::nullopt;
-    const db::Row& r = rows.first();
+ScheduleHeader headerFromRow(const db::Row& r) {
     ScheduleHeader h;
     h.id = r[u"ID"].toInt();
     h.orgId = r[u"ORG_ID"].toInt();
@@ -51,6 +37,23 @@ std::optional<ScheduleHeader> loadScheduleHeader(db::Database& db, int scheduleI
     h.profNum = r[u"PROF_NUM"].toString();
     h.profDate = r[u"PROF_DATE"].toDate();
     return h;
+}
+
+}  // namespace
+
+const QStringList& monthNames() {
+    static const QStringList names = {
+        QStringLiteral("Январь"), QStringLiteral("Февраль"), QStringLiteral("Март"),     QStringLiteral("Апрель"),
+        QStringLiteral("Май"),    QStringLiteral("Июнь"),    QStringLiteral("Июль"),     QStringLiteral("Август"),
+        QStringLiteral("Сентябрь"), QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"), QStringLiteral("Декабрь"),
+    };
+    return names;
+}
+
+std::optional<ScheduleHeader> loadScheduleHeader(db::Database& db, int scheduleId) {
+    const db::Rows rows = db.query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=?"), {scheduleId});
+    if (rows.empty()) return std::nullopt;
+    return headerFromRow(rows.first());
 }
 
 std::optional<OrgRequisites> loadOrgRequisites(db::Database& db, int orgId, int fullOrgNameMode) {
@@ -102,18 +105,30 @@ int insertScheduleHeader(db::Database& db, const ScheduleHeader& header) {
     });
 }
 
-void updateScheduleHeader(db::Database& db, const ScheduleHeader& header) {
+SaveOutcome updateScheduleHeader(db::Database& db, const ScheduleHeader& loaded, const ScheduleHeader& edited) {
+    const db::Params before = columnValues(loaded);
+    const db::Params after = columnValues(edited);
     QStringList assignments;
-    for (const QString& c : kColumns) assignments << c + QStringLiteral("=?");
-    const QString sql =
-        QStringLiteral("UPDATE OTP_GRAF_H SET ") + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID=?");
-    db::Params params = columnValues(header);
-    params.emplace_back(header.id);
-    db.change([&](db::WriteUnit& unit) {
-        if (unit.execute(sql, params) == 0)
+    db::Params params;
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+        if (after[i] == before[i]) continue;
+        assignments << kColumns[i] + QStringLiteral("=?");
+        params.push_back(after[i]);
+    }
+    params.emplace_back(edited.id);
+    return db.change([&](db::WriteUnit& unit) {
+        const db::Rows stored =
+            unit.query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=? WITH LOCK"), {edited.id});
+        if (stored.empty())
             throw db::DbError(db::ErrorKind::General,
                               QStringLiteral("График отпусков (ID %1) не найден: его удалил другой пользователь.")
-                                  .arg(header.id));
+                                  .arg(edited.id));
+        if (headerFromRow(stored.first()) != loaded) return SaveOutcome::ChangedMeanwhile;
+        if (!assignments.isEmpty())
+            unit.execute(QStringLiteral("UPDATE OTP_GRAF_H SET ") + assignments.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE ID=?"),
+                         params);
+        return SaveOutcome::Saved;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/db/Database.h"
+#include "vacplan/data/SaveOutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -28,6 +29,8 @@ struct ScheduleHeader {
     QString kadrFio;
     QString profNum;
     QDate profDate;
+
+    bool operator==(const ScheduleHeader&) const = default;
 };
 
 // The month list of the header editor, "Январь" … "Декабрь".
@@ -65,10 +68,14 @@ QString headerCheckMessage(HeaderCheck check);
 // ignored) and returns the key. Empty dates are stored as NULL.
 int insertScheduleHeader(db::Database& db, const ScheduleHeader& header);
 
-// Writes the fifteen columns of the header with header.id. An empty date
-// stores NULL, so a date entered by mistake can be removed. Throws DbError
-// when no header has that ID any more.
-void updateScheduleHeader(db::Database& db, const ScheduleHeader& header);
+// Saves the header `edited.id` that an editor loaded as `loaded`: writes the
+// columns whose value the user changed (an empty date stores NULL, so a date
+// entered by mistake can be removed; a column left as loaded is not written
+// at all). Written only while the stored header still equals `loaded`,
+// checked under a lock in the same change; else nothing is written and the
+// result is ChangedMeanwhile. Throws DbError when no header has that ID any
+// more or another user holds it.
+SaveOutcome updateScheduleHeader(db::Database& db, const ScheduleHeader& loaded, const ScheduleHeader& edited);
 
 // Deletes the schedule's rows and its header in one change: both or neither.
 void deleteSchedule(db::Database& db, int scheduleId);

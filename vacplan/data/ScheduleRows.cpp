@@ -33,6 +33,12 @@ db::Rows loadScheduleRows(db::Database& db, int scheduleId, const RowFilter& fil
     return db::Rows(std::make_shared<db::Columns>(all.columnNames()), std::move(kept));
 }
 
+std::optional<db::Row> loadScheduleRow(db::Database& db, int rowId) {
+    const db::Rows rows = db.query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=?"), {rowId});
+    if (rows.empty()) return std::nullopt;
+    return rows.first();
+}
+
 void deleteScheduleRow(db::Database& db, int rowId) {
     db.execute(QStringLiteral("DELETE FROM OTP_GRAF_STR WHERE ID=?"), {rowId});
 }

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace vdm::vacplan {
 
 // The filters of the rows workspace; either, both or neither may be set.
@@ -15,6 +17,9 @@ struct RowFilter {
 // The rows (all columns of OTP_GRAF_STR) of one schedule that pass the
 // filter, in the database's order.
 db::Rows loadScheduleRows(db::Database& db, int scheduleId, const RowFilter& filter = {});
+
+// One row (all columns of OTP_GRAF_STR) as it is stored now; nullopt when it is gone.
+std::optional<db::Row> loadScheduleRow(db::Database& db, int rowId);
 
 // Deletes one row of a schedule.
 void deleteScheduleRow(db::Database& db, int rowId);

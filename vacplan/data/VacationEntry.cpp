@@ -18,17 +18,23 @@ VacationEntry vacationEntryFromRow(const db::Row& row) {
     return e;
 }
 
-void saveVacationEntry(db::Database& db, int rowId, const VacationEntry& e) {
-    db.change([&](db::WriteUnit& unit) {
-        const unsigned changed = unit.execute(
+SaveOutcome saveVacationEntry(db::Database& db, int rowId, const VacationEntry& loaded, const VacationEntry& e) {
+    return db.change([&](db::WriteUnit& unit) {
+        const db::Rows stored = unit.query(
+            QStringLiteral("SELECT COUNT_DAY, DAY_OSN, DAY_DOP, PLAN_DATE, FAKT_DATE, DOP_DATE, PERENOS_DOC, "
+                           "PERENOS_DATE, COMMENT FROM OTP_GRAF_STR WHERE ID=? WITH LOCK"),
+            {rowId});
+        if (stored.empty())
+            throw db::DbError(db::ErrorKind::General,
+                              QStringLiteral("Запись графика отпусков (ID %1) не найдена: её удалил другой пользователь.")
+                                  .arg(rowId));
+        if (vacationEntryFromRow(stored.first()) != loaded) return SaveOutcome::ChangedMeanwhile;
+        unit.execute(
             QStringLiteral("UPDATE OTP_GRAF_STR SET COUNT_DAY=?, DAY_OSN=?, DAY_DOP=?, PLAN_DATE=?, FAKT_DATE=?, "
                            "PERENOS_DATE=?, DOP_DATE=?, PERENOS_DOC=?, COMMENT=? WHERE ID=?"),
             {e.countDay, e.dayOsn, e.dayDop, e.planDate, e.faktDate, e.perenosDate, e.dopDate, e.perenosDoc,
              e.comment, rowId});
-        if (changed == 0)
-            throw db::DbError(db::ErrorKind::General,
-                              QStringLiteral("Запись графика отпусков (ID %1) не найдена: её удалил другой пользователь.")
-                                  .arg(rowId));
+        return SaveOutcome::Saved;
     });
 }
 

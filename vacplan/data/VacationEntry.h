@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/db/Database.h"
+#include "vacplan/data/SaveOutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -20,6 +21,8 @@ struct VacationEntry {
     QString perenosDoc;   // PERENOS_DOC, "Основание перенесения отпуска"
     QDate perenosDate;    // PERENOS_DATE, "Дата предполагаемого отпуска"
     QString comment;      // COMMENT, "Примечание"
+
+    bool operator==(const VacationEntry&) const = default;
 };
 
 // What the editor shows for a row of the rows workspace (loadScheduleRows):
@@ -28,8 +31,11 @@ VacationEntry vacationEntryFromRow(const db::Row& row);
 
 // "Сохранить": one UPDATE of the nine columns of row `rowId`. Numbers as
 // given (no limits, no sums checked), an empty date stores NULL, texts are
-// stored as typed. Throws DbError when the row is gone.
-void saveVacationEntry(db::Database& db, int rowId, const VacationEntry& entry);
+// stored as typed. Written only while the row still holds `loaded` (what the
+// editor showed when it opened), checked under a lock in the same change;
+// else nothing is written and the result is ChangedMeanwhile. Throws DbError
+// when the row is gone or another user holds it.
+SaveOutcome saveVacationEntry(db::Database& db, int rowId, const VacationEntry& loaded, const VacationEntry& entry);
 
 // The "..." list: the employee's vacation orders (DOCH types 4 and 33 whose
 // row grants main days, OTP_OSN_DAY > 0), one caption each, in the database's

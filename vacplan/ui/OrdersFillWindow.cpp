@@ -1,6 +1,7 @@
 #include "vacplan/ui/OrdersFillWindow.h"
 
 #include "vacplan/data/OrdersFill.h"
+#include "vacplan/ui/DateInput.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
 #include "common/db/DbError.h"
@@ -69,6 +70,8 @@ OrdersFillWindow::OrdersFillWindow(VacplanWindows& windows)
     connect(refreshButton, &QToolButton::clicked, this, guard([this] { refreshOrders(); }));
     connect(chooseButton, &QToolButton::clicked, this, guard([this] { fillSchedule(); }));
     connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
+    for (ui::DateField* field : {periodStartField, periodEndField})
+        connect(field, &QLineEdit::textChanged, this, [this] { periodEdited(); });
 }
 
 void OrdersFillWindow::setPeriodFor(const QString& forYear) {
@@ -82,18 +85,39 @@ void OrdersFillWindow::setPeriodFor(const QString& forYear) {
 }
 
 void OrdersFillWindow::refreshOrders() {
-    if (!periodStartField->hasDate() || !periodEndField->hasDate()) {
+    auto blank = [](const ui::DateField* field) { return !field->hasDate() && !holdsNoDate(*field); };
+    if (blank(periodStartField) || blank(periodEndField)) {
         windows_.messageWindow->showMessage(QStringLiteral("Не задан период!"));
         return;
     }
+    if (!dateFieldsHoldDates({{periodStartField, QStringLiteral("Период с")}, {periodEndField, QStringLiteral("по")}},
+                             *windows_.messageWindow)) {
+        showOrders(db::Rows());
+        return;
+    }
     const ScheduleWorkspace& main = *windows_.workspace;
-    ordersGrid->setRows(
-        loadVacationOrders(windows_.workspace->db(), main.CurrentOrgID, periodStartField->date(), periodEndField->date()));
+    const QDate from = periodStartField->date();
+    const QDate to = periodEndField->date();
+    db::Rows orders = loadVacationOrders(windows_.workspace->db(), main.CurrentOrgID, from, to);
+    listedFrom_ = from;
+    listedTo_ = to;
+    showOrders(std::move(orders));
+}
+
+void OrdersFillWindow::showOrders(db::Rows orders) {
+    if (orders.empty()) listedFrom_ = listedTo_ = QDate();
+    ordersGrid->setRows(std::move(orders));
     ordersGrid->setFooterText(QStringLiteral("ФИО: %1").arg(ordersGrid->rows().size()));
 }
 
+void OrdersFillWindow::periodEdited() {
+    if (ordersGrid->rows().empty()) return;
+    if (periodStartField->date() != listedFrom_ || periodEndField->date() != listedTo_) showOrders(db::Rows());
+}
+
 void OrdersFillWindow::fillSchedule() {
-    if (ordersGrid->rows().empty() || ScheduleID == 0) return;
+    // A view-only user changes no schedule (the button is locked for them too).
+    if (ordersGrid->rows().empty() || ScheduleID == 0 || windows_.workspace->ViewOnly == 1) return;
     fillScheduleFromOrders(windows_.workspace->db(), ScheduleID, ordersGrid->rows());
     accept();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/db/Rows.h"
 #include "common/ui/ModuleWindow.h"
+
+#include <QDate>
 
 class QToolButton;
 
@@ -35,6 +38,14 @@ public:
 private:
     void refreshOrders();
     void fillSchedule();
+    void periodEdited();
+    void showOrders(db::Rows orders);
+
+    // The period the listed orders belong to. The list is emptied as soon as
+    // the period fields show another one, so that "Выбрать/Создать" only ever
+    // adds the orders of the period shown.
+    QDate listedFrom_;
+    QDate listedTo_;
 
     VacplanWindows& windows_;
 };

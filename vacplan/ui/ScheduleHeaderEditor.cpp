@@ -2,6 +2,7 @@
 
 #include "common/frame/ModuleApi.h"
 #include "vacplan/data/ScheduleHeader.h"
+#include "vacplan/ui/DateInput.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
 #include "common/frame/ErrorReporter.h"
@@ -23,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace vdm::vacplan {
 namespace {
 
@@ -42,7 +45,8 @@ ScheduleHeaderEditor::ScheduleHeaderEditor(VacplanWindows& windows)
     monthRadio = ui::named(new QRadioButton(QStringLiteral("На месяц"), this), "cxRadioButton2");
     yearRadio->setChecked(true);
     yearSpin = ui::named(new QSpinBox(this), "cxSpinEdit1");
-    yearSpin->setRange(0, 9999);
+    // The year has no limits: whatever number a schedule holds is shown as it is.
+    yearSpin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     monthBox = ui::named(new QComboBox(this), "cxComboBox1");
     monthBox->addItems(monthNames());
     approvedDateField = ui::named(new ui::DateField(this), "cxDateEdit2");
@@ -108,26 +112,39 @@ void ScheduleHeaderEditor::FormShow() {
         yearRadio->setChecked(true);
         return;
     }
-    const auto header = loadScheduleHeader(main.db(), EditedScheduleID);
-    if (!header) return;
-    organizationEdit->setText(header->orgName);
-    RequisitesOrgID = header->rekvOrgId;
-    directorPositionEdit->setText(header->rukDoljn);
-    directorNameEdit->setText(header->rukFio);
-    hrHeadPositionEdit->setText(header->kadrDoljn);
-    hrHeadNameEdit->setText(header->kadrFio);
-    numberEdit->setText(header->docNum);
-    approvalOrderNumberEdit->setText(header->profNum);
-    compiledDateField->setDate(header->docDate);
-    approvedDateField->setDate(header->utverjdDate);
-    approvalOrderDateField->setDate(header->profDate);
-    if (header->isYear == 1) {
+    if (const auto header = loadScheduleHeader(main.db(), EditedScheduleID)) showHeader(*header);
+}
+
+void ScheduleHeaderEditor::showHeader(const ScheduleHeader& header) {
+    organizationEdit->setText(header.orgName);
+    RequisitesOrgID = header.rekvOrgId;
+    directorPositionEdit->setText(header.rukDoljn);
+    directorNameEdit->setText(header.rukFio);
+    hrHeadPositionEdit->setText(header.kadrDoljn);
+    hrHeadNameEdit->setText(header.kadrFio);
+    numberEdit->setText(header.docNum);
+    approvalOrderNumberEdit->setText(header.profNum);
+    compiledDateField->setDate(header.docDate);
+    approvedDateField->setDate(header.utverjdDate);
+    approvalOrderDateField->setDate(header.profDate);
+    const QString forYear = header.forYear.trimmed();
+    if (header.isYear == 1) {
         monthRadio->setChecked(true);
-        monthBox->setCurrentText(header->forYear);
+        // A month as stored, in whatever letter case; anything else leaves the list as it was.
+        for (int m = 0; m < monthNames().size(); ++m) {
+            if (monthNames()[m].compare(forYear, Qt::CaseInsensitive) == 0) monthBox->setCurrentIndex(m);
+        }
     } else {
         yearRadio->setChecked(true);
-        yearSpin->setValue(header->forYear.toInt());
+        yearSpin->setValue(forYear.toInt());
     }
+    loaded_ = header;
+    loadedPeriod_ = shownPeriod();
+}
+
+ScheduleHeaderEditor::Period ScheduleHeaderEditor::shownPeriod() const {
+    const bool monthly = monthRadio->isChecked();
+    return {monthly, monthly ? monthBox->currentIndex() : yearSpin->value()};
 }
 
 void ScheduleHeaderEditor::takeOrganisation(int orgId) {
@@ -150,6 +167,11 @@ void ScheduleHeaderEditor::pickOrganization() {
 
 void ScheduleHeaderEditor::save() {
     ScheduleWorkspace& main = *windows_.workspace;
+    if (!dateFieldsHoldDates({{compiledDateField, QStringLiteral("Дата составления")},
+                              {approvedDateField, QStringLiteral("Дата утверждения")},
+                              {approvalOrderDateField, QStringLiteral("от (мнение выборного профсоюзного органа)")}},
+                             *windows_.messageWindow))
+        return;
     ScheduleHeader header;
     header.id = EditorMode == Mode::NewSchedule ? 0 : EditedScheduleID;
     header.orgId = main.CurrentOrgID;
@@ -167,6 +189,13 @@ void ScheduleHeaderEditor::save() {
     header.profNum = approvalOrderNumberEdit->text();
     header.profDate = approvalOrderDateField->date();
 
+    const bool editing = EditorMode != Mode::NewSchedule && loaded_;
+    if (editing && shownPeriod() == loadedPeriod_) {
+        // The period was not touched: the schedule keeps it as stored.
+        header.isYear = loaded_->isYear;
+        header.forYear = loaded_->forYear;
+    }
+
     const HeaderCheck check = checkScheduleHeader(header, yearSpin->value());
     if (check != HeaderCheck::Ok) {
         windows_.messageWindow->showMessage(headerCheckMessage(check));
@@ -177,11 +206,20 @@ void ScheduleHeaderEditor::save() {
         focus->setFocus();
         return;
     }
+    SaveOutcome outcome = SaveOutcome::Saved;
     try {
         if (EditorMode == Mode::NewSchedule) EditedScheduleID = insertScheduleHeader(main.db(), header);
-        else updateScheduleHeader(main.db(), header);
+        else outcome = updateScheduleHeader(main.db(), editing ? *loaded_ : header, header);
     } catch (const db::DbError& e) {
         QMessageBox::critical(this, QStringLiteral("Ведомир"), QStringLiteral("DbError : ") + e.message());
+        return;
+    }
+    if (outcome == SaveOutcome::ChangedMeanwhile) {
+        if (const auto current = loadScheduleHeader(main.db(), EditedScheduleID)) showHeader(*current);
+        windows_.messageWindow->showMessage(
+            QStringLiteral("Не удалось сохранить график отпусков: пока он был открыт, его изменил другой "
+                           "пользователь. Показаны его текущие значения; внесите свои изменения заново."));
+        numberEdit->setFocus();
         return;
     }
     accept();
@@ -194,6 +232,7 @@ void ScheduleHeaderEditor::done(int result) {
         field->clear();
     yearSpin->setValue(0);
     RequisitesOrgID = 0;
+    loaded_.reset();
     ModuleWindow::done(result);
 }
 

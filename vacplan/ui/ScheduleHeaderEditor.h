@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/ui/ModuleWindow.h"
+#include "vacplan/data/ScheduleHeader.h"
+
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -52,9 +55,24 @@ protected:
 
 private:
     void FormShow() override;
+    void showHeader(const ScheduleHeader& header);
     void pickOrganization();
     void save();
     void takeOrganisation(int orgId);
+
+    // What the period controls say: "На месяц" chosen, and the month for a
+    // monthly schedule or the year for a yearly one (the other control does
+    // not count).
+    struct Period {
+        bool monthly = false;
+        int yearOrMonth = 0;
+        bool operator==(const Period&) const = default;
+    };
+    Period shownPeriod() const;
+
+    // The header as the editor loaded it (edit mode), and its period as shown then.
+    std::optional<ScheduleHeader> loaded_;
+    Period loadedPeriod_;
 
     VacplanWindows& windows_;
 };

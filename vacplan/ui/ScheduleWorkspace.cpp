@@ -5,6 +5,8 @@
 #include "common/data/DateFormat.h"
 #include "vacplan/ui/GridColumns.h"
 #include "common/frame/ModuleApi.h"
+#include "vacplan/data/ExportTemplate.h"
+#include "vacplan/data/ScheduleExport.h"
 #include "vacplan/data/ScheduleHeader.h"
 #include "vacplan/data/ScheduleList.h"
 #include "vacplan/data/ScheduleRows.h"
@@ -26,22 +28,28 @@
 #include "vacplan/ui/VacplanWindows.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/HelpTopics.h"
+#include "common/frame/HostFolder.h"
 #include "common/ui/MessageWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QProgressDialog>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vdm::vacplan {
@@ -59,6 +67,19 @@ ui::FilterGrid* grid(QWidget* parent, const QString& name, const QList<ui::Filte
     return g;
 }
 
+// The user stopped an export in its progress window.
+struct ExportCancelled {};
+
+// The name the save dialog proposes: "график отпусков № <number> <year>",
+// without the characters a file name cannot hold.
+QString proposedExportName(const QString& docNum, const QString& forYear) {
+    QString name = QStringLiteral("график отпусков № ") + docNum + QLatin1Char(' ') + forYear;
+    for (QChar& c : name) {
+        if (QStringLiteral("\\/:*?\"<>|").contains(c)) c = QLatin1Char('_');
+    }
+    return name;
+}
+
 
 }  // namespace
 
@@ -66,6 +87,7 @@ ScheduleWorkspace::ScheduleWorkspace(VacplanWindows& windows)
     : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("График отпусков")),
       connection(kBuiltInDatabase),
       windows_(windows) {
+    openDocument = &QDesktopServices::openUrl;
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(1280, 760);
 
@@ -213,10 +235,14 @@ void ScheduleWorkspace::lockForViewOnly() {
                                                             editRowButton, editScheduleButton}) {
         control->setEnabled(false);
     }
-    // The context menu's changing items are locked like their buttons.
-    for (QAction* item : {notificationAction, createOrderAction, deleteRowAction, deleteAllRowsAction}) item->setEnabled(false);
+    // The context menu's changing items are locked like their buttons; an
+    // order document changes no schedule, so "Создать приказ об отпуске"
+    // stays open here as on the toolbar.
+    for (QAction* item : {notificationAction, deleteRowAction, deleteAllRowsAction}) item->setEnabled(false);
     windows_.headerEditor->saveButton->setEnabled(false);
     windows_.entryEditor->saveButton->setEnabled(false);
+    // The orders window still lists orders, but adds no rows.
+    windows_.ordersWindow->chooseButton->setEnabled(false);
 }
 
 void ScheduleWorkspace::connectHandlers() {
@@ -245,6 +271,7 @@ void ScheduleWorkspace::connectHandlers() {
     onTrigger(addDepartmentAction, &ScheduleWorkspace::addDepartmentBranch);
     onTrigger(deleteAllRowsAction, &ScheduleWorkspace::deleteAllRows);
     onTrigger(importAction, &ScheduleWorkspace::importFromExcel);
+    onTrigger(exportAction, &ScheduleWorkspace::exportRows);
     onTrigger(editRowAction, &ScheduleWorkspace::editRow);
     onTrigger(notificationAction, &ScheduleWorkspace::requestNotification);
     onTrigger(createOrderAction, &ScheduleWorkspace::requestOrder);
@@ -308,12 +335,13 @@ void ScheduleWorkspace::confirmAndDeleteSchedule() {
     } catch (const db::DbError&) {
         windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить график отпусков!"));
     }
+    // The pane shows the schedule that is current now, or nothing when none is left.
     {
         const QSignalBlocker quiet(scheduleGrid);
         ReloadSchedules();
     }
-    // The rows stay empty until the user picks a schedule again.
-    rowsGrid->setRows(db::Rows());
+    if (CurrentScheduleID() == 0) rowsGrid->setRows(db::Rows());
+    ReloadRows();
 }
 
 void ScheduleWorkspace::pickFilterEmployee() {
@@ -459,6 +487,66 @@ void ScheduleWorkspace::importFromExcel() {
     if (id == 0) return;
     windows_.importWindow->ScheduleID = id;
     windows_.importWindow->showModal();
+}
+
+void ScheduleWorkspace::exportRows() {
+    // The rows the rows query holds under the employee and position filters;
+    // the grid's filter row plays no part.
+    const db::Rows rows = rowsGrid->rows();
+    if (rows.empty()) {
+        windows_.messageWindow->showMessage(QStringLiteral("Нет записей для экспорта!"));
+        return;
+    }
+    const db::Row* schedule = scheduleGrid->currentRow();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("MS Excel (*.xls)"));
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(proposedExportName(schedule ? (*schedule)[u"DOC_NUM"].toString() : QString(),
+                                         schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString target = exportTargetPath(dialog.selectedFiles().first());
+
+    QProgressDialog progress(QStringLiteral("Экспорт графика отпусков..."), QStringLiteral("Отмена"), 0, rows.size(),
+                             this);
+    progress.setObjectName(QStringLiteral("ExportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    auto finishProgress = [&progress] {
+        progress.hide();
+        progress.reset();  // also stops its timer, so that it cannot show up later
+    };
+    try {
+        exportSchedule(hostFile(kExportTemplateFile), target, rows, [&](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            if (progress.wasCanceled() && done < total) throw ExportCancelled{};
+        });
+    } catch (const ExportCancelled&) {
+        finishProgress();
+        return;  // nothing was written
+    } catch (const ExportError& e) {
+        finishProgress();
+        windows_.messageWindow->showMessage(e.message());
+        return;
+    }
+    progress.hide();
+    rowsGrid->setCurrentIndex(rows.size() - 1);  // the last exported row, as after walking the rows
+    openDocument(QUrl::fromLocalFile(target));
+    finishProgress();
+    windows_.messageWindow->showMessage(QStringLiteral("Экспорт завершен!"));
+}
+
+void ScheduleWorkspace::keyPressEvent(QKeyEvent* event) {
+    // Escape does not end the run: only "Выход" and the close box do.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    ModuleWindow::keyPressEvent(event);
 }
 
 void ScheduleWorkspace::ShowHelpTopic(const QString& topic) { 

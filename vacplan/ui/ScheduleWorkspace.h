@@ -4,6 +4,7 @@
 #include "common/ui/ModuleWindow.h"
 
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -13,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 class QToolButton;
+class QUrl;
 
 namespace vdm::ui {
 class FilterGrid;
@@ -46,6 +48,10 @@ public:
     QList<int> ShtatFilterIDs;
     void ReloadSchedules();
     void ReloadRows();
+
+    // Opens an exported file with the desktop's spreadsheet program
+    // (QDesktopServices::openUrl); tests put their own here.
+    std::function<bool(const QUrl&)> openDocument;
 
     // Left pane: the schedule list.
     QToolButton* newScheduleButton;      // "Новый"
@@ -86,6 +92,9 @@ public:
     QPushButton* checkButton;     // "Проверка"
     QPushButton* exitButton;      // "Выход"
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildLeftPane(QWidget* pane);
     void buildRightPane();
@@ -114,6 +123,7 @@ private:
     void checkSchedule();
     void fillFromOrders();
     void importFromExcel();
+    void exportRows();
     void editSchedule(bool reselect);
     template <class AddWindow>
     void showAddWindow(AddWindow& window);

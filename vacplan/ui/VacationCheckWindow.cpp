@@ -34,8 +34,13 @@ VacationCheckWindow::VacationCheckWindow(VacplanWindows& windows)
 void VacationCheckWindow::FormShow() {
     reportEdit->clear();
     ScheduleWorkspace& main = *windows_.workspace;
-    reportEdit->setPlainText(checkSimultaneousVacations(main.db(), main.CurrentOrgID, CheckScheduleID)
-                                  .join(QLatin1Char('\n')));
+    VacationCheckReport report = checkSimultaneousVacations(main.db(), main.CurrentOrgID, CheckScheduleID);
+    if (!report.error.isEmpty()) {
+        // What was checked stays in view, followed by the reason it stopped.
+        report.lines << QStringLiteral("Проверка прервана из-за ошибки базы данных:") << report.error;
+        logError(report.error);
+    }
+    reportEdit->setPlainText(report.lines.join(QLatin1Char('\n')));
 }
 
 void VacationCheckWindow::copyReport() {

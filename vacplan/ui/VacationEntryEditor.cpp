@@ -1,7 +1,10 @@
 #include "vacplan/ui/VacationEntryEditor.h"
 
 #include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/data/SaveFailure.h"
+#include "vacplan/data/ScheduleRows.h"
 #include "vacplan/data/VacationEntry.h"
+#include "vacplan/ui/DateInput.h"
 #include "vacplan/ui/VacplanWindows.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
@@ -93,6 +96,7 @@ void VacationEntryEditor::setRow(const db::Row& row) {
     positionLabel->setText(row[u"DOLJN"].toString());
     EditedAgentID = row[u"AGENT_ID"].toInt();
     const VacationEntry entry = vacationEntryFromRow(row);
+    loaded_ = entry;
     daysSpin->setValue(entry.countDay);
     mainDaysSpin->setValue(entry.dayOsn);
     extraDaysSpin->setValue(entry.dayDop);
@@ -107,6 +111,12 @@ void VacationEntryEditor::setRow(const db::Row& row) {
 void VacationEntryEditor::FormShow() { daysSpin->setFocus(); }
 
 void VacationEntryEditor::save() {
+    if (!dateFieldsHoldDates({{plannedDateField, QStringLiteral("Запланированная дата")},
+                              {actualDateField, QStringLiteral("Фактическая дата")},
+                              {extraStartDateField, QStringLiteral("Дата начала доп. отпуска")},
+                              {postponedDateField, QStringLiteral("Дата предполагаемого отпуска")}},
+                             *windows_.messageWindow))
+        return;
     VacationEntry entry;
     entry.countDay = daysSpin->value();
     entry.dayOsn = mainDaysSpin->value();
@@ -117,13 +127,28 @@ void VacationEntryEditor::save() {
     entry.perenosDoc = postponementReasonEdit->text();
     entry.perenosDate = postponedDateField->date();
     entry.comment = commentEdit->text();
+    SaveOutcome outcome;
     try {
-        saveVacationEntry(windows_.workspace->db(), EditedRowID, entry);
-    } catch (const db::DbError&) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось сохранить запись графика отпусков!"));
+        outcome = saveVacationEntry(windows_.workspace->db(), EditedRowID, loaded_, entry);
+    } catch (const db::DbError& e) {
+        logError(e.message());
+        windows_.messageWindow->showMessage(QStringLiteral("Не удалось сохранить запись графика отпусков!\n") +
+                                            saveFailureReason(e));
+        return;
+    }
+    if (outcome == SaveOutcome::ChangedMeanwhile) {
+        showCurrentValues();
+        windows_.messageWindow->showMessage(
+            QStringLiteral("Не удалось сохранить запись графика отпусков: пока она была открыта, её изменил другой "
+                           "пользователь. Показаны её текущие значения; внесите свои изменения заново."));
+        daysSpin->setFocus();
         return;
     }
     accept();
+}
+
+void VacationEntryEditor::showCurrentValues() {
+    if (const std::optional<db::Row> row = loadScheduleRow(windows_.workspace->db(), EditedRowID)) setRow(*row);
 }
 
 void VacationEntryEditor::fillOrdersMenu() {

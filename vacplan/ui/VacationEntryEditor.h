@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/ModuleWindow.h"
+#include "vacplan/data/VacationEntry.h"
 
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,8 @@ public:
     int EditedAgentID = 0;  // the row's employee, taken on show
 
     // The row shown: the workspace's current row, handed in before showing.
+    // What it holds is what a save expects to find stored (another user's
+    // change made meanwhile stops the save).
     void setRow(const db::Row& row);
 
     QLabel* nameLabel;
@@ -55,7 +58,10 @@ protected:
 
 private:
     void save();
+    void showCurrentValues();
     void fillOrdersMenu();
+
+    VacationEntry loaded_;
 
     VacplanWindows& windows_;
 };

@@ -1,0 +1,27 @@
+#include "vacplan/ui/DateInput.h"
+
+#include "common/ui/DateField.h"
+#include "common/ui/MessageWindow.h"
+
+namespace vdm::vacplan {
+
+bool holdsNoDate(const ui::DateField& field) {
+    QString typed = field.text();
+    typed.remove(QLatin1Char('.'));
+    if (typed.trimmed().isEmpty()) return false;  // only the mask's dots: an empty field
+    return !field.date().isValid();
+}
+
+bool dateFieldsHoldDates(std::initializer_list<CaptionedDateField> fields, ui::MessageWindow& messages) {
+    for (const CaptionedDateField& f : fields) {
+        if (!holdsNoDate(*f.field)) continue;
+        messages.showMessage(QStringLiteral("В поле «%1» указана несуществующая или неполная дата «%2». "
+                                            "Исправьте дату или очистите поле.")
+                                 .arg(f.caption, f.field->text()));
+        f.field->setFocus();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vdm::vacplan
