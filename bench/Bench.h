@@ -19,7 +19,7 @@ class Context;
 // reference is also printed as a ratio to that raw figure of the same run.
 struct FigureKind {
     QString name;
-    QString reference;  // empty for a raw figure
+    QString reference;    // empty for a raw figure
     double target = 1.0;  // the ratio to stay under
     std::function<double(Context&)> measure;
 };

@@ -1,7 +1,7 @@
 #include "bench/Bench.h"
 
-#include "schema/SchemaScripts.h"
 #include "common/db/DbError.h"
+#include "schema/SchemaScripts.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -47,14 +47,14 @@ void RawAttachment::throwError(const FbException& error) {
 }
 
 ITransaction* RawAttachment::startWriteTransaction() {
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_wait};
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_wait};
     return checked([&] { return attachment_->startTransaction(&status_, sizeof tpb, tpb); });
 }
 
 ITransaction* RawAttachment::startReadTransaction() {
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_nowait};
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_nowait};
     return checked([&] { return attachment_->startTransaction(&status_, sizeof tpb, tpb); });
 }
 

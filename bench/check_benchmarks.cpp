@@ -7,9 +7,9 @@
 
 #include "bench/Bench.h"
 
+#include "common/db/DbError.h"
 #include "tests/vacplan/PerStatementVacationCheck.h"
 #include "vacplan/data/VacationCheck.h"
-#include "common/db/DbError.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -45,9 +45,8 @@ void fillCheckFixture(db::Database& database) {
         std::vector<int> positions;
         auto position = [&](int parent) {
             const int n = static_cast<int>(positions.size()) + 1;
-            positions.push_back(add(parent, 0, QStringLiteral("Оператор станков %1 разряда (штатная единица № %2)")
-                                                   .arg(n % 6 + 1)
-                                                   .arg(n)));
+            positions.push_back(add(
+                parent, 0, QStringLiteral("Оператор станков %1 разряда (штатная единица № %2)").arg(n % 6 + 1).arg(n)));
             return positions.back();
         };
         for (int i = 0; i < 25; ++i) {

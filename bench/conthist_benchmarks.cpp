@@ -4,9 +4,9 @@
 
 #include "bench/Bench.h"
 
-#include "conthist/data/FileStore.h"
 #include "common/db/BlobStream.h"
 #include "common/db/DbError.h"
+#include "conthist/data/FileStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,8 +28,8 @@ QByteArray fileContent() {
 }
 
 void checkStoredSize(db::Database& database, int id) {
-    const db::Rows rows = database.query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID = ?"), {id},
-                                         db::BlobColumns::Ids);
+    const db::Rows rows =
+        database.query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID = ?"), {id}, db::BlobColumns::Ids);
     if (rows.empty() || database.openBlob(rows.first().at(0).toBlobId()).size() != kFileBytes)
         throw db::DbError(db::ErrorKind::General, QStringLiteral("the stored file is incomplete"));
 }

@@ -3,10 +3,10 @@
 
 #include "bench/Bench.h"
 
+#include "common/db/DbError.h"
 #include "vacplan/data/ExportTemplate.h"
 #include "vacplan/data/ScheduleExport.h"
 #include "vacplan/data/ScheduleRows.h"
-#include "common/db/DbError.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -25,9 +25,8 @@ void fillExportRows(db::Database& database) {
         for (int i = 0; i < kScheduleRows; ++i) {
             insert.execute({1000 + i % 500, 5000 + i, QStringLiteral("Отдел кадров"),
                             QStringLiteral("Специалист по кадрам"),
-                            QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i),
-                            QDate(2024, 1, 1).addDays(i % 365), QDate(2024, 2, 1).addDays(i % 300),
-                            QStringLiteral("по заявлению")});
+                            QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i), QDate(2024, 1, 1).addDays(i % 365),
+                            QDate(2024, 2, 1).addDays(i % 300), QStringLiteral("по заявлению")});
         }
     });
 }

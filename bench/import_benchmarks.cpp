@@ -5,13 +5,13 @@
 
 #include "bench/Bench.h"
 
-#include "importexcel/data/HandOver.h"
 #include "common/db/DbError.h"
+#include "importexcel/data/HandOver.h"
 
+#include <xlsxwriter.h>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
-#include <xlsxwriter.h>
 
 #include <QDate>
 #include <QDir>
@@ -31,9 +31,21 @@ QString scheduleWorkbook(Context& context) {
     lxw_format* dateFormat = workbook_add_format(book);
     format_set_num_format(dateFormat, "dd.mm.yyyy");
     lxw_worksheet* sheet = workbook_add_worksheet(book, "График");
-    const char* headers[] = {"ID", "SHTAT_ID", "AGENT_ID", "Подразделение", "Должность", "ФИО",
-                             "Кол-во дней отпуска", "Дней осн", "Дней доп", "План дата", "Фактич дата",
-                             "Дата начала доп отпуска", "Перенесение отпуска", "Перенес отп дата", "Примечание"};
+    const char* headers[] = {"ID",
+                             "SHTAT_ID",
+                             "AGENT_ID",
+                             "Подразделение",
+                             "Должность",
+                             "ФИО",
+                             "Кол-во дней отпуска",
+                             "Дней осн",
+                             "Дней доп",
+                             "План дата",
+                             "Фактич дата",
+                             "Дата начала доп отпуска",
+                             "Перенесение отпуска",
+                             "Перенес отп дата",
+                             "Примечание"};
     for (int c = 0; c < 15; ++c) worksheet_write_string(sheet, 0, c, headers[c], nullptr);
     for (int i = 0; i < kRows; ++i) {
         const int r = i + 1;
@@ -41,9 +53,8 @@ QString scheduleWorkbook(Context& context) {
         worksheet_write_number(sheet, r, 1, 100 + i % 500, nullptr);
         worksheet_write_number(sheet, r, 2, 5000 + i, nullptr);
         worksheet_write_string(sheet, r, 3, QStringLiteral("Цех № %1").arg(i % 20 + 1).toUtf8().constData(), nullptr);
-        worksheet_write_string(sheet, r, 4,
-                               QStringLiteral("Оператор станков %1 разряда").arg(i % 6 + 1).toUtf8().constData(),
-                               nullptr);
+        worksheet_write_string(
+            sheet, r, 4, QStringLiteral("Оператор станков %1 разряда").arg(i % 6 + 1).toUtf8().constData(), nullptr);
         worksheet_write_string(sheet, r, 5,
                                QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i).toUtf8().constData(), nullptr);
         worksheet_write_number(sheet, r, 6, 28, nullptr);

@@ -118,7 +118,8 @@ double readRows(RawAttachment& attachment, ITransaction* transaction) {
     });
     const double ms = timer.nsecsElapsed() / 1e6;
     if (count != kScheduleRows || textBytes == 0)
-        throw db::DbError(db::ErrorKind::General, QStringLiteral("raw_read: %1 rows instead of %2").arg(count).arg(kScheduleRows));
+        throw db::DbError(db::ErrorKind::General,
+                          QStringLiteral("raw_read: %1 rows instead of %2").arg(count).arg(kScheduleRows));
     return ms;
 }
 
@@ -133,7 +134,8 @@ db::ConnectionSettings scheduleRowsDatabase(Context& context) {
 
 double rawInsert(Context& context) {
     RawAttachment attachment(organisationDatabase(context));
-    return context.timeWarm(QStringLiteral("raw_insert"), [&] { return insertRows(attachment, context.newScheduleId()); });
+    return context.timeWarm(QStringLiteral("raw_insert"),
+                            [&] { return insertRows(attachment, context.newScheduleId()); });
 }
 
 double rawRead(Context& context) {
@@ -141,8 +143,9 @@ double rawRead(Context& context) {
     // Like the data layer's read transaction, one for the whole figure.
     ITransaction* transaction = attachment.startReadTransaction();
     double ms = 0;
-    inTransaction(attachment, transaction,
-                  [&] { ms = context.timeWarm(QStringLiteral("raw_read"), [&] { return readRows(attachment, transaction); }); });
+    inTransaction(attachment, transaction, [&] {
+        ms = context.timeWarm(QStringLiteral("raw_read"), [&] { return readRows(attachment, transaction); });
+    });
     return ms;
 }
 

@@ -5,10 +5,10 @@
 
 #include "bench/Bench.h"
 
-#include "vacplan/data/AddEmployees.h"
-#include "vacplan/ui/GridColumns.h"
-#include "vacplan/data/ScheduleRows.h"
 #include "common/db/DbError.h"
+#include "vacplan/data/AddEmployees.h"
+#include "vacplan/data/ScheduleRows.h"
+#include "vacplan/ui/GridColumns.h"
 
 #include <QElapsedTimer>
 
@@ -22,13 +22,14 @@ constexpr int kPositions = 500;
 // with one current placement each.
 void fillOrganisation(db::Database& database) {
     database.change([](db::WriteUnit& unit) {
-        unit.execute(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, ?, ?)"),
-                     {QStringLiteral("Общество с ограниченной ответственностью «Завод»"), QStringLiteral("ООО «Завод»")});
-        db::PreparedStatement shtat = unit.prepare(QStringLiteral(
-            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, FULL_NAME, DOLGN, PODRAZDEL) "
-            "VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));
-        shtat.execute({1, 1, -1, QStringLiteral("ООО «Завод»"), QStringLiteral("ООО «Завод»"), db::Value(),
-                       db::Value()});
+        unit.execute(
+            QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, ?, ?)"),
+            {QStringLiteral("Общество с ограниченной ответственностью «Завод»"), QStringLiteral("ООО «Завод»")});
+        db::PreparedStatement shtat = unit.prepare(
+            QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, FULL_NAME, DOLGN, PODRAZDEL) "
+                           "VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));
+        shtat.execute(
+            {1, 1, -1, QStringLiteral("ООО «Завод»"), QStringLiteral("ООО «Завод»"), db::Value(), db::Value()});
         for (int d = 0; d < 20; ++d) {
             const QString department = QStringLiteral("Цех № %1").arg(d + 1);
             shtat.execute({2 + d, 1, 1, department, department, db::Value(), department});
@@ -41,8 +42,9 @@ void fillOrganisation(db::Database& database) {
         }
         db::PreparedStatement agent = unit.prepare(
             QStringLiteral("INSERT INTO AGENTS (ID, ID_ORG, STATUS, TAB_NUM, KTO_FULL) VALUES (?, 1, 1, ?, ?)"));
-        db::PreparedStatement placement = unit.prepare(QStringLiteral(
-            "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK, START_DATE) VALUES (?, ?, ?, 1, 0, ?)"));
+        db::PreparedStatement placement =
+            unit.prepare(QStringLiteral("INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK, "
+                                        "START_DATE) VALUES (?, ?, ?, 1, 0, ?)"));
         for (int i = 0; i < kEmployees; ++i) {
             const int id = 1000 + i;
             agent.execute({id, QString::number(i + 1),

@@ -35,9 +35,9 @@ QString importSheet(Context& context) {
     using handover::ColumnType;
     handover::Recordset sheet;
     for (const vacplan::ImportColumn& column : vacplan::importColumns()) {
-        const ColumnType type = column.kind == vacplan::ImportColumn::Kind::Text ? ColumnType::String
+        const ColumnType type = column.kind == vacplan::ImportColumn::Kind::Text   ? ColumnType::String
                                 : column.kind == vacplan::ImportColumn::Kind::Date ? ColumnType::DateTime
-                                                                                    : ColumnType::Number;
+                                                                                   : ColumnType::Number;
         sheet.columns.append({column.sheetName, type});
     }
     sheet.rows.reserve(kScheduleRows);
@@ -45,11 +45,10 @@ QString importSheet(Context& context) {
         const QDateTime plan(QDate(2025, 1, 9).addDays(i % 330), QTime(0, 0), Qt::UTC);
         // Rows 1 to 5,000 of the schedule exist (the fill gives them IDs 1, 2, ...).
         const handover::Value id = i < kScheduleRows / 2 ? handover::Value(double(i + 1)) : handover::Value();
-        sheet.rows.append({id, double(100 + i % 500), double(5000 + i),
-                           QStringLiteral("Цех № %1").arg(i % 20 + 1),
+        sheet.rows.append({id, double(100 + i % 500), double(5000 + i), QStringLiteral("Цех № %1").arg(i % 20 + 1),
                            QStringLiteral("Оператор станков %1 разряда").arg(i % 6 + 1),
-                           QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i), 28.0, 28.0,
-                           i % 3 == 0 ? 7.0 : 0.0, plan, i % 2 == 0 ? handover::Value(plan) : handover::Value(),
+                           QStringLiteral("Сотрудникова Мария Ивановна %1").arg(i), 28.0, 28.0, i % 3 == 0 ? 7.0 : 0.0,
+                           plan, i % 2 == 0 ? handover::Value(plan) : handover::Value(),
                            i % 3 == 0 ? handover::Value(plan) : handover::Value(),
                            i % 10 == 0 ? handover::Value(QStringLiteral("Приказ № 15-к")) : handover::Value(),
                            handover::Value(),

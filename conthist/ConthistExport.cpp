@@ -1,9 +1,9 @@
 // The module's one export: one call is one run of an employee's contact history.
 
-#include "conthist/ui/ConthistWindows.h"
-#include "conthist/ui/ContactHistoryWindow.h"
 #include "common/frame/ModuleApi.h"
 #include "common/frame/ModuleRun.h"
+#include "conthist/ui/ContactHistoryWindow.h"
+#include "conthist/ui/ConthistWindows.h"
 
 #include <cstdint>
 

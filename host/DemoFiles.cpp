@@ -69,21 +69,21 @@ void addDemoContactFiles(db::Database& db) {
     const QString application = folder.filePath(QStringLiteral("Заявление о переводе.pdf"));
     writePdf(application, QStringLiteral("Заявление о переводе"),
              {QStringLiteral("Генеральному директору ООО «Вектор-Урал» А.В. Соколову"),
-              QStringLiteral("от бухгалтера Гусевой Ирины Владимировны"), QString(),
-              QStringLiteral("ЗАЯВЛЕНИЕ"),
+              QStringLiteral("от бухгалтера Гусевой Ирины Владимировны"), QString(), QStringLiteral("ЗАЯВЛЕНИЕ"),
               QStringLiteral("Прошу перевести меня с должности бухгалтера на должность ведущего бухгалтера "
                              "бухгалтерии с 1 марта 2025 года."),
               QString(), QStringLiteral("10.02.2025                                        И.В. Гусева")});
-    conthist::storeNewFile(db, {6, kEmployee, 3, QDate(2025, 2, 10), QStringLiteral("Заявление о переводе"),
-                                application});
+    conthist::storeNewFile(db,
+                           {6, kEmployee, 3, QDate(2025, 2, 10), QStringLiteral("Заявление о переводе"), application});
 
     const QString note = folder.filePath(QStringLiteral("Объяснительная.odt"));
-    writeTextDocument(note, QStringLiteral(
-        "<p align=\"right\">Начальнику отдела кадров Е.С. Мироновой<br>от бухгалтера И.В. Гусевой</p>"
-        "<h2 align=\"center\">Объяснительная записка</h2>"
-        "<p>2 сентября 2025 года я отсутствовала на рабочем месте с 14:00 до 16:00, так как сопровождала "
-        "сына в поликлинику. Справка из поликлиники будет представлена.</p>"
-        "<p>03.09.2025 &nbsp;&nbsp;&nbsp; И.В. Гусева</p>"));
+    writeTextDocument(
+        note, QStringLiteral(
+                  "<p align=\"right\">Начальнику отдела кадров Е.С. Мироновой<br>от бухгалтера И.В. Гусевой</p>"
+                  "<h2 align=\"center\">Объяснительная записка</h2>"
+                  "<p>2 сентября 2025 года я отсутствовала на рабочем месте с 14:00 до 16:00, так как сопровождала "
+                  "сына в поликлинику. Справка из поликлиники будет представлена.</p>"
+                  "<p>03.09.2025 &nbsp;&nbsp;&nbsp; И.В. Гусева</p>"));
     conthist::storeNewFile(db, {7, kEmployee, 3, QDate(2025, 9, 3), QStringLiteral("Объяснительная работника"), note});
 
     const QString photo = folder.filePath(QStringLiteral("Фото на пропуск.png"));

@@ -50,17 +50,15 @@ HostWindow::HostWindow(ModuleLoader& loader) : loader_(loader) {
     layout->addWidget(statusLabel);
     resize(560, 260);
 
-    connect(vacplanButton, &QPushButton::clicked, this, guard([this] {
-        loader_.runVacplan(currentUser(), currentOrg());
-    }));
+    connect(vacplanButton, &QPushButton::clicked, this,
+            guard([this] { loader_.runVacplan(currentUser(), currentOrg()); }));
     connect(orgsButton, &QPushButton::clicked, this, guard([this] {
-        const int chosen = loader_.runOrgs(currentUser(), currentOrg());
-        loadLists();
-        selectOrg(chosen);
-    }));
-    connect(conthistButton, &QPushButton::clicked, this, guard([this] {
-        loader_.runConthist(currentUser(), currentOrg(), currentAgent());
-    }));
+                const int chosen = loader_.runOrgs(currentUser(), currentOrg());
+                loadLists();
+                selectOrg(chosen);
+            }));
+    connect(conthistButton, &QPushButton::clicked, this,
+            guard([this] { loader_.runConthist(currentUser(), currentOrg(), currentAgent()); }));
     connect(importButton, &QPushButton::clicked, this, guard([this] { loader_.startImportTool(); }));
     connect(orgBox, &QComboBox::currentIndexChanged, this, guard([this] { loadAgents(); }));
 
@@ -100,7 +98,8 @@ void HostWindow::selectOrg(int orgId) {
 void HostWindow::loadAgents() {
     agentBox->clear();
     if (!connection_.isConnected()) return;
-    for (const ListEntry& agent : loadEmployees(connection_.db(), currentOrg())) agentBox->addItem(agent.name, agent.id);
+    for (const ListEntry& agent : loadEmployees(connection_.db(), currentOrg()))
+        agentBox->addItem(agent.name, agent.id);
 }
 
 }  // namespace vdm::host

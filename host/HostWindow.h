@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/ModuleLoader.h"
 #include "common/frame/ModuleConnection.h"
+#include "host/ModuleLoader.h"
 
 #include <QWidget>
 

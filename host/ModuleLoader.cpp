@@ -22,7 +22,8 @@ void* openModule(const QString& module) {
     const QString path = hostFile(QStringLiteral("lib") + module + QStringLiteral(".so"));
     if (!QFileInfo::exists(path)) fail(QStringLiteral("Модуль %1 не найден: нет файла %2").arg(module, path));
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) fail(QStringLiteral("Не удалось загрузить модуль %1: %2").arg(module, QString::fromLocal8Bit(dlerror())));
+    if (!handle)
+        fail(QStringLiteral("Не удалось загрузить модуль %1: %2").arg(module, QString::fromLocal8Bit(dlerror())));
     loaded.insert(module, handle);
     return handle;
 }
@@ -33,8 +34,7 @@ void* ModuleLoader::resolve(const QString& module, const char* function) {
     void* handle = openModule(module);
     dlerror();
     void* symbol = dlsym(handle, function);
-    if (!symbol)
-        fail(QStringLiteral("В модуле %1 нет функции %2").arg(module, QString::fromLatin1(function)));
+    if (!symbol) fail(QStringLiteral("В модуле %1 нет функции %2").arg(module, QString::fromLatin1(function)));
     return symbol;
 }
 

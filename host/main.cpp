@@ -11,10 +11,10 @@
 // ended the program. Without a screen (QT_QPA_PLATFORM=offscreen) the host's
 // own errors go to standard error instead of message boxes nobody could close.
 
-#include "host/HostWindow.h"
-#include "host/ModuleLoader.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/TerminationSignals.h"
+#include "host/HostWindow.h"
+#include "host/ModuleLoader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,10 +34,14 @@ int runModuleDirectly(vdm::host::ModuleLoader& loader, const QString& module, in
         return 2;
     }
     try {
-        if (module == QLatin1String("vacplan")) loader.runVacplan(user, org);
-        else if (module == QLatin1String("orgs")) loader.runOrgs(user, org);
-        else if (module == QLatin1String("conthist")) loader.runConthist(user, org, agent);
-        else loader.startImportTool();
+        if (module == QLatin1String("vacplan"))
+            loader.runVacplan(user, org);
+        else if (module == QLatin1String("orgs"))
+            loader.runOrgs(user, org);
+        else if (module == QLatin1String("conthist"))
+            loader.runConthist(user, org, agent);
+        else
+            loader.startImportTool();
     } catch (...) {
         vdm::reportError(vdm::currentExceptionText());
         return 1;
@@ -57,9 +61,12 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("Ведомир"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("module"), QStringLiteral("vacplan, orgs, conthist or import"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("USERS.ID"), QStringLiteral("id"), QStringLiteral("1"));
-    const QCommandLineOption org(QStringLiteral("org"), QStringLiteral("ORGS.ID"), QStringLiteral("id"), QStringLiteral("1"));
-    const QCommandLineOption agent(QStringLiteral("agent"), QStringLiteral("AGENTS.ID"), QStringLiteral("id"), QStringLiteral("0"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("USERS.ID"), QStringLiteral("id"),
+                                  QStringLiteral("1"));
+    const QCommandLineOption org(QStringLiteral("org"), QStringLiteral("ORGS.ID"), QStringLiteral("id"),
+                                 QStringLiteral("1"));
+    const QCommandLineOption agent(QStringLiteral("agent"), QStringLiteral("AGENTS.ID"), QStringLiteral("id"),
+                                   QStringLiteral("0"));
     parser.addOptions({user, org, agent});
     parser.process(app);
 

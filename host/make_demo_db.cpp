@@ -11,15 +11,15 @@
 
 #include "common/db/Database.h"
 #include "common/db/DbError.h"
+#include "common/settings/KeyValueFile.h"
 #include "host/DemoFiles.h"
 #include "schema/SchemaScripts.h"
-#include "common/settings/KeyValueFile.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     const QString hostDir = QCoreApplication::applicationDirPath();
-    const QString dbPath = QFileInfo(args.isEmpty() ? hostDir + QStringLiteral("/data/demo.fdb") : args.first())
-                               .absoluteFilePath();
+    const QString dbPath =
+        QFileInfo(args.isEmpty() ? hostDir + QStringLiteral("/data/demo.fdb") : args.first()).absoluteFilePath();
 
     if (QFileInfo::exists(dbPath) && !force) {
         std::printf("%s already exists\n", dbPath.toLocal8Bit().constData());

@@ -1,12 +1,12 @@
 // The organizations module's exports. One call is one run of the list of
 // organisations; the chosen organisation comes back in the caller's variable.
 
+#include "common/frame/HostExit.h"
+#include "common/frame/ModuleApi.h"
+#include "common/frame/ModuleRun.h"
 #include "orgs/data/ModuleState.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
-#include "common/frame/ModuleApi.h"
-#include "common/frame/HostExit.h"
-#include "common/frame/ModuleRun.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // The module's one export: one call is one run of the vacation schedules.
 
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 #include "common/frame/ModuleApi.h"
 #include "common/frame/ModuleRun.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
 
 #include <cstdint>
 

@@ -15,8 +15,6 @@ inline QDate parseDate(const QString& text) { return QDate::fromString(text.trim
 inline double toDelphiDateTime(const QDate& date) {
     return date.isValid() ? static_cast<double>(date.toJulianDay() - QDate(1899, 12, 30).toJulianDay()) : 0.0;
 }
-inline QDate fromDelphiDateTime(double days) {
-    return QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-}
+inline QDate fromDelphiDateTime(double days) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(days)); }
 
 }  // namespace vdm

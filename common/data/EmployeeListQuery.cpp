@@ -22,14 +22,24 @@ QString agentColumnList(AgentPickerVariant variant) {
 BoundSql agentListSql(const QString& columnList, AgentListMode mode, int orgId) {
     QString condition;
     switch (mode) {
-        case AgentListMode::All: condition = QStringLiteral(" FROM AGENTS WHERE ID_ORG=?"); break;
-        case AgentListMode::Candidates: condition = QStringLiteral(" FROM AGENTS WHERE STATUS=0 AND ID_ORG=?"); break;
-        case AgentListMode::Employees: condition = QStringLiteral(" FROM AGENTS WHERE STATUS=1 AND ID_ORG=?"); break;
-        case AgentListMode::Dismissed: condition = QStringLiteral(" FROM AGENTS WHERE STATUS=-1 AND ID_ORG=?"); break;
+        case AgentListMode::All:
+            condition = QStringLiteral(" FROM AGENTS WHERE ID_ORG=?");
+            break;
+        case AgentListMode::Candidates:
+            condition = QStringLiteral(" FROM AGENTS WHERE STATUS=0 AND ID_ORG=?");
+            break;
+        case AgentListMode::Employees:
+            condition = QStringLiteral(" FROM AGENTS WHERE STATUS=1 AND ID_ORG=?");
+            break;
+        case AgentListMode::Dismissed:
+            condition = QStringLiteral(" FROM AGENTS WHERE STATUS=-1 AND ID_ORG=?");
+            break;
         case AgentListMode::NonStaff:
             condition = QStringLiteral(" FROM AGENTS WHERE CHECK_SHTAT IN (1,2) AND ID_ORG=?");
             break;
-        case AgentListMode::Foreign: condition = QStringLiteral(" FROM AGENTS WHERE INO_WORKER=1 AND ID_ORG=?"); break;
+        case AgentListMode::Foreign:
+            condition = QStringLiteral(" FROM AGENTS WHERE INO_WORKER=1 AND ID_ORG=?");
+            break;
     }
     return {QStringLiteral("SELECT ") + columnList + condition + QStringLiteral(" ORDER BY KTO_FULL"), {orgId}};
 }

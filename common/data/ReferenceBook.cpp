@@ -35,16 +35,17 @@ int saveSprValue(db::Database& db, SprVariant variant, const SprEdit& edit, int 
     return db.change([&](db::WriteUnit& u) {
         if (variant == SprVariant::Organizations && !mayEdit(u.query(kRightSql, {userId}))) throw SprEditDenied();
         if (edit.id != 0) {
-            const unsigned changed = u.execute(
-                QStringLiteral("UPDATE SPR SET SPR_VALUE=?, SPR_CODE=? WHERE ID=?"), {edit.value, edit.code, edit.id});
+            const unsigned changed = u.execute(QStringLiteral("UPDATE SPR SET SPR_VALUE=?, SPR_CODE=? WHERE ID=?"),
+                                               {edit.value, edit.code, edit.id});
             if (changed == 0)
                 throw db::DbError(db::ErrorKind::General,
                                   QStringLiteral("Значение справочника с ID=%1 не найдено").arg(edit.id));
             return edit.id;
         }
         const int id = u.newKey(QStringLiteral("SP_GEN_SPR_ID"));
-        u.execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (?, ?, ?, ?, ?)"),
-                  {id, edit.context, db::Value::textOrNull(edit.contextName), edit.value, edit.code});
+        u.execute(
+            QStringLiteral("INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (?, ?, ?, ?, ?)"),
+            {id, edit.context, db::Value::textOrNull(edit.contextName), edit.value, edit.code});
         return id;
     });
 }
@@ -52,7 +53,8 @@ int saveSprValue(db::Database& db, SprVariant variant, const SprEdit& edit, int 
 QString errorClassName(const std::exception& error) {
     const char* mangled = typeid(error).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     QString name = QString::fromUtf8(status == 0 && demangled ? demangled.get() : mangled);
     const qsizetype colon = name.lastIndexOf(QStringLiteral("::"));
     return colon >= 0 ? name.mid(colon + 2) : name;

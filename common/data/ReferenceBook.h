@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/db/Database.h"
 #include "common/data/ReferenceKinds.h"
+#include "common/db/Database.h"
 
 #include <QString>
 

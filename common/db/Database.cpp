@@ -20,9 +20,9 @@ namespace {
 constexpr long kLockErrors[] = {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout};
 // The server is gone (stopped, the network is down) or has shut the
 // attachment or the database down.
-constexpr long kLostConnectionErrors[] = {isc_network_error, isc_net_read_err,        isc_net_write_err,
-                                          isc_lost_db_connection, isc_conn_lost,   isc_att_shutdown,
-                                          isc_shutdown,       isc_net_server_shutdown};
+constexpr long kLostConnectionErrors[] = {isc_network_error,      isc_net_read_err,       isc_net_write_err,
+                                          isc_lost_db_connection, isc_conn_lost,          isc_att_shutdown,
+                                          isc_shutdown,           isc_net_server_shutdown};
 
 bool hasAnyOf(const std::vector<long>& codes, const auto& wanted) {
     return std::any_of(std::begin(wanted), std::end(wanted),
@@ -68,11 +68,19 @@ std::vector<unsigned char> transactionParameters(IMaster* master, IUtil* util, b
 void releaseSession(Session& s) {
     Status st(s.master);
     if (s.readTransaction) {
-        try { s.readTransaction->commit(&st); } catch (...) { s.readTransaction->release(); }
+        try {
+            s.readTransaction->commit(&st);
+        } catch (...) {
+            s.readTransaction->release();
+        }
         s.readTransaction = nullptr;
     }
     if (s.attachment) {
-        try { s.attachment->detach(&st); } catch (...) { s.attachment->release(); }
+        try {
+            s.attachment->detach(&st);
+        } catch (...) {
+            s.attachment->release();
+        }
         s.attachment = nullptr;
     }
     if (s.provider) {
@@ -90,15 +98,18 @@ void releaseSession(Session& s) {
     QString message = decodeServerText(text).trimmed();
     if (hasAnyOf(codes, kLockErrors)) {
         kind = ErrorKind::LockConflict;
-        message = QStringLiteral("Эти данные сейчас изменяет другой пользователь; изменение не сохранено. "
-                                 "Повторите попытку позже.\n") + message;
+        message = QStringLiteral(
+                      "Эти данные сейчас изменяет другой пользователь; изменение не сохранено. "
+                      "Повторите попытку позже.\n") +
+                  message;
     } else if (kind != ErrorKind::Connection && hasAnyOf(codes, kLostConnectionErrors)) {
         // A connection that was open is lost and the attachment cannot be
         // used any more. The server undoes a change it had not committed; a
         // commit whose answer was lost may have gone through.
         kind = ErrorKind::Connection;
-        message = QStringLiteral("Соединение с базой данных потеряно; последнее действие могло не выполниться. "
-                                 "Подключитесь заново, когда сервер базы данных снова будет доступен.\n") +
+        message = QStringLiteral(
+                      "Соединение с базой данных потеряно; последнее действие могло не выполниться. "
+                      "Подключитесь заново, когда сервер базы данных снова будет доступен.\n") +
                   message;
     }
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
@@ -141,14 +152,17 @@ Database::Database(const ConnectionSettings& settings) : session_(std::make_uniq
     s.provider = s.master->getDispatcher();
     const QString context = QStringLiteral("Не удалось подключиться к базе данных «%1».").arg(settings.database);
     try {
-        translated(s.util, [&] {
-            const auto dpb = connectionParameters(s.util, settings, false);
-            Status st(s.master);
-            s.attachment = s.provider->attachDatabase(&st, utf8Path(settings.database).constData(),
-                                                      static_cast<unsigned>(dpb.size()), dpb.data());
-            const auto tpb = transactionParameters(s.master, s.util, false, 0);
-            s.readTransaction = s.attachment->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
-        }, ErrorKind::Connection, context);
+        translated(
+            s.util,
+            [&] {
+                const auto dpb = connectionParameters(s.util, settings, false);
+                Status st(s.master);
+                s.attachment = s.provider->attachDatabase(&st, utf8Path(settings.database).constData(),
+                                                          static_cast<unsigned>(dpb.size()), dpb.data());
+                const auto tpb = transactionParameters(s.master, s.util, false, 0);
+                s.readTransaction = s.attachment->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
+            },
+            ErrorKind::Connection, context);
     } catch (...) {
         releaseSession(s);
         throw;
@@ -163,13 +177,16 @@ void Database::create(const ConnectionSettings& settings) {
     IProvider* provider = master->getDispatcher();
     const QString context = QStringLiteral("Не удалось создать базу данных «%1».").arg(settings.database);
     try {
-        translated(util, [&] {
-            const auto dpb = connectionParameters(util, settings, true);
-            Status st(master);
-            IAttachment* attachment = provider->createDatabase(&st, utf8Path(settings.database).constData(),
-                                                               static_cast<unsigned>(dpb.size()), dpb.data());
-            attachment->detach(&st);
-        }, ErrorKind::Connection, context);
+        translated(
+            util,
+            [&] {
+                const auto dpb = connectionParameters(util, settings, true);
+                Status st(master);
+                IAttachment* attachment = provider->createDatabase(&st, utf8Path(settings.database).constData(),
+                                                                   static_cast<unsigned>(dpb.size()), dpb.data());
+                attachment->detach(&st);
+            },
+            ErrorKind::Connection, context);
     } catch (...) {
         provider->release();
         throw;
@@ -183,18 +200,25 @@ void Database::drop(const ConnectionSettings& settings) {
     IProvider* provider = master->getDispatcher();
     const QString context = QStringLiteral("Не удалось удалить базу данных «%1».").arg(settings.database);
     try {
-        translated(util, [&] {
-            const auto dpb = connectionParameters(util, settings, false);
-            Status st(master);
-            IAttachment* attachment = provider->attachDatabase(&st, utf8Path(settings.database).constData(),
-                                                               static_cast<unsigned>(dpb.size()), dpb.data());
-            try {
-                attachment->dropDatabase(&st);
-            } catch (...) {
-                try { attachment->detach(&st); } catch (...) { attachment->release(); }
-                throw;
-            }
-        }, ErrorKind::Connection, context);
+        translated(
+            util,
+            [&] {
+                const auto dpb = connectionParameters(util, settings, false);
+                Status st(master);
+                IAttachment* attachment = provider->attachDatabase(&st, utf8Path(settings.database).constData(),
+                                                                   static_cast<unsigned>(dpb.size()), dpb.data());
+                try {
+                    attachment->dropDatabase(&st);
+                } catch (...) {
+                    try {
+                        attachment->detach(&st);
+                    } catch (...) {
+                        attachment->release();
+                    }
+                    throw;
+                }
+            },
+            ErrorKind::Connection, context);
     } catch (...) {
         provider->release();
         throw;
@@ -254,9 +278,7 @@ Rows WriteUnit::query(const QString& sql, const Params& params, BlobColumns blob
     return statement.run(transaction, params);
 }
 
-BlobWriter WriteUnit::createBlob() {
-    return BlobWriter(*database_.session_, static_cast<ITransaction*>(transaction_));
-}
+BlobWriter WriteUnit::createBlob() { return BlobWriter(*database_.session_, static_cast<ITransaction*>(transaction_)); }
 
 BlobReader WriteUnit::openBlob(const BlobId& id) {
     return BlobReader(*database_.session_, static_cast<ITransaction*>(transaction_), id);

@@ -5,11 +5,8 @@
 namespace vdm::db {
 
 DbError::DbError(ErrorKind kind, QString message, std::vector<long> codes)
-    : kind_(kind), message_(std::move(message)), codes_(std::move(codes)),
-      utf8_(message_.toStdString()) {}
+    : kind_(kind), message_(std::move(message)), codes_(std::move(codes)), utf8_(message_.toStdString()) {}
 
-bool DbError::hasCode(long code) const {
-    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
-}
+bool DbError::hasCode(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
 
 }  // namespace vdm::db

@@ -16,8 +16,7 @@ int Columns::indexOf(QStringView name) const {
 const Value& Row::operator[](QStringView column) const {
     const int index = columns_->indexOf(column);
     if (index < 0)
-        throw DbError(ErrorKind::General,
-                      QStringLiteral("В результате запроса нет столбца %1").arg(column.toString()));
+        throw DbError(ErrorKind::General, QStringLiteral("В результате запроса нет столбца %1").arg(column.toString()));
     return values_[static_cast<size_t>(index)];
 }
 

@@ -64,7 +64,10 @@ QStringList splitSqlScript(const QString& script) {
             qsizetype j = i + 1;
             while (j < n) {
                 if (script.at(j) == c) {
-                    if (j + 1 < n && script.at(j + 1) == c) { j += 2; continue; }
+                    if (j + 1 < n && script.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;

@@ -20,12 +20,16 @@ constexpr unsigned kBlobChunk = 32768;
 // (65,540 bytes arrive as 4): such a text is refused before anything is sent.
 constexpr qsizetype kMaxTextFieldBytes = 32765;
 
-template <class T> T load(const unsigned char* p) {
+template <class T>
+T load(const unsigned char* p) {
     T value;
     std::memcpy(&value, p, sizeof value);
     return value;
 }
-template <class T> void store(unsigned char* p, T value) { std::memcpy(p, &value, sizeof value); }
+template <class T>
+void store(unsigned char* p, T value) {
+    std::memcpy(p, &value, sizeof value);
+}
 
 std::int64_t scaleFactor(int digits) {
     std::int64_t f = 1;
@@ -101,14 +105,13 @@ ISC_QUAD writeBlob(Session& s, ITransaction* transaction, const QByteArray& data
 
 }  // namespace
 
-Statement::Statement(Session& session, ITransaction* transaction, const QString& sql)
-    : session_(session), sql_(sql) {
+Statement::Statement(Session& session, ITransaction* transaction, const QString& sql) : session_(session), sql_(sql) {
     const QByteArray text = encodeWin1251(sql);
     translated(session_.util, [&] {
         Status st(session_.master);
-        statement_ = session_.attachment->prepare(&st, transaction, static_cast<unsigned>(text.size()),
-                                                  text.constData(), SQL_DIALECT_V6,
-                                                  IStatement::PREPARE_PREFETCH_METADATA);
+        statement_ =
+            session_.attachment->prepare(&st, transaction, static_cast<unsigned>(text.size()), text.constData(),
+                                         SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
         statementType_ = statement_->getType(&st);
         serverInput_ = statement_->getInputMetadata(&st);
         output_ = statement_->getOutputMetadata(&st);
@@ -157,9 +160,9 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
     Status st(session_.master);
     const unsigned count = serverInput_->getCount(&st);
     if (params.size() != count) {
-        throw DbError(ErrorKind::General,
-                      QStringLiteral("Запросу нужно параметров: %1, передано: %2\n%3")
-                          .arg(count).arg(params.size()).arg(sql_));
+        throw DbError(
+            ErrorKind::General,
+            QStringLiteral("Запросу нужно параметров: %1, передано: %2\n%3").arg(count).arg(params.size()).arg(sql_));
     }
     // Text is encoded up front so that a character Windows-1251 lacks stops
     // the statement before anything is sent.
@@ -167,8 +170,10 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
     std::vector<InputType> wanted(count);
     for (unsigned i = 0; i < count; ++i) {
         const Value& value = params[i];
-        if (auto s = std::get_if<QString>(&value.storage())) encoded[i] = encodeWin1251(*s);
-        else if (auto b = std::get_if<QByteArray>(&value.storage())) encoded[i] = *b;
+        if (auto s = std::get_if<QString>(&value.storage()))
+            encoded[i] = encodeWin1251(*s);
+        else if (auto b = std::get_if<QByteArray>(&value.storage()))
+            encoded[i] = *b;
         InputType server{serverInput_->getType(&st, i) & ~1u, serverInput_->getLength(&st, i),
                          serverInput_->getCharSet(&st, i), serverInput_->getSubType(&st, i),
                          serverInput_->getScale(&st, i)};
@@ -176,7 +181,10 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
             throw DbError(ErrorKind::General,
                           QStringLiteral("Значение параметра № %1 слишком длинное: %2 байт, а текстовое поле "
                                          "базы данных вмещает не больше %3. Запрос не выполнен.\n%4")
-                              .arg(i + 1).arg(encoded[i].size()).arg(kMaxTextFieldBytes).arg(sql_));
+                              .arg(i + 1)
+                              .arg(encoded[i].size())
+                              .arg(kMaxTextFieldBytes)
+                              .arg(sql_));
         }
         wanted[i] = inputTypeFor(value, server, encoded[i]);
     }
@@ -293,39 +301,39 @@ Value Statement::readField(ITransaction* transaction, const Field& f, const unsi
         return Value(decodeWin1251(data, size));
     };
     switch (f.type) {
-    case SQL_VARYING:
-        return text(reinterpret_cast<const char*>(p + 2), load<unsigned short>(p));
-    case SQL_TEXT:
-        return text(reinterpret_cast<const char*>(p), f.length);
-    case SQL_SHORT:
-        return number(load<short>(p));
-    case SQL_LONG:
-        return number(load<ISC_LONG>(p));
-    case SQL_INT64:
-        return number(load<ISC_INT64>(p));
-    case SQL_FLOAT:
-        return Value(static_cast<double>(load<float>(p)));
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return Value(load<double>(p));
-    case SQL_BOOLEAN:
-        return Value(load<unsigned char>(p) ? 1 : 0);
-    case SQL_TYPE_DATE:
-        return Value(QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfIscDateZero));
-    case SQL_TYPE_TIME:
-        return Value(QString(QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(p) / 10))
-                                 .toString(QStringLiteral("hh:mm:ss"))));
-    case SQL_TIMESTAMP:
-        return Value(QDateTime(QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfIscDateZero),
-                               QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(p + 4) / 10))));
-    case SQL_BLOB: {
-        if (readBlobIds_) return Value(blobIdOf(load<ISC_QUAD>(p)));
-        const QByteArray data = readBlob(session_, transaction, load<ISC_QUAD>(p));
-        if (f.subType == isc_blob_text && f.charSet != kCharSetOctets) return Value(decodeWin1251(data));
-        return Value(data);
-    }
-    default:
-        return {};
+        case SQL_VARYING:
+            return text(reinterpret_cast<const char*>(p + 2), load<unsigned short>(p));
+        case SQL_TEXT:
+            return text(reinterpret_cast<const char*>(p), f.length);
+        case SQL_SHORT:
+            return number(load<short>(p));
+        case SQL_LONG:
+            return number(load<ISC_LONG>(p));
+        case SQL_INT64:
+            return number(load<ISC_INT64>(p));
+        case SQL_FLOAT:
+            return Value(static_cast<double>(load<float>(p)));
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return Value(load<double>(p));
+        case SQL_BOOLEAN:
+            return Value(load<unsigned char>(p) ? 1 : 0);
+        case SQL_TYPE_DATE:
+            return Value(QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfIscDateZero));
+        case SQL_TYPE_TIME:
+            return Value(QString(QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(p) / 10))
+                                     .toString(QStringLiteral("hh:mm:ss"))));
+        case SQL_TIMESTAMP:
+            return Value(QDateTime(QDate::fromJulianDay(load<ISC_DATE>(p) + kJulianDayOfIscDateZero),
+                                   QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(p + 4) / 10))));
+        case SQL_BLOB: {
+            if (readBlobIds_) return Value(blobIdOf(load<ISC_QUAD>(p)));
+            const QByteArray data = readBlob(session_, transaction, load<ISC_QUAD>(p));
+            if (f.subType == isc_blob_text && f.charSet != kCharSetOctets) return Value(decodeWin1251(data));
+            return Value(data);
+        }
+        default:
+            return {};
     }
 }
 

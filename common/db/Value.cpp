@@ -13,7 +13,10 @@ std::int64_t powerOfTen(int n) {
     return p;
 }
 
-template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
 
 }  // namespace
 
@@ -33,8 +36,7 @@ Decimal Decimal::fromString(const QString& text, int scale, bool* ok) {
     std::int64_t units = 0;
     if (good) {
         units = whole.toLongLong(&good) * powerOfTen(scale);
-        if (!fraction.isEmpty())
-            units += fraction.toLongLong() * powerOfTen(scale - static_cast<int>(fraction.size()));
+        if (!fraction.isEmpty()) units += fraction.toLongLong() * powerOfTen(scale - static_cast<int>(fraction.size()));
     }
     if (ok) *ok = good;
     return good ? Decimal{negative ? -units : units, scale} : Decimal{0, scale};
@@ -46,8 +48,7 @@ QString Decimal::toString() const {
     const std::int64_t p = powerOfTen(scale);
     const std::uint64_t magnitude = units < 0 ? 0ULL - static_cast<std::uint64_t>(units) : units;
     QString s = QString::number(magnitude / p);
-    if (scale > 0)
-        s += QLatin1Char('.') + QString::number(magnitude % p).rightJustified(scale, QLatin1Char('0'));
+    if (scale > 0) s += QLatin1Char('.') + QString::number(magnitude % p).rightJustified(scale, QLatin1Char('0'));
     return units < 0 ? QLatin1Char('-') + s : s;
 }
 

@@ -36,8 +36,8 @@ struct Decimal {
 // Text is Unicode here; the data layer converts to Windows-1251.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, std::int64_t, double, Decimal, QString, QDate,
-                                 QDateTime, QByteArray, BlobId>;
+    using Storage =
+        std::variant<std::monostate, std::int64_t, double, Decimal, QString, QDate, QDateTime, QByteArray, BlobId>;
 
     Value() = default;  // NULL
     Value(std::nullptr_t) {}
@@ -48,8 +48,12 @@ public:
     Value(Decimal v) : v_(v) {}
     Value(const QString& v) : v_(v) {}
     Value(const char* utf8) : v_(QString::fromUtf8(utf8)) {}
-    Value(const QDate& v) { if (v.isValid()) v_ = v; }
-    Value(const QDateTime& v) { if (v.isValid()) v_ = v; }
+    Value(const QDate& v) {
+        if (v.isValid()) v_ = v;
+    }
+    Value(const QDateTime& v) {
+        if (v.isValid()) v_ = v;
+    }
     Value(const QByteArray& v) : v_(v) {}  // binary data (a blob)
     Value(const BlobId& v) : v_(v) {}      // a blob already stored
 

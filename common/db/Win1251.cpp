@@ -21,8 +21,7 @@ struct Tables {
             const QString decoded = decoder.decode(QByteArrayView(&c, 1));
             char16_t unit = decoded.size() == 1 ? decoded.at(0).unicode() : u'\uFFFD';
             toUnicode[byte] = unit;
-            if (unit != u'\uFFFD')
-                fromUnicode.insert(unit, static_cast<unsigned char>(byte));
+            if (unit != u'\uFFFD') fromUnicode.insert(unit, static_cast<unsigned char>(byte));
         }
     }
 };
@@ -59,10 +58,9 @@ QByteArray encodeWin1251(const QString& text) {
         }
         auto found = t.fromUnicode.constFind(unit);
         if (found == t.fromUnicode.constEnd()) {
-            throw DbError(ErrorKind::Encoding,
-                          QStringLiteral("Символ %1 нельзя сохранить в базе данных: "
-                                         "кодировка Windows-1251 его не содержит.")
-                              .arg(describeCharacter(text, i)));
+            throw DbError(ErrorKind::Encoding, QStringLiteral("Символ %1 нельзя сохранить в базе данных: "
+                                                              "кодировка Windows-1251 его не содержит.")
+                                                   .arg(describeCharacter(text, i)));
         }
         dst[i] = static_cast<char>(found.value());
     }
@@ -73,8 +71,7 @@ QString decodeWin1251(const char* data, qsizetype size) {
     const Tables& t = tables();
     QString out(size, Qt::Uninitialized);
     QChar* dst = out.data();
-    for (qsizetype i = 0; i < size; ++i)
-        dst[i] = QChar(t.toUnicode[static_cast<unsigned char>(data[i])]);
+    for (qsizetype i = 0; i < size; ++i) dst[i] = QChar(t.toUnicode[static_cast<unsigned char>(data[i])]);
     return out;
 }
 

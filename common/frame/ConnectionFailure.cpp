@@ -57,24 +57,28 @@ Failure classify(const QString& database, const db::DbError& error) {
 
 QString advice(Failure failure, const QString& database) {
     switch (failure) {
-    case Failure::FileMissing:
-        return QStringLiteral("Файл базы данных «%1» не найден. ").arg(database) + kCheckPath;
-    case Failure::NotADatabase:
-        return QStringLiteral("Файл «%1» не является базой данных. ").arg(database) + kCheckPath;
-    case Failure::NoPermission:
-        return QStringLiteral("Нет прав на чтение и запись файла базы данных «%1». Обратитесь к администратору.")
-            .arg(database);
-    case Failure::OpenElsewhere:
-        return QStringLiteral("База данных уже открыта другой программой. Для одновременной работы нескольких "
-                              "пользователей нужен сервер Firebird.");
-    case Failure::WrongLogin:
-        return QStringLiteral("Сервер базы данных не принял имя пользователя или пароль. Проверьте параметры "
-                              "user_name и password в файле options.ini.");
-    case Failure::ServerUnreachable:
-        return QStringLiteral("Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен и доступен "
-                              "по сети. ") + kCheckPath;
-    case Failure::Unknown:
-        break;
+        case Failure::FileMissing:
+            return QStringLiteral("Файл базы данных «%1» не найден. ").arg(database) + kCheckPath;
+        case Failure::NotADatabase:
+            return QStringLiteral("Файл «%1» не является базой данных. ").arg(database) + kCheckPath;
+        case Failure::NoPermission:
+            return QStringLiteral("Нет прав на чтение и запись файла базы данных «%1». Обратитесь к администратору.")
+                .arg(database);
+        case Failure::OpenElsewhere:
+            return QStringLiteral(
+                "База данных уже открыта другой программой. Для одновременной работы нескольких "
+                "пользователей нужен сервер Firebird.");
+        case Failure::WrongLogin:
+            return QStringLiteral(
+                "Сервер базы данных не принял имя пользователя или пароль. Проверьте параметры "
+                "user_name и password в файле options.ini.");
+        case Failure::ServerUnreachable:
+            return QStringLiteral(
+                       "Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен и доступен "
+                       "по сети. ") +
+                   kCheckPath;
+        case Failure::Unknown:
+            break;
     }
     return {};
 }
@@ -90,7 +94,9 @@ void checkDatabaseName(const QString& database) {
     if (isWindowsPath(database)) {
         throw db::DbError(db::ErrorKind::Connection,
                           QStringLiteral("Путь к базе данных «%1» записан для Windows и на этом компьютере не "
-                                         "действует. ").arg(database) + kCheckPath);
+                                         "действует. ")
+                                  .arg(database) +
+                              kCheckPath);
     }
 }
 

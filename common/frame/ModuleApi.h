@@ -32,17 +32,16 @@ using ChangeOrgFn = void(std::int32_t user, std::int32_t* org, std::int32_t keep
 using HisModuleFn = void(std::int32_t user, std::int32_t org, std::int32_t* agent);
 
 // print: prints form `form` of the product.
-using PrintDocFn = void(std::int32_t user, std::int32_t org, std::int32_t form, std::int32_t doc1,
-                        std::int32_t doc2, std::int32_t department, std::int32_t a7, std::int32_t a8,
-                        std::int32_t a9, std::int32_t a10, std::int32_t a11);
+using PrintDocFn = void(std::int32_t user, std::int32_t org, std::int32_t form, std::int32_t doc1, std::int32_t doc2,
+                        std::int32_t department, std::int32_t a7, std::int32_t a8, std::int32_t a9, std::int32_t a10,
+                        std::int32_t a11);
 
 // documents: the vacation notification and the vacation order of an employee.
 using CreateUvedomOtpuskFn = void(std::int32_t user, std::int32_t org, std::int32_t agent, std::int32_t shtat,
                                   std::int32_t mainDays, double planDate);
 using CreateDocVacplanFn = void(std::int32_t user, std::int32_t org, std::int32_t agent, std::int32_t shtat,
-                                std::int32_t z1, std::int32_t z2, std::int32_t z3, std::int32_t z4,
-                                std::int32_t z5, std::int32_t mainDays, std::int32_t extraDays,
-                                double actualDate, double extraDate);
+                                std::int32_t z1, std::int32_t z2, std::int32_t z3, std::int32_t z4, std::int32_t z5,
+                                std::int32_t mainDays, std::int32_t extraDays, double actualDate, double extraDate);
 
 // staffcard: opens the employee's card (*agent is not read back).
 using CreateAgentFn = void(std::int32_t user, std::int32_t org, std::int32_t* agent, std::int32_t zero);

@@ -34,8 +34,7 @@ void ModuleConnection::open() {
 }
 
 db::Database& ModuleConnection::db() {
-    if (!db_)
-        throw db::DbError(db::ErrorKind::Connection, QStringLiteral("Нет подключения к базе данных."));
+    if (!db_) throw db::DbError(db::ErrorKind::Connection, QStringLiteral("Нет подключения к базе данных."));
     return *db_;
 }
 

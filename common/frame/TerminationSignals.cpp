@@ -29,8 +29,7 @@ extern "C" void noteTerminationSignal(int signal) {
 
 void quitEveryEventLoop() {
     char bytes[16];
-    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {}
     // exit() ends every event loop of the thread, the nested ones of modal
     // windows included, and makes later ones return at once.
     QCoreApplication::exit(terminationExitCode());

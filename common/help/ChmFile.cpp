@@ -16,15 +16,13 @@ constexpr LONGUINT64 kMaxObjectSize = 64ull * 1024 * 1024;
 constexpr quint16 kSystemDefaultTopic = 2;
 
 quint16 readLe16(const QByteArray& data, qsizetype at) {
-    return static_cast<quint16>(static_cast<unsigned char>(data[at]) |
-                                (static_cast<unsigned char>(data[at + 1]) << 8));
+    return static_cast<quint16>(static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8));
 }
 
 }  // namespace
 
 ChmFile::ChmFile(const QString& path) : path_(path) {
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     handle_ = chm_open(QFile::encodeName(path).constData());
 }
 
@@ -43,52 +41,43 @@ ChmFile& ChmFile::operator=(ChmFile&& other) noexcept {
 }
 
 void ChmFile::close() {
-    if (handle_)
-        chm_close(handle_);
+    if (handle_) chm_close(handle_);
     handle_ = nullptr;
 }
 
 QString ChmFile::normalizePath(const QString& pathInside) {
     QString p = pathInside;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!p.startsWith(QLatin1Char('/')))
-        p.prepend(QLatin1Char('/'));
+    if (!p.startsWith(QLatin1Char('/'))) p.prepend(QLatin1Char('/'));
     return p;
 }
 
 bool ChmFile::contains(const QString& pathInside) const {
-    if (!handle_ || pathInside.isEmpty())
-        return false;
+    if (!handle_ || pathInside.isEmpty()) return false;
     chmUnitInfo ui{};
     const QByteArray name = normalizePath(pathInside).toUtf8();
     return chm_resolve_object(handle_, name.constData(), &ui) == CHM_RESOLVE_SUCCESS;
 }
 
 std::optional<QByteArray> ChmFile::read(const QString& pathInside) const {
-    if (!handle_ || pathInside.isEmpty())
-        return std::nullopt;
+    if (!handle_ || pathInside.isEmpty()) return std::nullopt;
     chmUnitInfo ui{};
     const QByteArray name = normalizePath(pathInside).toUtf8();
-    if (name.size() > CHM_MAX_PATHLEN ||
-        chm_resolve_object(handle_, name.constData(), &ui) != CHM_RESOLVE_SUCCESS)
+    if (name.size() > CHM_MAX_PATHLEN || chm_resolve_object(handle_, name.constData(), &ui) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
-    if (ui.length > kMaxObjectSize)
-        return std::nullopt;
+    if (ui.length > kMaxObjectSize) return std::nullopt;
     QByteArray data(static_cast<qsizetype>(ui.length), Qt::Uninitialized);
-    if (ui.length == 0)
-        return data;
+    if (ui.length == 0) return data;
     const LONGINT64 got = chm_retrieve_object(handle_, &ui, reinterpret_cast<unsigned char*>(data.data()), 0,
                                               static_cast<LONGINT64>(ui.length));
-    if (got != static_cast<LONGINT64>(ui.length))
-        return std::nullopt;
+    if (got != static_cast<LONGINT64>(ui.length)) return std::nullopt;
     return data;
 }
 
 QString ChmFile::defaultTopic() const {
     const QString fallback = QStringLiteral("/index.htm");
     const auto system = read(QStringLiteral("/#SYSTEM"));
-    if (!system)
-        return fallback;
+    if (!system) return fallback;
     // A 4-byte version, then records: code (LE16), length (LE16), data.
     const QByteArray& d = *system;
     qsizetype at = 4;
@@ -96,13 +85,11 @@ QString ChmFile::defaultTopic() const {
         const quint16 code = readLe16(d, at);
         const quint16 length = readLe16(d, at + 2);
         at += 4;
-        if (at + length > d.size())
-            break;
+        if (at + length > d.size()) break;
         if (code == kSystemDefaultTopic) {
             QByteArray topic = d.mid(at, length);
             const qsizetype nul = topic.indexOf('\0');
-            if (nul >= 0)
-                topic.truncate(nul);
+            if (nul >= 0) topic.truncate(nul);
             const QString text = QString::fromUtf8(topic).trimmed();
             return text.isEmpty() ? fallback : normalizePath(text);
         }

@@ -17,14 +17,14 @@ const QString kWindowTitle = QStringLiteral("Справка Ведомир");
 // "ms-its:C:\\x\\Help.chm::/page.htm" and "mk:@MSITStore:...::/page.htm".
 bool isChmStoreUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("ms-its") || scheme == QLatin1String("mk") ||
-           scheme == QLatin1String("its");
+    return scheme == QLatin1String("ms-its") || scheme == QLatin1String("mk") || scheme == QLatin1String("its");
 }
 
 QString notFoundPage(const QString& path) {
-    return QStringLiteral("<html><head><title>Страница не найдена</title></head><body>"
-                          "<h1>Страница не найдена</h1><p>В файле справки нет страницы «%1».</p>"
-                          "</body></html>")
+    return QStringLiteral(
+               "<html><head><title>Страница не найдена</title></head><body>"
+               "<h1>Страница не найдена</h1><p>В файле справки нет страницы «%1».</p>"
+               "</body></html>")
         .arg(path.toHtmlEscaped());
 }
 
@@ -40,22 +40,17 @@ QUrl HelpViewer::resolve(const QUrl& link) const {
     if (isChmStoreUrl(url)) {
         const QString whole = url.toString();
         const qsizetype at = whole.indexOf(QLatin1String("::"));
-        if (at < 0)
-            return link;
+        if (at < 0) return link;
         url = QUrl(whole.mid(at + 2));
     }
-    if (!url.scheme().isEmpty())
-        return url;
-    if (url.path().contains(QLatin1Char('\\')))
-        url.setPath(url.path().replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (!url.scheme().isEmpty()) return url;
+    if (url.path().contains(QLatin1Char('\\'))) url.setPath(url.path().replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (!url.path().startsWith(QLatin1Char('/'))) {
         QUrl base = source();
-        if (base.path().isEmpty())
-            base = QUrl(QStringLiteral("/"));
+        if (base.path().isEmpty()) base = QUrl(QStringLiteral("/"));
         url = base.resolved(url);
     }
-    if (!url.path().startsWith(QLatin1Char('/')))
-        url.setPath(QLatin1Char('/') + url.path());
+    if (!url.path().startsWith(QLatin1Char('/'))) url.setPath(QLatin1Char('/') + url.path());
     return url;
 }
 
@@ -76,8 +71,7 @@ QString HelpViewer::decodeHtml(const QByteArray& page) {
             QStringDecoder decoder(name.constData());
             if (decoder.isValid()) {
                 QString text = decoder.decode(page);
-                if (!decoder.hasError())
-                    return text;
+                if (!decoder.hasError()) return text;
             }
         }
     }
@@ -86,28 +80,24 @@ QString HelpViewer::decodeHtml(const QByteArray& page) {
 
 QVariant HelpViewer::loadResource(int type, const QUrl& name) {
     const QUrl url = resolve(name);
-    if (!url.scheme().isEmpty())
-        return QTextBrowser::loadResource(type, url);
+    if (!url.scheme().isEmpty()) return QTextBrowser::loadResource(type, url);
     const QString path = url.path();
     const std::optional<QByteArray> data = chm_.read(path);
     switch (type) {
-    case QTextDocument::HtmlResource:
-        return data ? decodeHtml(*data) : notFoundPage(path);
-    case QTextDocument::StyleSheetResource:
-        if (!data)
-            return {};
-        return QString(QStringDecoder(QStringDecoder::Utf8).decode(*data));
-    default:
-        if (!data)
-            return {};
-        return *data;
+        case QTextDocument::HtmlResource:
+            return data ? decodeHtml(*data) : notFoundPage(path);
+        case QTextDocument::StyleSheetResource:
+            if (!data) return {};
+            return QString(QStringDecoder(QStringDecoder::Utf8).decode(*data));
+        default:
+            if (!data) return {};
+            return *data;
     }
 }
 
 bool showHelpPage(const QString& chmPath, const QString& page) {
     ChmFile chm(chmPath);
-    if (!chm.isOpen())
-        return false;
+    if (!chm.isOpen()) return false;
 
     QString target = page.trimmed();
     QString fragment;
@@ -116,8 +106,7 @@ bool showHelpPage(const QString& chmPath, const QString& page) {
         target.truncate(hash);
     }
     target = target.isEmpty() ? chm.defaultTopic() : ChmFile::normalizePath(target);
-    if (!chm.contains(target))
-        return false;
+    if (!chm.contains(target)) return false;
 
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -142,8 +131,7 @@ bool showHelpPage(const QString& chmPath, const QString& page) {
     layout->addWidget(viewer);
 
     QUrl url(target);
-    if (!fragment.isEmpty())
-        url.setFragment(fragment);
+    if (!fragment.isEmpty()) url.setFragment(fragment);
     viewer->setSource(url);
     viewer->setFocus();
     window->showMaximized();

@@ -32,12 +32,12 @@ QString decode(const QByteArray& bytes, KeyValueFile::Encoding& encoding) {
 
 QByteArray encode(const QString& text, KeyValueFile::Encoding encoding, const QString& path) {
     switch (encoding) {
-    case KeyValueFile::Encoding::Utf8:
-        return text.toUtf8();
-    case KeyValueFile::Encoding::Utf8WithByteOrderMark:
-        return kUtf8ByteOrderMark + text.toUtf8();
-    case KeyValueFile::Encoding::Windows1251:
-        break;
+        case KeyValueFile::Encoding::Utf8:
+            return text.toUtf8();
+        case KeyValueFile::Encoding::Utf8WithByteOrderMark:
+            return kUtf8ByteOrderMark + text.toUtf8();
+        case KeyValueFile::Encoding::Windows1251:
+            break;
     }
     QStringEncoder windows1251(kWindows1251);
     const QByteArray bytes = windows1251.encode(text);
@@ -82,8 +82,8 @@ void KeyValueFile::save(const QString& path) const {
     const QByteArray bytes = encode(text, encoding_, path);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return;
-    throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: %2")
-                                 .arg(path, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()).toStdString());
 }
 
 qsizetype KeyValueFile::indexOf(const QString& key) const {
@@ -101,8 +101,10 @@ QString KeyValueFile::value(const QString& key, const QString& fallback) const {
 
 void KeyValueFile::setValue(const QString& key, const QString& value) {
     const qsizetype i = indexOf(key);
-    if (i < 0) lines_ << key + QLatin1Char('=') + value;
-    else lines_[i] = key + QLatin1Char('=') + value;
+    if (i < 0)
+        lines_ << key + QLatin1Char('=') + value;
+    else
+        lines_[i] = key + QLatin1Char('=') + value;
 }
 
 }  // namespace vdm

@@ -13,8 +13,10 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent) {
 QDate DateField::date() const { return parseDate(text()); }
 
 void DateField::setDate(const QDate& date) {
-    if (date.isValid()) setText(formatDate(date));
-    else clear();
+    if (date.isValid())
+        setText(formatDate(date));
+    else
+        clear();
 }
 
 }  // namespace vdm::ui

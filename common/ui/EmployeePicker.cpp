@@ -6,8 +6,8 @@
 #include "common/ui/MessageWindow.h"
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +55,8 @@ EmployeePicker::EmployeePicker(Variant variant, ModuleConnection& connection, Me
     dismissedRadio = radio(this, modes, QStringLiteral("RadioButton3"), QStringLiteral("Уволенные"));
     if (full) {
         nonStaffRadio = radio(this, modes, QStringLiteral("RadioButton7"), QStringLiteral("Внештатные"));
-        foreignWorkersRadio = radio(this, modes, QStringLiteral("RadioButton5"), QStringLiteral("Иностранный работник"));
+        foreignWorkersRadio =
+            radio(this, modes, QStringLiteral("RadioButton5"), QStringLiteral("Иностранный работник"));
     }
     modes->addStretch(1);
     allRadio->setChecked(true);
@@ -91,16 +92,18 @@ EmployeePicker::EmployeePicker(Variant variant, ModuleConnection& connection, Me
     connect(closeButton, &QPushButton::clicked, this, guard([this] { closePicker(); }));
     connect(grid, &FilterGrid::activated, this, [this](int) { guarded([this] { gridDoubleClicked(); }); });
     const std::pair<QRadioButton*, AgentListMode> radios[] = {
-        {allRadio, AgentListMode::All},       {candidatesRadio, AgentListMode::Candidates},
-        {employeesRadio, AgentListMode::Employees}, {dismissedRadio, AgentListMode::Dismissed},
-        {nonStaffRadio, AgentListMode::NonStaff},  {foreignWorkersRadio, AgentListMode::Foreign},
+        {allRadio, AgentListMode::All},
+        {candidatesRadio, AgentListMode::Candidates},
+        {employeesRadio, AgentListMode::Employees},
+        {dismissedRadio, AgentListMode::Dismissed},
+        {nonStaffRadio, AgentListMode::NonStaff},
+        {foreignWorkersRadio, AgentListMode::Foreign},
     };
     for (const auto& [button, mode] : radios) {
         if (!button) continue;
         // Checking a button, by a click or from code, loads its list.
-        connect(button, &QRadioButton::toggled, this, [this, button = button, mode = mode](bool) {
-            guarded([&] { radioClick(button, mode); });
-        });
+        connect(button, &QRadioButton::toggled, this,
+                [this, button = button, mode = mode](bool) { guarded([&] { radioClick(button, mode); }); });
     }
 }
 
@@ -147,7 +150,8 @@ void EmployeePicker::FormShow() {
             foreignWorkersRadio->setEnabled(true);
             load(AgentListMode::Foreign, currentOrgId());
             break;
-        default: break;
+        default:
+            break;
     }
     grid->view()->setFocus();
 }

@@ -50,13 +50,13 @@ public:
     // returns SelectedID (0 when nothing was chosen).
     int pick(int orgId, int mode);
 
-    QPushButton* chooseButton;  // "Выбрать"
-    QPushButton* closeButton;  // "Закрыть"
-    QRadioButton* allRadio;  // "Все"
-    QRadioButton* candidatesRadio;  // "Кандидаты"
-    QRadioButton* employeesRadio;  // "Сотрудники"
-    QRadioButton* dismissedRadio;  // "Уволенные"
-    QRadioButton* nonStaffRadio = nullptr;  // "Внештатные" (organizations module)
+    QPushButton* chooseButton;                    // "Выбрать"
+    QPushButton* closeButton;                     // "Закрыть"
+    QRadioButton* allRadio;                       // "Все"
+    QRadioButton* candidatesRadio;                // "Кандидаты"
+    QRadioButton* employeesRadio;                 // "Сотрудники"
+    QRadioButton* dismissedRadio;                 // "Уволенные"
+    QRadioButton* nonStaffRadio = nullptr;        // "Внештатные" (organizations module)
     QRadioButton* foreignWorkersRadio = nullptr;  // "Иностранный работник" (organizations module)
     FilterGrid* grid;
     QLabel* hintLabel;  // the hint about "%"

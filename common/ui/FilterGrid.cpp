@@ -62,11 +62,11 @@ struct FilterGrid::Private {
     FilterGrid* q = nullptr;
     QList<Column> columns;
     db::Rows rows;
-    std::vector<int> source;                        // per column: index among the rows' columns, -1 absent
-    std::vector<std::vector<QString>> text;         // [column][row]: the cell's text
-    std::vector<std::vector<QString>> folded;       // [column][row]: case-folded text, filled on demand
-    std::vector<QString> conditions;                // per column
-    QList<int> shown;                               // ascending indexes into rows
+    std::vector<int> source;                   // per column: index among the rows' columns, -1 absent
+    std::vector<std::vector<QString>> text;    // [column][row]: the cell's text
+    std::vector<std::vector<QString>> folded;  // [column][row]: case-folded text, filled on demand
+    std::vector<QString> conditions;           // per column
+    QList<int> shown;                          // ascending indexes into rows
     int current = -1;
 
     Model* model = nullptr;
@@ -74,10 +74,11 @@ struct FilterGrid::Private {
     View* view = nullptr;
     QLabel* empty = nullptr;
     QLabel* footer = nullptr;
-    std::vector<QLineEdit*> edits;                  // per column, nullptr for hidden ones
+    std::vector<QLineEdit*> edits;  // per column, nullptr for hidden ones
     bool filterRowVisible = true;
     bool placing = false;
-    bool columnsSized = false;                      // widths fitted to the first rows shown                           // the grid itself moves the view's current index
+    bool columnsSized = false;  // widths fitted to the first rows shown                           // the grid itself
+                                // moves the view's current index
 
     QString search;
     QElapsedTimer searchClock;
@@ -116,18 +117,18 @@ public:
         const int r = d_->shown[index.row()];
         const Kind kind = d_->columns[c].kind;
         switch (role) {
-        case Qt::DisplayRole:
-            return kind == Kind::Check ? QVariant() : QVariant(d_->text[c][r]);
-        case Qt::CheckStateRole: {
-            if (kind != Kind::Check || d_->text[c][r].isEmpty()) return {};
-            const int s = d_->source[c];
-            return d_->rows[r].at(s).toInt64() == 1 ? Qt::Checked : Qt::Unchecked;
-        }
-        case Qt::TextAlignmentRole:
-            if (kind == Kind::Number) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-            return {};
-        default:
-            return {};
+            case Qt::DisplayRole:
+                return kind == Kind::Check ? QVariant() : QVariant(d_->text[c][r]);
+            case Qt::CheckStateRole: {
+                if (kind != Kind::Check || d_->text[c][r].isEmpty()) return {};
+                const int s = d_->source[c];
+                return d_->rows[r].at(s).toInt64() == 1 ? Qt::Checked : Qt::Unchecked;
+            }
+            case Qt::TextAlignmentRole:
+                if (kind == Kind::Number) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+                return {};
+            default:
+                return {};
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -386,31 +387,31 @@ void FilterGrid::Private::updateEmpty() {
 bool FilterGrid::Private::viewKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        search.clear();
-        if (current >= 0) emit q->activated(current);
-        event->accept();
-        return true;
-    case Qt::Key_Escape:
-        if (search.isEmpty()) {
-            event->ignore();  // the window's own Escape
-        } else {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
             search.clear();
+            if (current >= 0) emit q->activated(current);
             event->accept();
-        }
-        return true;
-    case Qt::Key_Backspace:
-        if (!search.isEmpty()) {
-            const QString shorter = search.chopped(1);
-            search.clear();
-            if (!shorter.isEmpty()) incrementalSearch(shorter);
-            searchClock.restart();
-        }
-        event->accept();
-        return true;
-    default:
-        break;
+            return true;
+        case Qt::Key_Escape:
+            if (search.isEmpty()) {
+                event->ignore();  // the window's own Escape
+            } else {
+                search.clear();
+                event->accept();
+            }
+            return true;
+        case Qt::Key_Backspace:
+            if (!search.isEmpty()) {
+                const QString shorter = search.chopped(1);
+                search.clear();
+                if (!shorter.isEmpty()) incrementalSearch(shorter);
+                searchClock.restart();
+            }
+            event->accept();
+            return true;
+        default:
+            break;
     }
     const QString typed = event->text();
     if (modifiers == Qt::NoModifier && !typed.isEmpty() && typed.at(0).isPrint()) {
@@ -630,7 +631,7 @@ QTableView* FilterGrid::view() const { return d->view; }
 
 QLineEdit* FilterGrid::filterEdit(int column) const {
     return column >= 0 && static_cast<size_t>(column) < d->edits.size() ? d->edits[static_cast<size_t>(column)]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 QLabel* FilterGrid::emptyLabel() const { return d->empty; }

@@ -30,7 +30,7 @@ class FilterGrid : public QWidget {
 public:
     enum class Kind { Text, Date, Number, Check };
     struct Column {
-        QString field;           // column of the rows (case-insensitive)
+        QString field;  // column of the rows (case-insensitive)
         QString caption;
         Kind kind = Kind::Text;  // Date shows dd.MM.yyyy; Check shows 1 as a ticked box
         bool visible = true;

@@ -3,9 +3,9 @@
 #include "common/frame/ErrorReporter.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -23,9 +23,8 @@ ModuleWindow::ModuleWindow(const QString& formName, const QString& title) {
 void ModuleWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    const QRect area = centreOver_ && centreOver_->isVisible()
-                           ? centreOver_->frameGeometry()
-                           : (screen() ? screen()->availableGeometry() : QRect());
+    const QRect area = centreOver_ && centreOver_->isVisible() ? centreOver_->frameGeometry()
+                                                               : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid()) move(area.center() - rect().center());
     guarded([this] { FormShow(); });
 }

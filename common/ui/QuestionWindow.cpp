@@ -22,7 +22,8 @@ QLabel* questionLabel(QWidget* parent, const QString& name, const char* colour, 
 
 QuestionWindow::QuestionWindow(Variant variant, std::function<void(const QString&)> showHelpTopic)
     : ModuleWindow(QStringLiteral("QDialog"), QStringLiteral("QDialog")),
-      variant_(variant), showHelpTopic_(std::move(showHelpTopic)) {
+      variant_(variant),
+      showHelpTopic_(std::move(showHelpTopic)) {
     // No title-bar buttons: the question is answered with its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const bool wraps = variant_ == Variant::ClearsLines;

@@ -1,15 +1,15 @@
 #include "common/ui/ReferencePicker.h"
 
+#include "common/data/ReferenceBook.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/ModuleConnection.h"
 #include "common/ui/FilterGrid.h"
-#include "common/data/ReferenceBook.h"
 #include "common/ui/MessageWindow.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,10 +36,10 @@ QLineEdit* field(QWidget* parent, const QString& name, int maxLength) {
 }  // namespace
 
 ReferencePicker::ReferencePicker(SprVariant variant, ModuleConnection& connection, MessageWindow* messages,
-                         std::function<int()> currentUserId)
-    : ModuleWindow(variant == SprVariant::Organizations ? QStringLiteral("SpravSelectForm")
-                                                        : QStringLiteral("SpravSelect_Form"),
-                   QStringLiteral("Справочник")),
+                                 std::function<int()> currentUserId)
+    : ModuleWindow(
+          variant == SprVariant::Organizations ? QStringLiteral("SpravSelectForm") : QStringLiteral("SpravSelect_Form"),
+          QStringLiteral("Справочник")),
       variant_(variant),
       connection_(connection),
       messages_(messages),
@@ -54,7 +54,8 @@ ReferencePicker::ReferencePicker(SprVariant variant, ModuleConnection& connectio
     }
     addButton = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Добавить"));
     cancelButton = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Отменить"));
-    closeButton = makeButton(this, QStringLiteral("BitBtn2"), orgs ? QStringLiteral("Закрыть") : QStringLiteral("Выход (ESC)"));
+    closeButton =
+        makeButton(this, QStringLiteral("BitBtn2"), orgs ? QStringLiteral("Закрыть") : QStringLiteral("Выход (ESC)"));
     cancelButton->hide();
     buttons->addWidget(addButton);
     buttons->addWidget(cancelButton);
@@ -109,11 +110,13 @@ ReferencePicker::ReferencePicker(SprVariant variant, ModuleConnection& connectio
     connect(cancelButton, &QPushButton::clicked, this, guard([this] { cancelCorrection(); }));
     connect(codeEdit, &QLineEdit::returnPressed, this, guard([this] { codeEnterPressed(); }));
     connect(valueEdit, &QLineEdit::returnPressed, this, guard([this] { valueEnterPressed(); }));
-    connect(grid->view(), &QTableView::clicked, this, [this](const QModelIndex&) { guarded([this] { gridClicked(); }); });
+    connect(grid->view(), &QTableView::clicked, this,
+            [this](const QModelIndex&) { guarded([this] { gridClicked(); }); });
     connect(grid, &FilterGrid::activated, this, [this](int) { guarded([this] { gridDoubleClicked(); }); });
 }
 
-OrgsReferencePicker::OrgsReferencePicker(ModuleConnection& connection, MessageWindow& messages, std::function<int()> currentUserId)
+OrgsReferencePicker::OrgsReferencePicker(ModuleConnection& connection, MessageWindow& messages,
+                                         std::function<int()> currentUserId)
     : ReferencePicker(SprVariant::Organizations, connection, &messages, std::move(currentUserId)) {}
 
 ContactReferencePicker::ContactReferencePicker(ModuleConnection& connection)
@@ -184,9 +187,9 @@ void ReferencePicker::addOrSaveValue() {
     const bool correction = SelectedID != 0;
     int savedId = SelectedID;
     try {
-        savedId = saveSprValue(connection_.db(), variant_,
-                               SprEdit{SelectedID, Context, ContextName, value, codeEdit->text()},
-                               currentUserId_ ? currentUserId_() : 0);
+        savedId =
+            saveSprValue(connection_.db(), variant_, SprEdit{SelectedID, Context, ContextName, value, codeEdit->text()},
+                         currentUserId_ ? currentUserId_() : 0);
         if (correction) endCorrection();
     } catch (const std::exception& error) {
         if (variant_ == SprVariant::Organizations) {
@@ -227,8 +230,10 @@ void ReferencePicker::gridEnterPressed() {
 }
 
 void ReferencePicker::codeEnterPressed() {
-    if (variant_ == SprVariant::Organizations) grid->view()->setFocus();
-    else valueEdit->setFocus();
+    if (variant_ == SprVariant::Organizations)
+        grid->view()->setFocus();
+    else
+        valueEdit->setFocus();
 }
 
 void ReferencePicker::valueEnterPressed() { addOrSaveValue(); }

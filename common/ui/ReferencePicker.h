@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/ui/ModuleWindow.h"
 #include "common/data/ReferenceKinds.h"
+#include "common/ui/ModuleWindow.h"
 
 #include <functional>
 
@@ -35,7 +35,7 @@ public:
     // `currentUserId` gives CurrentUserID, whose right the organizations
     // variant reads.
     ReferencePicker(SprVariant variant, ModuleConnection& connection, MessageWindow* messages,
-                std::function<int()> currentUserId);
+                    std::function<int()> currentUserId);
 
     SprVariant variant() const { return variant_; }
     // Whether the current showing lets the user add and correct values.
@@ -47,13 +47,13 @@ public:
     int SelectedID = 0;
 
     QPushButton* chooseButton = nullptr;  // "Выбрать" (organizations variant)
-    QPushButton* addButton;                  // "Добавить" / "Сохранить"
-    QPushButton* cancelButton;                  // "Отменить"
-    QPushButton* closeButton;                  // "Закрыть" / "Выход (ESC)"
-    QLineEdit* codeEdit;                // "Код"
-    QLineEdit* valueEdit;                // "Значение"
-    FilterGrid* grid;                      // cxGrid1 / DBGridEh1
-    QLabel* hintLabel = nullptr;            // the hint about "%" (organizations variant)
+    QPushButton* addButton;               // "Добавить" / "Сохранить"
+    QPushButton* cancelButton;            // "Отменить"
+    QPushButton* closeButton;             // "Закрыть" / "Выход (ESC)"
+    QLineEdit* codeEdit;                  // "Код"
+    QLineEdit* valueEdit;                 // "Значение"
+    FilterGrid* grid;                     // cxGrid1 / DBGridEh1
+    QLabel* hintLabel = nullptr;          // the hint about "%" (organizations variant)
 
 protected:
     void done(int result) override;

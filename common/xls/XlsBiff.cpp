@@ -280,37 +280,37 @@ void sheetStream(ByteWriter& w, const Sheet& sheet, bool first) {
     for (const Cell& c : cells) {
         const auto row = static_cast<quint16>(c.row);
         switch (c.kind) {
-        case CellKind::Text:
-            w.u16(kLabelSst);
-            w.u16(10);
-            w.u16(row);
-            w.u16(c.column);
-            w.u16(kGeneralXf);
-            w.u32(c.text);
-            break;
-        case CellKind::Number:
-        case CellKind::Date: {
-            const quint16 style = c.kind == CellKind::Date ? kDateXf : kGeneralXf;
-            quint32 rk;
-            if (toRk(c.number, &rk)) {
-                w.u16(kRk);
+            case CellKind::Text:
+                w.u16(kLabelSst);
                 w.u16(10);
                 w.u16(row);
                 w.u16(c.column);
-                w.u16(style);
-                w.u32(rk);
-            } else {
-                w.u16(kNumber);
-                w.u16(14);
-                w.u16(row);
-                w.u16(c.column);
-                w.u16(style);
-                w.f64(c.number);
+                w.u16(kGeneralXf);
+                w.u32(c.text);
+                break;
+            case CellKind::Number:
+            case CellKind::Date: {
+                const quint16 style = c.kind == CellKind::Date ? kDateXf : kGeneralXf;
+                quint32 rk;
+                if (toRk(c.number, &rk)) {
+                    w.u16(kRk);
+                    w.u16(10);
+                    w.u16(row);
+                    w.u16(c.column);
+                    w.u16(style);
+                    w.u32(rk);
+                } else {
+                    w.u16(kNumber);
+                    w.u16(14);
+                    w.u16(row);
+                    w.u16(c.column);
+                    w.u16(style);
+                    w.f64(c.number);
+                }
+                break;
             }
-            break;
-        }
-        case CellKind::Empty:
-            break;
+            case CellKind::Empty:
+                break;
         }
     }
 

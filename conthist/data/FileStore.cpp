@@ -1,7 +1,7 @@
 #include "conthist/data/FileStore.h"
 
-#include "conthist/data/AccessRule.h"
 #include "common/db/DbError.h"
+#include "conthist/data/AccessRule.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +24,8 @@ db::DbError fileGone(int fileId) {
 std::unique_ptr<QFile> openSource(const QString& path) {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Не удалось прочитать файл %1: %2")
-                                     .arg(path, file->errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file->errorString()).toStdString());
     return file;
 }
 
@@ -105,13 +104,15 @@ QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const
     const QString path = QDir(folder).filePath(bareFileName(row[u"FILENAME"].toString(), fileId));
     QSaveFile copy(path);
     if (!copy.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, copy.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Не удалось записать файл %1: %2").arg(path, copy.errorString()).toStdString());
     if (!row.isNull(u"OUT_FILE")) {
         db::BlobReader content = db.openBlob(row[u"OUT_FILE"].toBlobId());
         db::readBlobInto(content, copy, progress);
     }
     if (!copy.commit())
-        throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, copy.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Не удалось записать файл %1: %2").arg(path, copy.errorString()).toStdString());
     return path;
 }
 

@@ -31,13 +31,13 @@ QString loadEmployeeName(db::Database& db, int agentId) {
 db::Rows loadContacts(db::Database& db, int agentId, int currentUser, std::optional<int> privilegedUser) {
     const db::Params params = listParams(agentId, currentUser, privilegedUser);
     const QString filter = ownerFilter(QStringLiteral("ah.US"), params);
-    return db.query(QStringLiteral(
-                        "SELECT ah.ID, ah.AGENT_ID, ah.CON_DATE, ah.OPISANIE, ah.KATEGORI, ah.US, ah.US_VALUE, "
-                        "ah.PRAVA, (SELECT sp.SPR_VALUE FROM SPR sp WHERE sp.ID = ah.KATEGORI) AS KAT, ah.PRIMECH, "
-                        "(SELECT u.FULL_NAME FROM USERS u WHERE u.ID = ah.US) AS \"USE\" "
-                        "FROM HIST_AGENTS ah WHERE ah.AGENT_ID = ?") +
-                        filter + QStringLiteral(" ORDER BY ah.ID"),
-                    params);
+    return db.query(
+        QStringLiteral("SELECT ah.ID, ah.AGENT_ID, ah.CON_DATE, ah.OPISANIE, ah.KATEGORI, ah.US, ah.US_VALUE, "
+                       "ah.PRAVA, (SELECT sp.SPR_VALUE FROM SPR sp WHERE sp.ID = ah.KATEGORI) AS KAT, ah.PRIMECH, "
+                       "(SELECT u.FULL_NAME FROM USERS u WHERE u.ID = ah.US) AS \"USE\" "
+                       "FROM HIST_AGENTS ah WHERE ah.AGENT_ID = ?") +
+            filter + QStringLiteral(" ORDER BY ah.ID"),
+        params);
 }
 
 db::Rows loadAttachedFiles(db::Database& db, int agentId, int currentUser, std::optional<int> privilegedUser) {

@@ -1,12 +1,12 @@
 #include "conthist/ui/ContactEditor.h"
 
-#include "conthist/data/HistoryLists.h"
-#include "conthist/ui/ConthistWindows.h"
-#include "conthist/ui/ContactHistoryWindow.h"
-#include "conthist/ui/PlainMessages.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
 #include "common/ui/ReferencePicker.h"
+#include "conthist/data/HistoryLists.h"
+#include "conthist/ui/ContactHistoryWindow.h"
+#include "conthist/ui/ConthistWindows.h"
+#include "conthist/ui/PlainMessages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -99,8 +99,10 @@ void ContactEditor::chooseCategory(int id) { categoryBox->setCurrentIndex(catego
 
 void ContactEditor::showRecord(const ContactSnapshot& record) {
     const int category = record.category.toInt();
-    if (category != 0 && referenceValueExists(windows_.main->db(), category)) chooseCategory(category);
-    else categoryBox->setCurrentIndex(-1);
+    if (category != 0 && referenceValueExists(windows_.main->db(), category))
+        chooseCategory(category);
+    else
+        categoryBox->setCurrentIndex(-1);
     descriptionEdit->setPlainText(record.description.toString());
     noteEdit->setPlainText(record.note.toString());
     dateField->setDate(record.date.toDate());
@@ -135,22 +137,23 @@ void ContactEditor::save() {
         return;
     }
     switch (outcome) {
-    case SaveOutcome::Saved:
-        accept();
-        break;
-    case SaveOutcome::ChangedMeanwhile:
-        showPlainMessage(this, QStringLiteral("Другой пользователь изменил эту запись, пока она была открыта у Вас. "
-                                              "Ваши изменения не сохранены; показаны текущие данные записи."));
-        if (auto current = readContact(main.db(), EditedID)) {
-            loaded_ = *current;
-            loadCategories();
-            showRecord(loaded_);
-        }
-        break;
-    case SaveOutcome::Deleted:
-        showPlainMessage(this, QStringLiteral("Другой пользователь удалил эту запись. Изменения не сохранены."));
-        reject();
-        break;
+        case SaveOutcome::Saved:
+            accept();
+            break;
+        case SaveOutcome::ChangedMeanwhile:
+            showPlainMessage(this,
+                             QStringLiteral("Другой пользователь изменил эту запись, пока она была открыта у Вас. "
+                                            "Ваши изменения не сохранены; показаны текущие данные записи."));
+            if (auto current = readContact(main.db(), EditedID)) {
+                loaded_ = *current;
+                loadCategories();
+                showRecord(loaded_);
+            }
+            break;
+        case SaveOutcome::Deleted:
+            showPlainMessage(this, QStringLiteral("Другой пользователь удалил эту запись. Изменения не сохранены."));
+            reject();
+            break;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conthist/data/ContactRecord.h"
 #include "common/ui/ModuleWindow.h"
+#include "conthist/data/ContactRecord.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -32,13 +32,13 @@ public:
     int EditedID = 0;
 
     QTabWidget* pages;
-    ui::DateField* dateField;        // "Дата"
-    QComboBox* categoryBox;          // "Категория контакта"
-    QPushButton* pickCategoryButton; // "..."
-    QPlainTextEdit* descriptionEdit; // "Описание"
-    QPlainTextEdit* noteEdit;        // "Примечание"
-    QPushButton* saveButton;         // "Сохранить"
-    QPushButton* cancelButton;       // "Отменить"
+    ui::DateField* dateField;         // "Дата"
+    QComboBox* categoryBox;           // "Категория контакта"
+    QPushButton* pickCategoryButton;  // "..."
+    QPlainTextEdit* descriptionEdit;  // "Описание"
+    QPlainTextEdit* noteEdit;         // "Примечание"
+    QPushButton* saveButton;          // "Сохранить"
+    QPushButton* cancelButton;        // "Отменить"
 
     // The category chosen in the list; 0 for none or the empty first item.
     int chosenCategory() const;

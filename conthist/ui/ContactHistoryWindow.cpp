@@ -1,23 +1,23 @@
 #include "conthist/ui/ContactHistoryWindow.h"
 
-#include "conthist/data/AccessRule.h"
-#include "conthist/data/ContactRecord.h"
-#include "conthist/data/FileStore.h"
-#include "conthist/data/HistoryLists.h"
-#include "conthist/ui/ConthistWindows.h"
-#include "conthist/ui/ContactEditor.h"
-#include "conthist/ui/ContactListPrint.h"
-#include "conthist/ui/ContactTree.h"
-#include "conthist/ui/FileOpener.h"
-#include "conthist/ui/FileProgress.h"
-#include "conthist/ui/HistoryFileWindow.h"
-#include "conthist/ui/PlainMessages.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/HelpTopics.h"
 #include "common/frame/HostFolder.h"
 #include "common/frame/ModuleApi.h"
 #include "common/ui/FilterGrid.h"
+#include "conthist/data/AccessRule.h"
+#include "conthist/data/ContactRecord.h"
+#include "conthist/data/FileStore.h"
+#include "conthist/data/HistoryLists.h"
+#include "conthist/ui/ContactEditor.h"
+#include "conthist/ui/ContactListPrint.h"
+#include "conthist/ui/ContactTree.h"
+#include "conthist/ui/ConthistWindows.h"
+#include "conthist/ui/FileOpener.h"
+#include "conthist/ui/FileProgress.h"
+#include "conthist/ui/HistoryFileWindow.h"
+#include "conthist/ui/PlainMessages.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -136,9 +136,8 @@ ContactHistoryWindow::ContactHistoryWindow(ConthistWindows& windows)
             [this](const QModelIndex& index) { guarded([&] { contactTreeClicked(index); }); });
     connect(contactTree, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { guarded([&] { contactTreeDoubleClicked(index); }); });
-    connect(ownFileGrid->view(), &QTableView::clicked, this, [this](const QModelIndex&) {
-        guarded([this] { ownFileGridClicked(); });
-    });
+    connect(ownFileGrid->view(), &QTableView::clicked, this,
+            [this](const QModelIndex&) { guarded([this] { ownFileGridClicked(); }); });
 
     FormCreate();
 }
@@ -146,8 +145,10 @@ ContactHistoryWindow::ContactHistoryWindow(ConthistWindows& windows)
 void ContactHistoryWindow::FormCreate() {
     // Dates everywhere in the module use kDateFormat (dd.MM.yyyy); the
     // application title is set by the run's frame.
-    if (connection.readOptions()) connection.open();
-    else showPlainMessage(nullptr, ModuleConnection::missingOptionsMessage());
+    if (connection.readOptions())
+        connection.open();
+    else
+        showPlainMessage(nullptr, ModuleConnection::missingOptionsMessage());
 }
 
 void ContactHistoryWindow::FormShow() {
@@ -205,15 +206,15 @@ void ContactHistoryWindow::ShowHelpTopic(const QString& topic) {
 
 void ContactHistoryWindow::contactTreeClicked(const QModelIndex& index) {
     switch (treeRowOf(index)) {
-    case TreeRow::Contact:
-        LastContactID = idOf(index);
-        LastOwnerID = ownerOf(index);
-        break;
-    case TreeRow::File:
-        LastFileID = idOf(index);
-        break;
-    default:
-        break;
+        case TreeRow::Contact:
+            LastContactID = idOf(index);
+            LastOwnerID = ownerOf(index);
+            break;
+        case TreeRow::File:
+            LastFileID = idOf(index);
+            break;
+        default:
+            break;
     }
 }
 

@@ -58,22 +58,22 @@ public:
 
     QLabel* employeeLabel;  // "Сотрудник ..."
     QTabWidget* pages;
-    QToolButton* addButton;            // "Добавить"
-    QToolButton* editButton;           // "Изменить"
-    QToolButton* deleteButton;         // "Удалить"
-    QToolButton* printButton;          // "Печать"
-    QToolButton* previewButton;        // "Текущий список"
-    QToolButton* openFileButton;       // "Открыть файл" (records)
-    QToolButton* addFileButton;        // "Добавить файл" (records)
-    QToolButton* replaceFileButton;    // "Заменить файл" (records)
-    QToolButton* deleteFileButton;     // "Удалить файл" (records)
-    QToolButton* helpButton;           // "Помощь"
-    QToolButton* openOwnFileButton;    // "Открыть файл" ("Файлы")
-    QToolButton* addOwnFileButton;     // "Добавить файл" ("Файлы")
-    QToolButton* replaceOwnFileButton; // "Заменить файл" ("Файлы")
-    QToolButton* deleteOwnFileButton;  // "Удалить файл" ("Файлы")
-    QTreeView* contactTree;            // records with their "ФАЙЛЫ" level
-    ui::FilterGrid* ownFileGrid;       // the employee's files of no record
+    QToolButton* addButton;             // "Добавить"
+    QToolButton* editButton;            // "Изменить"
+    QToolButton* deleteButton;          // "Удалить"
+    QToolButton* printButton;           // "Печать"
+    QToolButton* previewButton;         // "Текущий список"
+    QToolButton* openFileButton;        // "Открыть файл" (records)
+    QToolButton* addFileButton;         // "Добавить файл" (records)
+    QToolButton* replaceFileButton;     // "Заменить файл" (records)
+    QToolButton* deleteFileButton;      // "Удалить файл" (records)
+    QToolButton* helpButton;            // "Помощь"
+    QToolButton* openOwnFileButton;     // "Открыть файл" ("Файлы")
+    QToolButton* addOwnFileButton;      // "Добавить файл" ("Файлы")
+    QToolButton* replaceOwnFileButton;  // "Заменить файл" ("Файлы")
+    QToolButton* deleteOwnFileButton;   // "Удалить файл" ("Файлы")
+    QTreeView* contactTree;             // records with their "ФАЙЛЫ" level
+    ui::FilterGrid* ownFileGrid;        // the employee's files of no record
 
 private:
     void FormCreate();

@@ -35,15 +35,15 @@ QString contactListHtml(const QTreeView& view) {
     const QAbstractItemModel* model = view.model();
     const QStringList headers = contactCaptions();
     const auto columns = static_cast<int>(headers.size());
-    QString html = QStringLiteral(
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>");
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>");
     html += cells(headers, "th") + QStringLiteral("</tr>");
     for (int row = 0; model && row < model->rowCount(); ++row) {
         const QModelIndex record = model->index(row, 0);
         html += QStringLiteral("<tr>") + cells(rowTexts(*model, {}, row, columns), "td") + QStringLiteral("</tr>");
         if (!view.isExpanded(record) || model->rowCount(record) == 0) continue;
-        html += QStringLiteral("<tr><td></td><td colspan=\"%1\"><b>ФАЙЛЫ</b>"
-                               "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>")
+        html += QStringLiteral(
+                    "<tr><td></td><td colspan=\"%1\"><b>ФАЙЛЫ</b>"
+                    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>")
                     .arg(columns - 1);
         html += cells(fileCaptions(), "th") + QStringLiteral("</tr>");
         for (int file = 0; file < model->rowCount(record); ++file) {

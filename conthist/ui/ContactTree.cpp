@@ -16,8 +16,8 @@ struct Field {
     bool isDate;
 };
 
-constexpr Field kContactFields[] = {{u"CON_DATE", true}, {u"KAT", false}, {u"OPISANIE", false},
-                                    {u"PRIMECH", false}, {u"USE", false}};
+constexpr Field kContactFields[] = {
+    {u"CON_DATE", true}, {u"KAT", false}, {u"OPISANIE", false}, {u"PRIMECH", false}, {u"USE", false}};
 constexpr Field kFileFields[] = {{u"DATE_FILE", true}, {u"DESCRIPTION", false}, {u"FILENAME", false}};
 
 QString cellText(const db::Row& row, const Field& field) {

@@ -1,9 +1,9 @@
 #include "conthist/ui/ConthistWindows.h"
 
+#include "common/ui/ReferencePicker.h"
 #include "conthist/ui/ContactEditor.h"
 #include "conthist/ui/ContactHistoryWindow.h"
 #include "conthist/ui/HistoryFileWindow.h"
-#include "common/ui/ReferencePicker.h"
 
 namespace vdm::conthist {
 

@@ -21,7 +21,6 @@ FileProgress::FileProgress(QWidget* parent, const QString& label) : dialog_(pare
 
 FileProgress::~FileProgress() { dialog_.close(); }
 
-
 db::BlobProgress FileProgress::callback() {
     return [this](qint64 done, qint64 total) {
         if (total > 0) dialog_.setValue(static_cast<int>(std::min<qint64>(kSteps, done * kSteps / total)));

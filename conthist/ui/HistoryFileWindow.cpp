@@ -1,13 +1,13 @@
 #include "conthist/ui/HistoryFileWindow.h"
 
-#include "conthist/data/FileStore.h"
-#include "conthist/ui/ConthistWindows.h"
-#include "conthist/ui/ContactHistoryWindow.h"
-#include "conthist/ui/FileProgress.h"
-#include "conthist/ui/PlainMessages.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
+#include "conthist/data/FileStore.h"
+#include "conthist/ui/ContactHistoryWindow.h"
+#include "conthist/ui/ConthistWindows.h"
+#include "conthist/ui/FileProgress.h"
+#include "conthist/ui/PlainMessages.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -41,12 +41,12 @@ public:
     // Shows a stored file for replacing: its name, description and date.
     void loadStoredFile(const db::Row& file);
 
-    ui::DateField* dateField;        // "Дата создания"
-    QPlainTextEdit* descriptionEdit; // "Описание"
-    QLineEdit* fileNameEdit;         // "Имя файла"
-    QToolButton* chooseFileButton;   // "Выбрать файл"
-    QPushButton* saveButton;         // "Сохранить"
-    QPushButton* cancelButton;       // "Отменить"
+    ui::DateField* dateField;         // "Дата создания"
+    QPlainTextEdit* descriptionEdit;  // "Описание"
+    QLineEdit* fileNameEdit;          // "Имя файла"
+    QToolButton* chooseFileButton;    // "Выбрать файл"
+    QPushButton* saveButton;          // "Сохранить"
+    QPushButton* cancelButton;        // "Отменить"
 
 private:
     void chooseFile();

@@ -23,8 +23,8 @@ void recordCall(const QString& function, const QStringList& arguments) {
         log.close();
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Внешний модуль"),
-                    QStringLiteral("Запрошено: ") + line, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Внешний модуль"), QStringLiteral("Запрошено: ") + line,
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("OutsideCall"));
     box.exec();
 }

@@ -1,7 +1,7 @@
 // Stand-in for the product's documents module: vacation notifications and orders.
 
-#include "host/outside/OutsideCall.h"
 #include "common/frame/ModuleApi.h"
+#include "host/outside/OutsideCall.h"
 
 #include <cstdint>
 
@@ -16,9 +16,8 @@ VDM_EXPORT void CreateUvedomOtpusk(std::int32_t user, std::int32_t org, std::int
 }
 
 VDM_EXPORT void CreateDocVacplan(std::int32_t user, std::int32_t org, std::int32_t agent, std::int32_t shtat,
-                                 std::int32_t z1, std::int32_t z2, std::int32_t z3, std::int32_t z4,
-                                 std::int32_t z5, std::int32_t mainDays, std::int32_t extraDays, double actualDate,
-                                 double extraDate) {
+                                 std::int32_t z1, std::int32_t z2, std::int32_t z3, std::int32_t z4, std::int32_t z5,
+                                 std::int32_t mainDays, std::int32_t extraDays, double actualDate, double extraDate) {
     QStringList args;
     for (std::int32_t v : {user, org, agent, shtat, z1, z2, z3, z4, z5, mainDays, extraDays})
         args << QString::number(v);

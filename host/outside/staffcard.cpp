@@ -1,7 +1,7 @@
 // Stand-in for the product's staffcard module.
 
-#include "host/outside/OutsideCall.h"
 #include "common/frame/ModuleApi.h"
+#include "host/outside/OutsideCall.h"
 
 #include <cstdint>
 

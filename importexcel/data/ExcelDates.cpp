@@ -1,6 +1,5 @@
 #include "importexcel/data/ExcelDates.h"
 
-
 #include <cmath>
 
 namespace vdm::importexcel {
@@ -33,16 +32,32 @@ bool isDateFormat(int formatId, const QString& formatCode) {
             continue;
         }
         switch (c.unicode()) {
-        case u'"': quoted = true; break;
-        case u'[': bracket = true; break;
-        case u'\\':
-        case u'_':
-        case u'*': ++i; break;
-        case u';': return false;
-        case u'd': case u'D': case u'm': case u'M': case u'y': case u'Y':
-        case u'h': case u'H': case u's': case u'S':
-            return true;
-        default: break;
+            case u'"':
+                quoted = true;
+                break;
+            case u'[':
+                bracket = true;
+                break;
+            case u'\\':
+            case u'_':
+            case u'*':
+                ++i;
+                break;
+            case u';':
+                return false;
+            case u'd':
+            case u'D':
+            case u'm':
+            case u'M':
+            case u'y':
+            case u'Y':
+            case u'h':
+            case u'H':
+            case u's':
+            case u'S':
+                return true;
+            default:
+                break;
         }
     }
     return false;

@@ -79,9 +79,12 @@ public:
         long column = 0;
         long row = 0;
         for (char c : address) {
-            if (c >= 'A' && c <= 'Z') column = column * 26 + (c - 'A' + 1);
-            else if (c >= 'a' && c <= 'z') column = column * 26 + (c - 'a' + 1);
-            else if (c >= '0' && c <= '9') row = row * 10 + (c - '0');
+            if (c >= 'A' && c <= 'Z')
+                column = column * 26 + (c - 'A' + 1);
+            else if (c >= 'a' && c <= 'z')
+                column = column * 26 + (c - 'a' + 1);
+            else if (c >= '0' && c <= '9')
+                row = row * 10 + (c - '0');
         }
         result.row = static_cast<ss::row_t>(row - 1);
         result.column = static_cast<ss::col_t>(column - 1);
@@ -229,9 +232,7 @@ void ArrayFormulaResult::set_result_bool(ss::row_t row, ss::col_t col, bool valu
 
 class Factory : public iface::import_factory {
 public:
-    explicit Factory(ProgressTicker& ticker) : ticker_(ticker) {
-        context_.ticker = &ticker;
-    }
+    explicit Factory(ProgressTicker& ticker) : ticker_(ticker) { context_.ticker = &ticker; }
 
     iface::import_global_settings* get_global_settings() override { return &context_.settings; }
     iface::import_shared_strings* get_shared_strings() override { return &context_.strings; }
@@ -301,7 +302,7 @@ private:
 }  // namespace
 
 QList<Sheet> readWithOrcus(const QString& path, SpreadsheetKind kind, const ProgressCallback& progress,
-                          bool* mayHaveSkippedCells) {
+                           bool* mayHaveSkippedCells) {
     ProgressTicker ticker(progress, 0);
     Factory factory(ticker);
     const std::string file = path.toStdString();

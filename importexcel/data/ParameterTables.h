@@ -13,11 +13,11 @@ namespace vdm::importexcel {
 // A row of `mem`, fields in the table's order.
 struct ParamRow {
     int idRow = 0;
-    int idParent = 0;   // 0 for an object
-    QString paramVDM;   // the name shown; "*" in it marks a required parameter
-    QString paramExcel; // the user's choice: the sheet (object) or the column (parameter)
+    int idParent = 0;    // 0 for an object
+    QString paramVDM;    // the name shown; "*" in it marks a required parameter
+    QString paramExcel;  // the user's choice: the sheet (object) or the column (parameter)
     QString code;
-    QString listName;   // the object's key
+    QString listName;  // the object's key
 
     bool isObject() const { return idParent == 0; }
     bool isRequired() const { return paramVDM.contains(u'*'); }

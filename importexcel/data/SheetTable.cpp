@@ -12,9 +12,7 @@ Cell numberOf(const Cell& cell) {
     return cell;
 }
 
-bool isNumber(const Cell& cell) {
-    return cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Bool;
-}
+bool isNumber(const Cell& cell) { return cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Bool; }
 
 }  // namespace
 
@@ -83,12 +81,17 @@ handover::Recordset recordsetOf(const SheetTable& table) {
         for (const QList<Cell>& row : table.rows) {
             const Cell& cell = row[c];
             if (!cell.isValid()) continue;
-            if (isNumber(cell)) numbers = true;
-            else if (cell.typeId() == QMetaType::QDateTime) dates = true;
-            else texts = true;
+            if (isNumber(cell))
+                numbers = true;
+            else if (cell.typeId() == QMetaType::QDateTime)
+                dates = true;
+            else
+                texts = true;
         }
-        if (numbers && !dates && !texts) types[c] = ColumnType::Number;
-        else if (dates && !numbers && !texts) types[c] = ColumnType::DateTime;
+        if (numbers && !dates && !texts)
+            types[c] = ColumnType::Number;
+        else if (dates && !numbers && !texts)
+            types[c] = ColumnType::DateTime;
         recordset.columns << handover::Column{table.columns[c], types[c]};
     }
     recordset.rows.reserve(table.rows.size());
@@ -98,9 +101,15 @@ handover::Recordset recordsetOf(const SheetTable& table) {
             const Cell& cell = row[c];
             if (!cell.isValid()) continue;
             switch (types[c]) {
-            case ColumnType::Number: values[c] = numberOf(cell); break;
-            case ColumnType::DateTime: values[c] = cell; break;
-            case ColumnType::String: values[c] = cellText(cell); break;
+                case ColumnType::Number:
+                    values[c] = numberOf(cell);
+                    break;
+                case ColumnType::DateTime:
+                    values[c] = cell;
+                    break;
+                case ColumnType::String:
+                    values[c] = cellText(cell);
+                    break;
             }
         }
         recordset.rows << values;

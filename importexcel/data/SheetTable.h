@@ -10,8 +10,8 @@ namespace vdm::importexcel {
 
 struct SheetTable {
     QString sheetName;
-    QStringList columns;       // header cells as text; "F" + position for an empty one; repeated names numbered
-    QList<QList<Cell>> rows;   // data rows, each as wide as the header
+    QStringList columns;      // header cells as text; "F" + position for an empty one; repeated names numbered
+    QList<QList<Cell>> rows;  // data rows, each as wide as the header
 };
 
 // Throws WorkbookError (EmptySheet) when the sheet has no cell with a value.

@@ -40,24 +40,29 @@ WorkbookError protectedBook(const QString& path) {
 
 Cell cellValue(const FreeXL_CellValue& value) {
     switch (value.type) {
-    case FREEXL_CELL_INT: return double(value.value.int_value);
-    case FREEXL_CELL_DOUBLE: return value.value.double_value;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT: return QString::fromUtf8(value.value.text_value);
-    case FREEXL_CELL_DATE:
-        return QDateTime(QDate::fromString(QString::fromLatin1(value.value.text_value), QStringLiteral("yyyy-MM-dd")),
-                         QTime(0, 0), Qt::UTC);
-    case FREEXL_CELL_DATETIME: {
-        QDateTime moment =
-            QDateTime::fromString(QString::fromLatin1(value.value.text_value), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        moment.setTimeSpec(Qt::UTC);
-        return moment;
-    }
-    case FREEXL_CELL_TIME:
-        return QDateTime(QDate(1899, 12, 30),
-                         QTime::fromString(QString::fromLatin1(value.value.text_value), QStringLiteral("hh:mm:ss")),
-                         Qt::UTC);
-    default: return Cell();
+        case FREEXL_CELL_INT:
+            return double(value.value.int_value);
+        case FREEXL_CELL_DOUBLE:
+            return value.value.double_value;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+            return QString::fromUtf8(value.value.text_value);
+        case FREEXL_CELL_DATE:
+            return QDateTime(
+                QDate::fromString(QString::fromLatin1(value.value.text_value), QStringLiteral("yyyy-MM-dd")),
+                QTime(0, 0), Qt::UTC);
+        case FREEXL_CELL_DATETIME: {
+            QDateTime moment = QDateTime::fromString(QString::fromLatin1(value.value.text_value),
+                                                     QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            moment.setTimeSpec(Qt::UTC);
+            return moment;
+        }
+        case FREEXL_CELL_TIME:
+            return QDateTime(QDate(1899, 12, 30),
+                             QTime::fromString(QString::fromLatin1(value.value.text_value), QStringLiteral("hh:mm:ss")),
+                             Qt::UTC);
+        default:
+            return Cell();
     }
 }
 

@@ -85,7 +85,8 @@ QHash<QString, QString> sheetParts(const orcus::zip_archive& archive) {
 }
 
 bool hasSkippedCells(const QByteArray& xml) {
-    static const char* const markers[] = {"t=\"str\"", "t='str'", "t=\"inlineStr\"", "t='inlineStr'", "t=\"d\"", "t='d'"};
+    static const char* const markers[] = {"t=\"str\"",     "t='str'", "t=\"inlineStr\"",
+                                          "t='inlineStr'", "t=\"d\"", "t='d'"};
     for (const char* marker : markers) {
         if (xml.contains(marker)) return true;
     }
@@ -97,7 +98,8 @@ bool parseReference(QStringView reference, int& row, int& column) {
     int c = 0;
     int r = 0;
     qsizetype i = 0;
-    for (; i < reference.size() && reference[i].isLetter(); ++i) c = c * 26 + (reference[i].toUpper().unicode() - u'A' + 1);
+    for (; i < reference.size() && reference[i].isLetter(); ++i)
+        c = c * 26 + (reference[i].toUpper().unicode() - u'A' + 1);
     for (; i < reference.size() && reference[i].isDigit(); ++i) r = r * 10 + (reference[i].unicode() - u'0');
     if (c == 0 || r == 0 || i != reference.size()) return false;
     row = r - 1;
@@ -111,17 +113,20 @@ QString inlineText(QXmlStreamReader& in) {
     int depth = 1;
     while (depth > 0 && !in.atEnd()) {
         switch (in.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (in.name() == u"t") {
-                text += in.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (in.name() == u"rPh") {
-                in.skipCurrentElement();  // phonetic reading, not part of the text
-            } else {
-                ++depth;
-            }
-            break;
-        case QXmlStreamReader::EndElement: --depth; break;
-        default: break;
+            case QXmlStreamReader::StartElement:
+                if (in.name() == u"t") {
+                    text += in.readElementText(QXmlStreamReader::IncludeChildElements);
+                } else if (in.name() == u"rPh") {
+                    in.skipCurrentElement();  // phonetic reading, not part of the text
+                } else {
+                    ++depth;
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            default:
+                break;
         }
     }
     return text;
@@ -155,8 +160,10 @@ void readSkippedCells(const QByteArray& xml, SheetGrid& grid) {
         while (in.readNextStartElement()) {
             if (in.name() == u"v") {
                 const QString text = in.readElementText();
-                if (type == u"d") value = dateFromIso(text);
-                else value = text;
+                if (type == u"d")
+                    value = dateFromIso(text);
+                else
+                    value = text;
             } else if (in.name() == u"is") {
                 value = inlineText(in);
             } else {

@@ -1,13 +1,13 @@
 #include "importexcel/ui/ImportWindow.h"
 
-#include "importexcel/ui/ChoiceDelegate.h"
 #include "importexcel/data/DefinitionsFile.h"
 #include "importexcel/data/HandOver.h"
+#include "importexcel/data/SheetTable.h"
+#include "importexcel/ui/ChoiceDelegate.h"
 #include "importexcel/ui/Instructions.h"
 #include "importexcel/ui/MappingTreeModel.h"
 #include "importexcel/ui/PreviewModel.h"
 #include "importexcel/ui/ReadProgressDialog.h"
-#include "importexcel/data/SheetTable.h"
 
 #include <QDir>
 #include <QFileDialog>

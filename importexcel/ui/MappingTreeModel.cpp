@@ -74,13 +74,13 @@ QVariant MappingTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const ParamRow& row = tables_.mem()[index.internalId()];
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return index.column() == 0 ? row.paramVDM : row.paramExcel;
-    case kMemIndexRole:
-        return QVariant::fromValue<qulonglong>(index.internalId());
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return index.column() == 0 ? row.paramVDM : row.paramExcel;
+        case kMemIndexRole:
+            return QVariant::fromValue<qulonglong>(index.internalId());
+        default:
+            return {};
     }
 }
 

@@ -8,9 +8,9 @@ namespace vdm::orgs {
 
 // The DaData settings of apidata.ini beside the host.
 struct ApiKeys {
-    QString apiKey;     // DadataAPIKey: sent with every company search
-    QString secretKey;  // DadataSecretKey: kept, never sent
-    QString serviceUrl; // DadataURL: the findById/party address; the real service when absent
+    QString apiKey;      // DadataAPIKey: sent with every company search
+    QString secretKey;   // DadataSecretKey: kept, never sent
+    QString serviceUrl;  // DadataURL: the findById/party address; the real service when absent
 };
 
 // The keys written when the file has none.

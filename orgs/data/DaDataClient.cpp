@@ -64,7 +64,8 @@ PartySearch failed(const QString& message) {
 }
 
 QString keyHint() {
-    return QStringLiteral("Укажите действующий ключ в параметре \"DadataAPIKey\" файла apidata.ini в папке с программой.");
+    return QStringLiteral(
+        "Укажите действующий ключ в параметре \"DadataAPIKey\" файла apidata.ini в папке с программой.");
 }
 
 PartySearch refusal(const HttpReply& reply) {
@@ -73,11 +74,14 @@ PartySearch refusal(const HttpReply& reply) {
     if (s == 401 || s == 403) {
         search.message = QStringLiteral("Сервис DaData отклонил API-ключ (ответ %1). ").arg(s) + keyHint();
     } else if (s == 429) {
-        search.message = QStringLiteral("Превышен лимит запросов к сервису DaData (ответ 429). "
-                                        "Повторите попытку позже.");
+        search.message = QStringLiteral(
+            "Превышен лимит запросов к сервису DaData (ответ 429). "
+            "Повторите попытку позже.");
     } else if (s >= 500) {
-        search.message = QStringLiteral("Сервис DaData временно не работает: ошибка сервера (ответ %1). "
-                                        "Повторите попытку позже.").arg(s);
+        search.message = QStringLiteral(
+                             "Сервис DaData временно не работает: ошибка сервера (ответ %1). "
+                             "Повторите попытку позже.")
+                             .arg(s);
     } else {
         search.message = QStringLiteral("Сервис DaData не принял запрос (ответ %1).").arg(s);
         search.showRawAnswer = true;
@@ -89,19 +93,20 @@ PartySearch refusal(const HttpReply& reply) {
 }  // namespace
 
 PartySearch findParties(const DaDataService& service, const QString& inn) {
-    if (service.apiKey.isEmpty())
-        return failed(QStringLiteral("Не задан API-ключ сервиса DaData. ") + keyHint());
+    if (service.apiKey.isEmpty()) return failed(QStringLiteral("Не задан API-ключ сервиса DaData. ") + keyHint());
 
     const HttpReply reply = postJson(service, partyRequestBody(inn));
     switch (reply.outcome) {
-    case HttpReply::Outcome::TimedOut:
-        return failed(QStringLiteral("Сервис DaData не ответил за %1 с. Проверьте подключение к интернету "
-                                     "и повторите попытку.").arg(service.timeoutMs / 1000.0));
-    case HttpReply::Outcome::NoConnection:
-        return failed(QStringLiteral("Нет связи с сервисом DaData (%1). Проверьте подключение к интернету "
-                                     "и повторите попытку.").arg(reply.error));
-    case HttpReply::Outcome::Answered:
-        break;
+        case HttpReply::Outcome::TimedOut:
+            return failed(QStringLiteral("Сервис DaData не ответил за %1 с. Проверьте подключение к интернету "
+                                         "и повторите попытку.")
+                              .arg(service.timeoutMs / 1000.0));
+        case HttpReply::Outcome::NoConnection:
+            return failed(QStringLiteral("Нет связи с сервисом DaData (%1). Проверьте подключение к интернету "
+                                         "и повторите попытку.")
+                              .arg(reply.error));
+        case HttpReply::Outcome::Answered:
+            break;
     }
     if (reply.status < 200 || reply.status > 299) return refusal(reply);
 
@@ -109,22 +114,22 @@ PartySearch findParties(const DaDataService& service, const QString& inn) {
     search.rawAnswer = QString::fromUtf8(reply.body);
     PartyAnswer answer = parsePartyAnswer(reply.body);
     switch (answer.kind) {
-    case PartyAnswerKind::Parties:
-        search.outcome = PartySearchOutcome::Found;
-        search.parties = std::move(answer.parties);
-        break;
-    case PartyAnswerKind::NoParties:
-        search.outcome = PartySearchOutcome::NotFound;
-        search.message = QStringLiteral("Данные не найдены! Возможно введен не корректный ИНН!");
-        break;
-    case PartyAnswerKind::NotJson:
-        search.message = QStringLiteral("Не удалось загрузить данные! Ответ сервиса не в формате JSON.");
-        search.showRawAnswer = true;
-        break;
-    case PartyAnswerKind::NoSuggestions:
-        search.message = QStringLiteral("Не удалось загрузить данные!");
-        search.showRawAnswer = true;
-        break;
+        case PartyAnswerKind::Parties:
+            search.outcome = PartySearchOutcome::Found;
+            search.parties = std::move(answer.parties);
+            break;
+        case PartyAnswerKind::NoParties:
+            search.outcome = PartySearchOutcome::NotFound;
+            search.message = QStringLiteral("Данные не найдены! Возможно введен не корректный ИНН!");
+            break;
+        case PartyAnswerKind::NotJson:
+            search.message = QStringLiteral("Не удалось загрузить данные! Ответ сервиса не в формате JSON.");
+            search.showRawAnswer = true;
+            break;
+        case PartyAnswerKind::NoSuggestions:
+            search.message = QStringLiteral("Не удалось загрузить данные!");
+            search.showRawAnswer = true;
+            break;
     }
     return search;
 }

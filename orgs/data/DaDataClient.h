@@ -25,8 +25,8 @@ enum class PartySearchOutcome {
 struct PartySearch {
     PartySearchOutcome outcome = PartySearchOutcome::Failed;
     db::Rows parties;
-    QString message;     // for NotFound and Failed
-    QString rawAnswer;   // the answer's text when one came
+    QString message;             // for NotFound and Failed
+    QString rawAnswer;           // the answer's text when one came
     bool showRawAnswer = false;  // the answer helps the user (an unexpected one)
 };
 

@@ -171,10 +171,12 @@ OrgChangedMeanwhile::OrgChangedMeanwhile(std::optional<OrgRecord> current)
 
 QString OrgChangedMeanwhile::message() const {
     if (!current_)
-        return QStringLiteral("Пока карточка была открыта, другой пользователь удалил эту организацию. "
-                              "Изменения не сохранены!");
-    return QStringLiteral("Пока карточка была открыта, другой пользователь изменил данные этой организации. "
-                          "Изменения не сохранены! В карточке показаны текущие данные.");
+        return QStringLiteral(
+            "Пока карточка была открыта, другой пользователь удалил эту организацию. "
+            "Изменения не сохранены!");
+    return QStringLiteral(
+        "Пока карточка была открыта, другой пользователь изменил данные этой организации. "
+        "Изменения не сохранены! В карточке показаны текущие данные.");
 }
 
 std::optional<OrgRecord> loadOrganization(db::Database& db, int orgId) {

@@ -13,13 +13,13 @@ namespace {
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Не удалось прочитать файл %1: %2")
-                                     .arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()).toStdString());
     return file.readAll();
 }
 
-int insertFile(db::WriteUnit& unit, int orgId, const QString& typeName, const QString& fileName,
-               const QByteArray& data, const QString& comment, const db::Value& templateMark) {
+int insertFile(db::WriteUnit& unit, int orgId, const QString& typeName, const QString& fileName, const QByteArray& data,
+               const QString& comment, const db::Value& templateMark) {
     const int id = unit.newKey(QStringLiteral("SP_GEN_ORG_FILES_ID"));
     unit.execute(QStringLiteral("INSERT INTO ORG_FILES (ID, ORG_ID, TYPES_ID, TYPES_NAME, FILENAME, FILEDATA, "
                                 "COMMENTS, SH) VALUES (?, ?, 0, ?, ?, ?, ?, ?)"),
@@ -39,8 +39,7 @@ const QList<DocumentTemplate>& documentTemplates() {
          QStringLiteral("Шаблон положений по оплате труда")},
         {QStringLiteral("sh4.doc"), QStringLiteral("Положение о персональных данных"),
          QStringLiteral("Шаблон положения о персональных данных")},
-        {QStringLiteral("sh5.docx"),
-         QStringLiteral("Должностная инструкция ответственного за ведение воинского учета"),
+        {QStringLiteral("sh5.docx"), QStringLiteral("Должностная инструкция ответственного за ведение воинского учета"),
          QStringLiteral("Шаблон должностной инструкции ответственного за ведение воинского учета")},
     };
     return templates;
@@ -73,11 +72,16 @@ FileAddCheck checkFileToAdd(int orgId, const QString& path, const QString& typeN
 
 QString fileAddCheckMessage(FileAddCheck check) {
     switch (check) {
-    case FileAddCheck::Ok: return {};
-    case FileAddCheck::NotSavedYet: return QStringLiteral("Для продолжения необходимо нажать \"Сохранить\"!");
-    case FileAddCheck::FileNotFound: return QStringLiteral("Добавляемый файл не найден!");
-    case FileAddCheck::NoFileChosen: return QStringLiteral("Не выбран файл!");
-    case FileAddCheck::NoTypeChosen: return QStringLiteral("Не выбран тип!");
+        case FileAddCheck::Ok:
+            return {};
+        case FileAddCheck::NotSavedYet:
+            return QStringLiteral("Для продолжения необходимо нажать \"Сохранить\"!");
+        case FileAddCheck::FileNotFound:
+            return QStringLiteral("Добавляемый файл не найден!");
+        case FileAddCheck::NoFileChosen:
+            return QStringLiteral("Не выбран файл!");
+        case FileAddCheck::NoTypeChosen:
+            return QStringLiteral("Не выбран тип!");
     }
     return {};
 }
@@ -97,9 +101,9 @@ int registerTemplates(db::Database& db, int orgId, const QString& folder) {
         try {
             const QByteArray data = readWholeFile(path);
             const bool added = db.change([&](db::WriteUnit& unit) {
-                const db::Rows present = unit.query(
-                    QStringLiteral("SELECT ID FROM ORG_FILES WHERE FILENAME=? AND SH=1 AND ORG_ID=?"),
-                    {t.fileName, orgId});
+                const db::Rows present =
+                    unit.query(QStringLiteral("SELECT ID FROM ORG_FILES WHERE FILENAME=? AND SH=1 AND ORG_ID=?"),
+                               {t.fileName, orgId});
                 if (!present.empty()) return false;
                 insertFile(unit, orgId, t.typeName, t.fileName, data, t.comment, 1);
                 return true;
@@ -126,8 +130,8 @@ void deleteOrgFile(db::Database& db, int fileId) {
 void writeFileContent(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) return;
-    throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: %2")
-                                 .arg(path, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()).toStdString());
 }
 
 }  // namespace vdm::orgs

@@ -2,17 +2,17 @@
 
 #include "common/frame/ErrorReporter.h"
 
-#include <QComboBox>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextCursor>
 
 namespace vdm::orgs {
@@ -59,9 +59,12 @@ QString controlText(const QWidget* control) {
 }
 
 void setControlText(QWidget* control, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(control)) line->setText(text);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) memo->setPlainText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentText(text);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(text);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        memo->setPlainText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setCurrentText(text);
 }
 
 void limitLength(QPlainTextEdit* edit, int maxLength) {
@@ -107,7 +110,9 @@ bool EnterKeys::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void onFocusLeave(QWidget* field, std::function<void()> rule) { new EventHook(field, QEvent::FocusOut, std::move(rule)); }
+void onFocusLeave(QWidget* field, std::function<void()> rule) {
+    new EventHook(field, QEvent::FocusOut, std::move(rule));
+}
 
 void onClick(QWidget* widget, std::function<void()> action) {
     new EventHook(widget, QEvent::MouseButtonRelease, std::move(action));

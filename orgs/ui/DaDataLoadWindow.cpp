@@ -1,12 +1,12 @@
 #include "orgs/ui/DaDataLoadWindow.h"
 
+#include "common/frame/ErrorReporter.h"
+#include "common/ui/FilterGrid.h"
+#include "common/ui/MessageWindow.h"
 #include "orgs/data/DaDataAnswer.h"
 #include "orgs/data/DaDataClient.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
-#include "common/frame/ErrorReporter.h"
-#include "common/ui/FilterGrid.h"
-#include "common/ui/MessageWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -37,7 +37,7 @@ public:
     QToolButton* closeButton;   // "Закрыть"
     QLineEdit* INNSTR;          // "Введите ИНН"
     ui::FilterGrid* grid;
-    QPlainTextEdit* Memo1;      // the service's answer, shown when a search fails on it
+    QPlainTextEdit* Memo1;  // the service's answer, shown when a search fails on it
     QLabel* filterHint;
     QLabel* serviceNote;
 

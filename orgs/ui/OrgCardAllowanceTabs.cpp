@@ -4,12 +4,12 @@
 
 #include "orgs/ui/OrganizationCard.h"
 
+#include "common/frame/ErrorReporter.h"
+#include "common/ui/ReferencePicker.h"
 #include "orgs/data/ReferenceItems.h"
 #include "orgs/ui/CardControls.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
-#include "common/frame/ErrorReporter.h"
-#include "common/ui/ReferencePicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +79,8 @@ QWidget* OrganizationCard::buildAllowancesTab() {
         allowanceChecks[i] = inTabOrder(new QCheckBox(QStringLiteral("Надбавка %1").arg(i + 1)));
         allowanceChecks[i]->setObjectName(QStringLiteral("checkNADV%1").arg(i + 1));
         allowanceLists[i] = inTabOrder(valueList(QStringLiteral("n%1").arg(i + 1)));
-        allowancePickButtons[i] = inTabOrder(ui::makeButton(nullptr, QStringLiteral("cxButton%1").arg(i + 1), QStringLiteral("...")));
+        allowancePickButtons[i] =
+            inTabOrder(ui::makeButton(nullptr, QStringLiteral("cxButton%1").arg(i + 1), QStringLiteral("...")));
         allowancePickButtons[i]->setMaximumWidth(32);
         percentOfSalaryChecks[i] = inTabOrder(new QCheckBox(QStringLiteral("Процент от оклада")));
         percentOfSalaryChecks[i]->setObjectName(QStringLiteral("NTYPE%1").arg(i + 1));
@@ -95,12 +96,14 @@ QWidget* OrganizationCard::buildAllowancesTab() {
     }
     grid->setColumnStretch(1, 1);
     layout->addWidget(allowances);
-    auto* note = new QLabel(QStringLiteral("Данные надбавки будут отображены в печатной форме штатного расписания (Т-3)"));
+    auto* note =
+        new QLabel(QStringLiteral("Данные надбавки будут отображены в печатной форме штатного расписания (Т-3)"));
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addStretch(1);
 
-    connect(allowancesHelpButton, &QToolButton::clicked, this, guard([this] { showHelp(allowancesHelpButton->toolTip()); }));
+    connect(allowancesHelpButton, &QToolButton::clicked, this,
+            guard([this] { showHelp(allowancesHelpButton->toolTip()); }));
     return scrollingPage(content);
 }
 
@@ -113,7 +116,8 @@ QWidget* OrganizationCard::buildTariffTab() {
         const int row = static_cast<int>(j);
         grid->addWidget(new QLabel(QStringLiteral("Доплата %1").arg(j + 1)), row, 0);
         tariffLists[j] = inTabOrder(valueList(QStringLiteral("t%1").arg(j + 1)));
-        tariffPickButtons[j] = inTabOrder(ui::makeButton(nullptr, QStringLiteral("cxButton%1").arg(j + 6), QStringLiteral("...")));
+        tariffPickButtons[j] =
+            inTabOrder(ui::makeButton(nullptr, QStringLiteral("cxButton%1").arg(j + 6), QStringLiteral("...")));
         tariffPickButtons[j]->setMaximumWidth(32);
         grid->addWidget(tariffLists[j], row, 1);
         grid->addWidget(tariffPickButtons[j], row, 2);

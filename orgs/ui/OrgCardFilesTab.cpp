@@ -3,10 +3,10 @@
 
 #include "orgs/ui/OrganizationCard.h"
 
-#include "orgs/data/OrgFiles.h"
-#include "orgs/ui/CardControls.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/FilterGrid.h"
+#include "orgs/data/OrgFiles.h"
+#include "orgs/ui/CardControls.h"
 
 #include <QComboBox>
 #include <QFormLayout>

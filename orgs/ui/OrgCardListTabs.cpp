@@ -4,13 +4,13 @@
 
 #include "orgs/ui/OrganizationCard.h"
 
+#include "common/frame/ErrorReporter.h"
+#include "common/ui/EmployeePicker.h"
+#include "common/ui/FilterGrid.h"
 #include "orgs/data/OrgFiles.h"
 #include "orgs/data/OrgLists.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
-#include "common/frame/ErrorReporter.h"
-#include "common/ui/EmployeePicker.h"
-#include "common/ui/FilterGrid.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -3,9 +3,9 @@
 
 #include "orgs/ui/OrganizationCard.h"
 
+#include "common/frame/ErrorReporter.h"
 #include "orgs/data/ModuleState.h"
 #include "orgs/ui/CardControls.h"
-#include "common/frame/ErrorReporter.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -42,25 +42,33 @@ QWidget* OrganizationCard::buildSignaturesTab() {
     positions->addRow(QStringLiteral("ФИО руководителя"), headFullNameEdit);
     headFullNameGenitiveEdit = textField("cxTextEdit34", "FIO_RUK_ROD", 150);
     positions->addRow(QStringLiteral("ФИО руководителя (в род. падеже)"), headFullNameGenitiveEdit);
-    positions->addRow(QStringLiteral("Должность работника кадровой службы"), textField("cxTextEdit18", "DOLJN_KADR", 50));
+    positions->addRow(QStringLiteral("Должность работника кадровой службы"),
+                      textField("cxTextEdit18", "DOLJN_KADR", 50));
     personnelInitialsEdit = textField("cxTextEdit19", "FIO_KADR", 150);
-    positions->addRow(QStringLiteral("Фамилия и инициалы работника кад. службы \n(И.О. Фамилия)"), personnelInitialsEdit);
+    positions->addRow(QStringLiteral("Фамилия и инициалы работника кад. службы \n(И.О. Фамилия)"),
+                      personnelInitialsEdit);
     personnelFullNameEdit = textField("cxTextEdit23", "FIO_KADR_FULL", 150);
     positions->addRow(QStringLiteral("ФИО работника кадровой службы"), personnelFullNameEdit);
     accountantInitialsEdit = textField("cxTextEdit17", "FIO_GLBUCH", 150);
     positions->addRow(QStringLiteral("Фамилия и инициалы гл. бухгалтера \n(И.О. Фамилия)"), accountantInitialsEdit);
     accountantFullNameEdit = textField("cxTextEdit24", "FIO_GLBUCH_FULL", 150);
     positions->addRow(QStringLiteral("ФИО гл. бухгалтера"), accountantFullNameEdit);
-    positions->addRow(QStringLiteral("Должность руководителя (в дат. падеже)"), textField("DOLJN_RUK_DAT", "DOLJN_RUK_DAT", 50));
+    positions->addRow(QStringLiteral("Должность руководителя (в дат. падеже)"),
+                      textField("DOLJN_RUK_DAT", "DOLJN_RUK_DAT", 50));
     positions->addRow(QStringLiteral("ФИО руководителя (в дат. падеже)"), textField("FIO_RUK_DAT", "FIO_RUK_DAT", 150));
-    positions->addRow(QStringLiteral("ФИО раб.кадровой службы (в дат. падеже)"), textField("FIO_KADR_DAT", "FIO_KADR_DAT", 150));
-    positions->addRow(QStringLiteral("ФИО раб.кадровой службы (в род. падеже)"), textField("FIO_KADR_ROD", "FIO_KADR_ROD", 150));
+    positions->addRow(QStringLiteral("ФИО раб.кадровой службы (в дат. падеже)"),
+                      textField("FIO_KADR_DAT", "FIO_KADR_DAT", 150));
+    positions->addRow(QStringLiteral("ФИО раб.кадровой службы (в род. падеже)"),
+                      textField("FIO_KADR_ROD", "FIO_KADR_ROD", 150));
     positions->addRow(QStringLiteral("Должность ответственного за ВУР"), textField("DOLJN_VUR", "DOLJN_VUR", 50));
     militaryOfficerInitialsEdit = textField("INICIAL_VUR", "INICIAL_VUR", 150);
-    positions->addRow(QStringLiteral("Фамилия и инициалы ответственного за ВУР\n(И.О. Фамилия)"), militaryOfficerInitialsEdit);
+    positions->addRow(QStringLiteral("Фамилия и инициалы ответственного за ВУР\n(И.О. Фамилия)"),
+                      militaryOfficerInitialsEdit);
     positions->addRow(QStringLiteral("ФИО ответственного за ВУР"), textField("FIO_VUR", "FIO_VUR", 150));
-    positions->addRow(QStringLiteral("ФИО ответственного за ВУР (в род. падеже)"), textField("FIO_ROD_VUR", "FIO_ROD_VUR", 150));
-    positions->addRow(QStringLiteral("ФИО ответственного за ВУР (в дат. падеже)"), textField("FIO_DAT_VUR", "FIO_DAT_VUR", 150));
+    positions->addRow(QStringLiteral("ФИО ответственного за ВУР (в род. падеже)"),
+                      textField("FIO_ROD_VUR", "FIO_ROD_VUR", 150));
+    positions->addRow(QStringLiteral("ФИО ответственного за ВУР (в дат. падеже)"),
+                      textField("FIO_DAT_VUR", "FIO_DAT_VUR", 150));
     left->addStretch(1);
 
     QFormLayout* timesheet = addFormGroup(right, QStringLiteral("Подписи (табель учета раб. времени)"));
@@ -84,13 +92,13 @@ QWidget* OrganizationCard::buildSignaturesTab() {
     right->addStretch(1);
 
     connect(fullNameFormRadio, &QRadioButton::clicked, this, guard([this] {
-        chooseNameForm(true);
-        moduleState().FullOrgNameMode = 1;
-    }));
+                chooseNameForm(true);
+                moduleState().FullOrgNameMode = 1;
+            }));
     connect(shortNameFormRadio, &QRadioButton::clicked, this, guard([this] {
-        chooseNameForm(false);
-        moduleState().FullOrgNameMode = 0;
-    }));
+                chooseNameForm(false);
+                moduleState().FullOrgNameMode = 0;
+            }));
     return scrollingPage(content);
 }
 
@@ -123,7 +131,8 @@ QWidget* OrganizationCard::buildMilitaryTab() {
     row->addLayout(commissariat, 2);
     layout->addLayout(row, 1);
 
-    connect(militaryHelpButton, &QToolButton::clicked, this, guard([this] { showHelp(militaryHelpButton->toolTip()); }));
+    connect(militaryHelpButton, &QToolButton::clicked, this,
+            guard([this] { showHelp(militaryHelpButton->toolTip()); }));
     return page;
 }
 

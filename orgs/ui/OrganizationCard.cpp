@@ -1,5 +1,11 @@
 #include "orgs/ui/OrganizationCard.h"
 
+#include "common/db/DbError.h"
+#include "common/frame/ErrorReporter.h"
+#include "common/frame/HostFolder.h"
+#include "common/ui/FilterGrid.h"
+#include "common/ui/MessageWindow.h"
+#include "common/ui/QuestionWindow.h"
 #include "orgs/data/DaDataAnswer.h"
 #include "orgs/data/DocumentNameForm.h"
 #include "orgs/data/ModuleState.h"
@@ -8,12 +14,6 @@
 #include "orgs/ui/DaDataLoadWindow.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
-#include "common/db/DbError.h"
-#include "common/frame/ErrorReporter.h"
-#include "common/frame/HostFolder.h"
-#include "common/ui/FilterGrid.h"
-#include "common/ui/MessageWindow.h"
-#include "common/ui/QuestionWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +58,8 @@ OrganizationCard::OrganizationCard(OrgsWindows& windows)
 
     auto* bar = new QToolBar(this);
     saveButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Сохранить"));
-    saveAndCloseButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton4"), QStringLiteral("Сохранить и закрыть"));
+    saveAndCloseButton =
+        ui::makeToolButton(bar, QStringLiteral("RzToolButton4"), QStringLiteral("Сохранить и закрыть"));
     loadByInnButton = ui::makeToolButton(bar, QStringLiteral("BtnImport"), QStringLiteral("Загрузить данные по ИНН"));
     closeButton = ui::makeToolButton(bar, QStringLiteral("BitBtn2"), QStringLiteral("Закрыть"));
 
@@ -123,11 +124,14 @@ QComboBox* OrganizationCard::insurerCodeBox(const char* name, const char* column
 
 void OrganizationCard::registerEnterKeys() {
     for (const char* column :
-         {"FULL_NAME", "JUR_ADR", "FACT_ADR", "TEL", "FAX", "EMAIL", "OKPO", "INN", "KPP", "OGNR", "OKATO", "OKOPF", "OKFS",
-          "OKVD", "PFR_NUM_ORG", "OKVD_OTHER", "BANK", "RS", "KS", "BIK", "CODE_PFR", "OKOGU", "PFULL_NAME", "POKPO",
-          "PINN", "PKPP", "POGNR", "POKFS", "POKVD", "PPFR_NUM_ORG", "POKOGU", "DOLJN_RUK", "DOLJN_RUK_ROD", "FIO_RUK",
-          "FIO_RUK_FULL", "FIO_RUK_ROD", "DOLJN_KADR", "FIO_KADR", "FIO_KADR_FULL", "DOLJN_RUK_DAT", "FIO_RUK_DAT",
-          "FIO_KADR_DAT", "FIO_KADR_ROD", "DOLJN_VUR", "INICIAL_VUR", "FIO_VUR", "FIO_ROD_VUR", "FIO_DAT_VUR",
+         {"FULL_NAME",    "JUR_ADR",   "FACT_ADR",      "TEL",           "FAX",          "EMAIL",
+          "OKPO",         "INN",       "KPP",           "OGNR",          "OKATO",        "OKOPF",
+          "OKFS",         "OKVD",      "PFR_NUM_ORG",   "OKVD_OTHER",    "BANK",         "RS",
+          "KS",           "BIK",       "CODE_PFR",      "OKOGU",         "PFULL_NAME",   "POKPO",
+          "PINN",         "PKPP",      "POGNR",         "POKFS",         "POKVD",        "PPFR_NUM_ORG",
+          "POKOGU",       "DOLJN_RUK", "DOLJN_RUK_ROD", "FIO_RUK",       "FIO_RUK_FULL", "FIO_RUK_ROD",
+          "DOLJN_KADR",   "FIO_KADR",  "FIO_KADR_FULL", "DOLJN_RUK_DAT", "FIO_RUK_DAT",  "FIO_KADR_DAT",
+          "FIO_KADR_ROD", "DOLJN_VUR", "INICIAL_VUR",   "FIO_VUR",       "FIO_ROD_VUR",  "FIO_DAT_VUR",
           "TAB_POD_OTVET"})
         enterKeys_->moveToNext(textControl(QString::fromLatin1(column)));
     // From the names on to the contacts, from the contacts on to the codes.
@@ -142,7 +146,8 @@ void OrganizationCard::connectLeaveRules() {
         if (controlText(target).isEmpty()) setControlText(target, controlText(source));
     };
     // E1: the short name, when empty, takes the full name.
-    for (QWidget* field : std::initializer_list<QWidget*>{fullNameEdit, predecessorFullNameEdit, timesheetResponsibleEdit})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{fullNameEdit, predecessorFullNameEdit, timesheetResponsibleEdit})
         onFocusLeave(field, [=, this] { fillIfEmpty(shortNameEdit, fullNameEdit); });
     // E15: the head's position in the genitive.
     onFocusLeave(headPositionEdit, [=, this] { fillIfEmpty(headPositionGenitiveEdit, headPositionEdit); });
@@ -200,7 +205,8 @@ void OrganizationCard::resetInputs() {
 }
 
 void OrganizationCard::showRecord(const OrgRecord& record) {
-    for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it) setControlText(it.value(), record.text(it.key()));
+    for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it)
+        setControlText(it.value(), record.text(it.key()));
     regionalCoefficientField->setValue(record.money(QStringLiteral("RAION_COFF")).toDouble());
     for (size_t i = 0; i < 5; ++i) {
         const int allowance = record.integer(indexed("N%1", i));
@@ -211,8 +217,10 @@ void OrganizationCard::showRecord(const OrgRecord& record) {
     }
     for (size_t j = 0; j < 9; ++j) {
         const int supplement = record.integer(indexed("T%1", j));
-        if (supplement > 0) chooseItemWithValue(tariffLists[j], supplement);
-        else tariffLists[j]->setCurrentIndex(-1);
+        if (supplement > 0)
+            chooseItemWithValue(tariffLists[j], supplement);
+        else
+            tariffLists[j]->setCurrentIndex(-1);
     }
     (record.integer(QStringLiteral("ORG_TYPE")) == 1 ? entrepreneurRadio : legalEntityRadio)->setChecked(true);
     const char* counts[] = {"COUNT_RUK", "COUNT_SPEC", "COUNT_SLUG", "COUNT_RAB", "COUNT_DRIVE"};
@@ -221,7 +229,8 @@ void OrganizationCard::showRecord(const OrgRecord& record) {
 
 OrgRecord OrganizationCard::recordFromControls() const {
     OrgRecord record;
-    for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it) record.set(it.key(), controlText(it.value()));
+    for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it)
+        record.set(it.key(), controlText(it.value()));
     record.set(QStringLiteral("RAION_COFF"), decimalOf(regionalCoefficientField));
     for (size_t i = 0; i < 5; ++i) {
         const int allowance = allowanceChecks[i]->isChecked() ? chosenValue(allowanceLists[i]) : 0;
@@ -241,8 +250,10 @@ OrgRecord OrganizationCard::recordFromControls() const {
 }
 
 void OrganizationCard::showNameForm(int mode) {
-    if (mode == 1) chooseNameForm(true);
-    else if (mode == 0) chooseNameForm(false);
+    if (mode == 1)
+        chooseNameForm(true);
+    else if (mode == 0)
+        chooseNameForm(false);
 }
 
 void OrganizationCard::chooseNameForm(bool fullName) {

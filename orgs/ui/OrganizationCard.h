@@ -1,7 +1,7 @@
 #pragma once
 
-#include "orgs/data/OrgCard.h"
 #include "common/ui/ModuleWindow.h"
+#include "orgs/data/OrgCard.h"
 
 #include <QHash>
 
@@ -70,44 +70,44 @@ public:
     QTabWidget* pages;
 
     // "Реквизиты"
-    QPlainTextEdit* fullNameEdit;       // "Полное наименование"
-    QPlainTextEdit* shortNameEdit;      // "Краткое наименование"
-    QRadioButton* legalEntityRadio;     // "Юридическое лицо"
-    QRadioButton* entrepreneurRadio;    // "Индивидуальный предприниматель"
-    QLineEdit* legalAddressEdit;        // "Юридический адрес"
-    QLineEdit* websiteEdit;             // "www"
-    QLineEdit* okpoEdit;                // "ОКПО"
-    QLineEdit* innEdit;                 // "ИНН"
-    QLineEdit* predecessorFullNameEdit; // "Полное наименование" of the predecessor
+    QPlainTextEdit* fullNameEdit;        // "Полное наименование"
+    QPlainTextEdit* shortNameEdit;       // "Краткое наименование"
+    QRadioButton* legalEntityRadio;      // "Юридическое лицо"
+    QRadioButton* entrepreneurRadio;     // "Индивидуальный предприниматель"
+    QLineEdit* legalAddressEdit;         // "Юридический адрес"
+    QLineEdit* websiteEdit;              // "www"
+    QLineEdit* okpoEdit;                 // "ОКПО"
+    QLineEdit* innEdit;                  // "ИНН"
+    QLineEdit* predecessorFullNameEdit;  // "Полное наименование" of the predecessor
     QLineEdit* predecessorShortNameEdit;
 
     // "Должности и подписи"
-    QLineEdit* headPositionEdit;             // "Должность руководителя"
-    QLineEdit* headPositionGenitiveEdit;     // "... (в род. падеже)"
-    QLineEdit* headInitialsEdit;             // "Фамилия и инициалы руководителя"
-    QLineEdit* headFullNameEdit;             // "ФИО руководителя"
-    QLineEdit* headFullNameGenitiveEdit;     // "ФИО руководителя (в род. падеже)"
-    QLineEdit* personnelInitialsEdit;        // "Фамилия и инициалы работника кад. службы"
-    QLineEdit* personnelFullNameEdit;        // "ФИО работника кадровой службы"
-    QLineEdit* accountantInitialsEdit;       // "Фамилия и инициалы гл. бухгалтера"
-    QLineEdit* accountantFullNameEdit;       // "ФИО гл. бухгалтера"
+    QLineEdit* headPositionEdit;          // "Должность руководителя"
+    QLineEdit* headPositionGenitiveEdit;  // "... (в род. падеже)"
+    QLineEdit* headInitialsEdit;          // "Фамилия и инициалы руководителя"
+    QLineEdit* headFullNameEdit;          // "ФИО руководителя"
+    QLineEdit* headFullNameGenitiveEdit;  // "ФИО руководителя (в род. падеже)"
+    QLineEdit* personnelInitialsEdit;   // "Фамилия и инициалы работника кад. службы"
+    QLineEdit* personnelFullNameEdit;   // "ФИО работника кадровой службы"
+    QLineEdit* accountantInitialsEdit;  // "Фамилия и инициалы гл. бухгалтера"
+    QLineEdit* accountantFullNameEdit;  // "ФИО гл. бухгалтера"
     QLineEdit* militaryOfficerInitialsEdit;  // "Фамилия и инициалы ответственного за ВУР"
-    QLineEdit* timesheetResponsibleEdit;     // "Ответственное лицо"
-    QLineEdit* timesheetPersonnelHeadEdit;   // "Начальник кадровой службы"
-    QRadioButton* fullNameFormRadio;         // "Полное наименование" in documents
-    QRadioButton* shortNameFormRadio;        // "Краткое наименование" in documents
+    QLineEdit* timesheetResponsibleEdit;    // "Ответственное лицо"
+    QLineEdit* timesheetPersonnelHeadEdit;  // "Начальник кадровой службы"
+    QRadioButton* fullNameFormRadio;        // "Полное наименование" in documents
+    QRadioButton* shortNameFormRadio;       // "Краткое наименование" in documents
 
     // "Район. коэффициент/Надбавки"
-    QDoubleSpinBox* regionalCoefficientField;          // "Районный коэф. %"
-    QToolButton* allowancesHelpButton;                 // "Помощь"
-    std::array<QCheckBox*, 5> allowanceChecks{};       // "Надбавка 1" ... "Надбавка 5"
-    std::array<QComboBox*, 5> allowanceLists{};        // which allowance
+    QDoubleSpinBox* regionalCoefficientField;            // "Районный коэф. %"
+    QToolButton* allowancesHelpButton;                   // "Помощь"
+    std::array<QCheckBox*, 5> allowanceChecks{};         // "Надбавка 1" ... "Надбавка 5"
+    std::array<QComboBox*, 5> allowanceLists{};          // which allowance
     std::array<QPushButton*, 5> allowancePickButtons{};  // "..."
     std::array<QCheckBox*, 5> percentOfSalaryChecks{};   // "Процент от оклада"
     std::array<QDoubleSpinBox*, 5> allowanceSums{};      // the allowance's size
 
     // "Тарификация"
-    std::array<QComboBox*, 9> tariffLists{};         // "Доплата 1" ... "Доплата 9"
+    std::array<QComboBox*, 9> tariffLists{};          // "Доплата 1" ... "Доплата 9"
     std::array<QPushButton*, 9> tariffPickButtons{};  // "..."
     QLabel* tariffHelpPicture;
 
@@ -116,13 +116,13 @@ public:
     QToolButton* militaryHelpButton;                // "Помощь"
 
     // "Локальные нормативные акты"
-    QToolButton* openFileButton;       // "Открыть"
-    QToolButton* addFileButton;        // "Добавить"
-    QToolButton* deleteFileButton;     // "Удалить"
-    QComboBox* fileTypeBox;            // "Тип"
-    QLineEdit* filePathEdit;           // "Файл"
-    QToolButton* filePathButton;       // "..."
-    QPlainTextEdit* fileCommentEdit;   // "Комментарий"
+    QToolButton* openFileButton;      // "Открыть"
+    QToolButton* addFileButton;       // "Добавить"
+    QToolButton* deleteFileButton;    // "Удалить"
+    QComboBox* fileTypeBox;           // "Тип"
+    QLineEdit* filePathEdit;          // "Файл"
+    QToolButton* filePathButton;      // "..."
+    QPlainTextEdit* fileCommentEdit;  // "Комментарий"
     ui::FilterGrid* filesGrid;
 
     // "Лист ознакомления"
@@ -206,8 +206,8 @@ private:
     EnterKeys* enterKeys_;
     QHash<QString, QWidget*> textControls_;  // upper-case column → control
     QList<QWidget*> tabOrder_;
-    std::optional<OrgRecord> loaded_;         // the row as the card last read or wrote it
-    int chosenSignerId_ = 0;                  // the person last chosen for the clearance sheet
+    std::optional<OrgRecord> loaded_;  // the row as the card last read or wrote it
+    int chosenSignerId_ = 0;           // the person last chosen for the clearance sheet
 };
 
 }  // namespace vdm::orgs

@@ -1,16 +1,16 @@
 #include "orgs/ui/OrganizationList.h"
 
+#include "common/db/DbError.h"
+#include "common/frame/ErrorReporter.h"
+#include "common/frame/HelpTopics.h"
+#include "common/frame/HostFolder.h"
+#include "common/ui/FilterGrid.h"
+#include "common/ui/MessageWindow.h"
+#include "common/ui/QuestionWindow.h"
 #include "orgs/data/ModuleState.h"
 #include "orgs/data/OrgsData.h"
 #include "orgs/ui/OrganizationCard.h"
 #include "orgs/ui/OrgsWindows.h"
-#include "common/frame/ErrorReporter.h"
-#include "common/frame/HelpTopics.h"
-#include "common/frame/HostFolder.h"
-#include "common/db/DbError.h"
-#include "common/ui/FilterGrid.h"
-#include "common/ui/QuestionWindow.h"
-#include "common/ui/MessageWindow.h"
 
 #include <QTableView>
 #include <QToolBar>
@@ -48,7 +48,7 @@ OrganizationList::OrganizationList(OrgsWindows& windows)
     grid->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     grid->setFilterRowVisible(false);
     grid->setColumns({{QStringLiteral("SMALL_NAME"), QStringLiteral("Краткое наименование")},
-                                     {QStringLiteral("FIO_RUK"), QStringLiteral("ФИО Руководителя")}});
+                      {QStringLiteral("FIO_RUK"), QStringLiteral("ФИО Руководителя")}});
     // Insert adds an organisation, for a user who may (the button is enabled).
     ui::onInsertKey(grid->view(), [this] {
         if (addButton->isEnabled()) addOrganization();
@@ -66,8 +66,8 @@ OrganizationList::OrganizationList(OrgsWindows& windows)
     connect(helpButton, &QToolButton::clicked, this, guard([this] { ShowHelpTopic(helpButton->toolTip()); }));
     connect(exitButton, &QToolButton::clicked, this, guard([this] { exitList(); }));
     connect(grid, &ui::FilterGrid::activated, this, guard([this] {
-        if (currentId() != 0) chooseCurrent();
-    }));
+                if (currentId() != 0) chooseCurrent();
+            }));
 }
 
 void OrganizationList::FormShow() {
@@ -161,7 +161,7 @@ void OrganizationList::reject() {
     // Escape does not close the list; only its two buttons do.
 }
 
-void OrganizationList::ShowHelpTopic(const QString& topic) { 
+void OrganizationList::ShowHelpTopic(const QString& topic) {
     showHelpTopic(topic, [this](const QString& text) { windows_.messageWindow->showMessage(text); });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "orgs/data/ApiData.h"
 #include "common/frame/ModuleConnection.h"
 #include "common/ui/ModuleWindow.h"
+#include "orgs/data/ApiData.h"
 
 #include <cstdint>
 
@@ -39,11 +39,11 @@ public:
     void ReloadList();
 
     QToolButton* chooseButton;  // "Выбрать"
-    QToolButton* addButton;  // "Добавить организацию"
-    QToolButton* editButton;  // "Редактировать организацию"
+    QToolButton* addButton;     // "Добавить организацию"
+    QToolButton* editButton;    // "Редактировать организацию"
     QToolButton* deleteButton;  // "Удалить организацию"
-    QToolButton* helpButton;  // "Помощь"
-    QToolButton* exitButton;   // "Выход"
+    QToolButton* helpButton;    // "Помощь"
+    QToolButton* exitButton;    // "Выход"
     ui::FilterGrid* grid;
 
 protected:

@@ -1,12 +1,12 @@
 #include "orgs/ui/OrgsWindows.h"
 
-#include "orgs/ui/OrganizationList.h"
-#include "orgs/ui/OrganizationCard.h"
-#include "orgs/ui/DaDataLoadWindow.h"
-#include "common/ui/ReferencePicker.h"
 #include "common/ui/EmployeePicker.h"
-#include "common/ui/QuestionWindow.h"
 #include "common/ui/MessageWindow.h"
+#include "common/ui/QuestionWindow.h"
+#include "common/ui/ReferencePicker.h"
+#include "orgs/ui/DaDataLoadWindow.h"
+#include "orgs/ui/OrganizationCard.h"
+#include "orgs/ui/OrganizationList.h"
 
 namespace vdm::orgs {
 
@@ -17,13 +17,13 @@ OrgsWindows::OrgsWindows() {
     // The message window comes sixth, but the pickers only use it once shown.
     messageWindow = std::make_unique<ui::MessageWindow>();
     referencePicker = std::make_unique<ui::OrgsReferencePicker>(list->connection, *messageWindow,
-                                                             [this] { return list->CurrentUserID; });
-    employeePicker = std::make_unique<ui::EmployeePicker>(ui::EmployeePicker::Variant::Organizations,
-                                                         list->connection, *messageWindow,
-                                                         [this] { return list->CurrentOrgID; });
+                                                                [this] { return list->CurrentUserID; });
+    employeePicker = std::make_unique<ui::EmployeePicker>(ui::EmployeePicker::Variant::Organizations, list->connection,
+                                                          *messageWindow, [this] { return list->CurrentOrgID; });
     daDataWindow = std::make_unique<DaDataLoadWindow>(*this);
-    for (ui::ModuleWindow* w : std::initializer_list<ui::ModuleWindow*>{card.get(), questionWindow.get(), referencePicker.get(),
-                                                                        employeePicker.get(), messageWindow.get(), daDataWindow.get()}) {
+    for (ui::ModuleWindow* w :
+         std::initializer_list<ui::ModuleWindow*>{card.get(), questionWindow.get(), referencePicker.get(),
+                                                  employeePicker.get(), messageWindow.get(), daDataWindow.get()}) {
         w->setCentreOver(list.get());
     }
 }

@@ -23,7 +23,9 @@ QByteArray randomBytes(qsizetype size) {
     return data;
 }
 
-int countFiles(Database& db) { return db.query(QStringLiteral("SELECT COUNT(*) FROM HIST_FILE")).first().at(0).toInt(); }
+int countFiles(Database& db) {
+    return db.query(QStringLiteral("SELECT COUNT(*) FROM HIST_FILE")).first().at(0).toInt();
+}
 
 }  // namespace
 
@@ -51,16 +53,18 @@ TEST(BlobStream, ContentComesBackByteForByteWhateverItsLength) {
         EXPECT_EQ(told.back(), std::make_pair(qint64(size), qint64(size)));
 
         // Read back through a stream, and as whole content through the old path.
-        const Rows rows = t.db().query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID=?"), {id},
-                                       BlobColumns::Ids);
+        const Rows rows =
+            t.db().query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID=?"), {id}, BlobColumns::Ids);
         BlobReader reader = t.db().openBlob(rows.first()[u"OUT_FILE"].toBlobId());
         EXPECT_EQ(reader.size(), size);
         QBuffer target;
         ASSERT_TRUE(target.open(QIODevice::WriteOnly));
         EXPECT_EQ(readBlobInto(reader, target), size);
         EXPECT_EQ(target.data(), content);
-        EXPECT_EQ(t.db().query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID=?"), {id})
-                      .first()[u"OUT_FILE"].toBytes(),
+        EXPECT_EQ(t.db()
+                      .query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID=?"), {id})
+                      .first()[u"OUT_FILE"]
+                      .toBytes(),
                   content);
     }
 }
@@ -73,6 +77,7 @@ TEST(BlobStream, StoppedCopyLeavesNothingBehind) {
     EXPECT_THROW(t.db().change([&](WriteUnit& unit) {
         const BlobId blob = writeBlobFrom(unit, source, [](qint64 done, qint64) { return done < 2 * kMaxBlobSegment; });
         unit.execute(QStringLiteral("INSERT INTO HIST_FILE (ID, OUT_FILE) VALUES (1, ?)"), {blob});
-    }), BlobCopyCancelled);
+    }),
+                 BlobCopyCancelled);
     EXPECT_EQ(countFiles(t.db()), 0);
 }

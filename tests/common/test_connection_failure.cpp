@@ -20,10 +20,12 @@ TEST(ConnectionFailure, ServerFailuresAreNamedAndTheClientsTextFollows) {
         QString words;  // empty: the client's text stands alone
     };
     const Case cases[] = {
-        {"wrong login", {isc_login},
+        {"wrong login",
+         {isc_login},
          QStringLiteral("Сервер базы данных не принял имя пользователя или пароль. Проверьте параметры user_name и "
                         "password в файле options.ini.")},
-        {"no server", {isc_network_error, isc_net_connect_err},
+        {"no server",
+         {isc_network_error, isc_net_connect_err},
          QStringLiteral("Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен и доступен по сети. "
                         "Проверьте путь к базе данных (параметр bdpath в файле options.ini).")},
         {"file on the server", {isc_io_error, isc_io_open_err}, {}},
@@ -33,12 +35,14 @@ TEST(ConnectionFailure, ServerFailuresAreNamedAndTheClientsTextFollows) {
         SCOPED_TRACE(c.name);
         const db::DbError error(db::ErrorKind::Connection, clientText, c.codes);
         const QString expected = c.words.isEmpty() ? clientText : c.words + QStringLiteral("\n\n") + clientText;
-        EXPECT_EQ(explainConnectionFailure(QStringLiteral("srv:/db/vdm.fdb"), error).toStdString(), expected.toStdString());
+        EXPECT_EQ(explainConnectionFailure(QStringLiteral("srv:/db/vdm.fdb"), error).toStdString(),
+                  expected.toStdString());
     }
 }
 
 TEST(ConnectionFailure, NamesThatCannotWorkHereAreRefusedUpFront) {
-    for (const char* name : {"", "   ", "C:\\VDMDemo\\ZELT.GDB", "c:/data/vdm.gdb", "D:", "\\\\server\\share\\vdm.fdb"}) {
+    for (const char* name :
+         {"", "   ", "C:\\VDMDemo\\ZELT.GDB", "c:/data/vdm.gdb", "D:", "\\\\server\\share\\vdm.fdb"}) {
         SCOPED_TRACE(name);
         try {
             checkDatabaseName(QString::fromUtf8(name));

@@ -40,8 +40,8 @@ TEST(Text, RoundTripsUnchanged) {
         SCOPED_TRACE(text.toString().left(40).toStdString());
         ++id;
         t.db().execute(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, ORG_NAME) VALUES (?, 1, ?)"), {id, text});
-        const Value back = t.db().query(QStringLiteral("SELECT ORG_NAME FROM OTP_GRAF_H WHERE ID=?"), {id})
-                               .first()[u"org_name"];
+        const Value back =
+            t.db().query(QStringLiteral("SELECT ORG_NAME FROM OTP_GRAF_H WHERE ID=?"), {id}).first()[u"org_name"];
         EXPECT_EQ(back.isNull(), text.isNull());
         EXPECT_EQ(back.toString(), text.toString());
     }
@@ -69,7 +69,12 @@ TEST(Text, TooLongForAnyTextFieldIsRefusedAndNothingIsWritten) {
     // A text field holds at most 32,765 bytes; a longer value must neither be
     // cut (its length would wrap at 65,536) nor reach the server.
     TestDatabase t;
-    struct Case { const char* what; QString sql; int length; int textParameter; };
+    struct Case {
+        const char* what;
+        QString sql;
+        int length;
+        int textParameter;
+    };
     const Case cases[] = {
         {"insert, wraps to 4", QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_NAME) VALUES (?, ?)"), 65540, 2},
         {"insert, wraps to 0", QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_NAME) VALUES (?, ?)"), 65536, 2},
@@ -98,8 +103,11 @@ TEST(Text, TooLongForAnyTextFieldIsRefusedAndNothingIsWritten) {
     }
     // The longest text a field can hold still goes through whole.
     const QString longest(32765, QChar(0x0416));
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT CAST(? AS VARCHAR(32765)) FROM RDB$DATABASE"), {longest})
-                  .first().at(0).toString(),
+    EXPECT_EQ(t.db()
+                  .query(QStringLiteral("SELECT CAST(? AS VARCHAR(32765)) FROM RDB$DATABASE"), {longest})
+                  .first()
+                  .at(0)
+                  .toString(),
               longest);
 }
 
@@ -147,11 +155,13 @@ TEST(Changes, FailingStatementUndoesTheWholeUnit) {
     EXPECT_THROW(t.db().change([](WriteUnit& unit) {
         unit.execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (1, 28, 'kept?')"));
         unit.execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE (ID) VALUES (1)"));
-    }), DbError);
+    }),
+                 DbError);
     EXPECT_THROW(t.db().change([](WriteUnit& unit) {
         unit.execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (2, 28, 'kept?')"));
         throw std::runtime_error("the window's own check failed");
-    }), std::runtime_error);
+    }),
+                 std::runtime_error);
     EXPECT_EQ(countRows(t.db(), QStringLiteral("SPR")), 0);
 
     // The attachment stays usable after a rolled-back unit.
@@ -174,7 +184,11 @@ TEST(Locks, SecondWriterWaitsThenSucceedsOrFailsClearly) {
     TestDatabase t;
     t.db().execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (1, 28, 'start')"));
 
-    struct Case { int lockTimeout; int holdMs; bool mustFail; };
+    struct Case {
+        int lockTimeout;
+        int holdMs;
+        bool mustFail;
+    };
     for (const Case c : {Case{10, 300, false}, Case{1, 2500, true}}) {
         SCOPED_TRACE(c.lockTimeout);
         ConnectionSettings otherSettings = t.settings();
@@ -199,7 +213,8 @@ TEST(Locks, SecondWriterWaitsThenSucceedsOrFailsClearly) {
             }
         });
         writer.join();
-        const QString value = t.db().query(QStringLiteral("SELECT SPR_VALUE FROM SPR WHERE ID=1")).first().at(0).toString();
+        const QString value =
+            t.db().query(QStringLiteral("SELECT SPR_VALUE FROM SPR WHERE ID=1")).first().at(0).toString();
         if (otherError) {
             EXPECT_EQ(otherError->kind(), ErrorKind::LockConflict) << otherError->message().toStdString();
             EXPECT_EQ(value, QStringLiteral("first"));
@@ -260,7 +275,8 @@ TEST(Blobs, FiveMegabytesRoundTripByteForByte) {
     EXPECT_TRUE(row[u"OUT_FILE"].toBytes() == data);
 
     // A text blob holds Windows-1251 text like any text column.
-    const QString note = QStringLiteral("Заработная плата выплачивается 2 раза в месяц: ") + QString(70000, QChar(0x044F));
+    const QString note =
+        QStringLiteral("Заработная плата выплачивается 2 раза в месяц: ") + QString(70000, QChar(0x044F));
     t.db().execute(QStringLiteral("INSERT INTO ORGS (ID, ZP_COMMENT) VALUES (1, ?)"), {note});
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT ZP_COMMENT FROM ORGS WHERE ID=1")).first().at(0).toString(), note);
     const QString exactlyWrapping(65540, QChar(0x0416));
@@ -271,8 +287,8 @@ TEST(Blobs, FiveMegabytesRoundTripByteForByte) {
 
 TEST(Connection, BadPathGivesTheClientLibrarysError) {
     QTemporaryDir dir;
-    for (const QString& path : {dir.path() + QStringLiteral("/missing.fdb"), dir.path(),
-                                QStringLiteral("nohost.invalid:/no/such.fdb")}) {
+    for (const QString& path :
+         {dir.path() + QStringLiteral("/missing.fdb"), dir.path(), QStringLiteral("nohost.invalid:/no/such.fdb")}) {
         SCOPED_TRACE(path.toStdString());
         ConnectionSettings settings;
         settings.database = path;

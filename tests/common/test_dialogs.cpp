@@ -2,8 +2,8 @@
 
 #include "tests/support/ModalScript.h"
 
-#include "common/ui/QuestionWindow.h"
 #include "common/ui/MessageWindow.h"
+#include "common/ui/QuestionWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <QTest>
 
 using namespace vdm;
-using vdm::test::ModalScript;
 using ui::QuestionWindow;
+using vdm::test::ModalScript;
 
 namespace {
 
@@ -52,7 +52,10 @@ TEST(QuestionWindow, VacationVariantClearsItsLinesOnClose) {
     ASSERT_NE(dialog.helpButton, nullptr);
     EXPECT_EQ(dialog.helpButton->toolTip(), QStringLiteral("СправкаУведомления"));
 
-    struct Case { const char* button; bool answer; };
+    struct Case {
+        const char* button;
+        bool answer;
+    };
     for (const Case c : {Case{"cxButton1", true}, Case{"cxButton2", false}, Case{nullptr, false}}) {
         dialog.Answer = !c.answer;
         dialog.setWindowTitle(QStringLiteral("Подтверждение удаления"));
@@ -65,8 +68,10 @@ TEST(QuestionWindow, VacationVariantClearsItsLinesOnClose) {
         script.then([&](QWidget* w) {
             shown = shownLines(w);
             helpVisible = dialog.helpButton->isVisible();
-            if (c.button) click(w, c.button);
-            else QTest::keyClick(w, Qt::Key_Escape);  // closed without its buttons
+            if (c.button)
+                click(w, c.button);
+            else
+                QTest::keyClick(w, Qt::Key_Escape);  // closed without its buttons
         });
         dialog.showModal();
         EXPECT_TRUE(script.finished());

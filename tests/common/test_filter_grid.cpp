@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QAbstractItemModelTester>
 #include <QTest>
 
 #include <optional>
@@ -40,8 +40,8 @@ QList<FilterGrid::Column> gridColumns() {
 }
 
 db::Rows makeRows(const std::vector<std::vector<db::Value>>& values) {
-    auto columns = std::make_shared<const db::Columns>(
-        QStringList{"ID", "FIO", "OTDEL", "PLAN_DATE", "COUNT_DAY", "IS_MAIN"});
+    auto columns =
+        std::make_shared<const db::Columns>(QStringList{"ID", "FIO", "OTDEL", "PLAN_DATE", "COUNT_DAY", "IS_MAIN"});
     std::vector<db::Row> rows;
     for (const auto& v : values) rows.emplace_back(columns, v);
     return db::Rows(columns, std::move(rows));
@@ -93,32 +93,36 @@ struct Grid {
 }  // namespace
 
 TEST(MatchesFilter, PercentCaseAndLeadingText) {
-    struct Case { const char* cell; const char* condition; bool match; };
+    struct Case {
+        const char* cell;
+        const char* condition;
+        bool match;
+    };
     const Case cases[] = {
-        {"Иванов", "Иванов", true},          // exact
-        {"Иванов", "Ива", true},             // leading text
-        {"Иванов", "ванов", false},          // not from the start
-        {"Иванов", "Иванов Иван", false},    // longer than the text
-        {"Иванов", "%ван", true},            // fragment anywhere
+        {"Иванов", "Иванов", true},        // exact
+        {"Иванов", "Ива", true},           // leading text
+        {"Иванов", "ванов", false},        // not from the start
+        {"Иванов", "Иванов Иван", false},  // longer than the text
+        {"Иванов", "%ван", true},          // fragment anywhere
         {"Иванов", "%ова", false},
-        {"Иванов", "%нов", true},            // fragment at the end
-        {"Петров Пётр", "П%тр", true},       // "%" in the middle
+        {"Иванов", "%нов", true},       // fragment at the end
+        {"Петров Пётр", "П%тр", true},  // "%" in the middle
         {"Петров Пётр", "П%Пё%р", true},
         {"Петров Пётр", "П%х", false},
-        {"Петров Пётр", "%ётр%ов", false},   // pieces must come in order
+        {"Петров Пётр", "%ётр%ов", false},  // pieces must come in order
         {"Петров Пётр", "%тр%ов", true},
         {"abXabY", "%ab%Y", true},
-        {"Иванов", "иванов", true},          // Cyrillic case, both ways
+        {"Иванов", "иванов", true},  // Cyrillic case, both ways
         {"иванов", "ИВАНОВ", true},
         {"ЁЛКИН", "ёл", true},
         {"Ivanov", "iVAN", true},
-        {"Иванов", "", true},                // empty condition
+        {"Иванов", "", true},  // empty condition
         {"", "", true},
         {"", "%", true},
         {"", "а", false},
         {"Иванов", "%", true},
         {"Иванов", "%%ов", true},
-        {"05.03.2024", "05.03", true},       // dates as dd.MM.yyyy text
+        {"05.03.2024", "05.03", true},  // dates as dd.MM.yyyy text
         {"05.03.2024", "03.2024", false},
         {"05.03.2024", "%03.2024", true},
         {"05.03.2024", "%.03.%24", true},
@@ -174,16 +178,16 @@ TEST(FilterGrid, TypedConditionsNarrowRowsAndMoveTheCurrentRow) {
         int current;
     };
     const std::vector<Case> cases = {
-        {2, {{FIO, "ива"}}, {0, 2, 4}, 2},                    // current still shown: stays
-        {1, {{FIO, "ива"}}, {0, 2, 4}, 0},                    // current hidden: first shown
-        {5, {{FIO, "Иванов"}}, {0, 2, 4}, 0},                 // leading text, any case
-        {0, {{FIO, "%иван"}}, {0, 2, 3, 4}, 0},               // fragment anywhere
-        {4, {{FIO, "ива"}, {OTDEL, "бух"}}, {0, 2}, 0},       // two conditions: AND
+        {2, {{FIO, "ива"}}, {0, 2, 4}, 2},               // current still shown: stays
+        {1, {{FIO, "ива"}}, {0, 2, 4}, 0},               // current hidden: first shown
+        {5, {{FIO, "Иванов"}}, {0, 2, 4}, 0},            // leading text, any case
+        {0, {{FIO, "%иван"}}, {0, 2, 3, 4}, 0},          // fragment anywhere
+        {4, {{FIO, "ива"}, {OTDEL, "бух"}}, {0, 2}, 0},  // two conditions: AND
         {5, {{OTDEL, "%кадр"}}, {1, 5}, 5},
-        {0, {{PLAN_DATE, "%.03.2024"}}, {0, 2}, 0},           // dates by their text
-        {0, {{COUNT_DAY, "2"}}, {0, 2, 5}, 0},                // "28", "28.00", "21"
+        {0, {{PLAN_DATE, "%.03.2024"}}, {0, 2}, 0},  // dates by their text
+        {0, {{COUNT_DAY, "2"}}, {0, 2, 5}, 0},       // "28", "28.00", "21"
         {0, {{IS_MAIN, "1"}}, {0, 3, 5}, 0},
-        {3, {{FIO, "Смирнов"}}, {}, -1},                      // nothing left
+        {3, {{FIO, "Смирнов"}}, {}, -1},  // nothing left
         {3, {{FIO, "%иван"}, {OTDEL, "Склад"}, {IS_MAIN, "0"}}, {4}, 4},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -225,8 +229,8 @@ TEST(FilterGrid, NewRowsKeepTheFilterAndCurrentFollowsSelection) {
 
     // New rows: the condition stays and applies; the first shown row is current and announced.
     QSignalSpy changed(&g.grid, &FilterGrid::currentChanged);
-    g.grid.setRows(makeRows({{1, "Орлов", "Склад", {}, {}, {}}, {2, "Белов", "Гараж", {}, {}, {}},
-                             {3, "Жуков", "Склад", {}, {}, {}}}));
+    g.grid.setRows(makeRows(
+        {{1, "Орлов", "Склад", {}, {}, {}}, {2, "Белов", "Гараж", {}, {}, {}}, {3, "Жуков", "Склад", {}, {}, {}}}));
     EXPECT_EQ(g.grid.shownIndexes(), (QList<int>{0, 2}));
     ASSERT_FALSE(changed.isEmpty());
     EXPECT_EQ(changed.last().at(0).toInt(), 0);
@@ -254,14 +258,17 @@ TEST(FilterGrid, NewRowsKeepTheFilterAndCurrentFollowsSelection) {
     EXPECT_EQ(viewCurrent(g.grid), 4);
     EXPECT_EQ(changed.last().at(0).toInt(), 4);
 
-    struct Where { const char* field; db::Value value; bool found; int current; };
+    struct Where {
+        const char* field;
+        db::Value value;
+        bool found;
+        int current;
+    };
     const Where wheres[] = {
-        {"id", 15, true, 5},
-        {"ID", db::Decimal{1200, 2}, true, 2},  // an integer column found by a decimal
-        {"FIO", "Иванов", true, 4},            // the whole value, not leading text
-        {"ID", 99, false, 4},                  // nothing: current stays
-        {"NO_SUCH", 1, false, 4},
-        {"PLAN_DATE", QDate(2025, 1, 9), true, 4},
+        {"id", 15, true, 5},        {"ID", db::Decimal{1200, 2}, true, 2},  // an integer column found by a decimal
+        {"FIO", "Иванов", true, 4},                                         // the whole value, not leading text
+        {"ID", 99, false, 4},                                               // nothing: current stays
+        {"NO_SUCH", 1, false, 4},   {"PLAN_DATE", QDate(2025, 1, 9), true, 4},
     };
     for (const Where& w : wheres) {
         EXPECT_EQ(g.grid.selectWhere(w.field, w.value), w.found) << w.field;
@@ -276,16 +283,47 @@ TEST(FilterGrid, NewRowsKeepTheFilterAndCurrentFollowsSelection) {
 }
 
 TEST(FilterGrid, IncrementalSearchMovesTheCurrentRow) {
-    struct Step { QString keys; int current; int pauseMs = 0; };
-    struct Case { const char* otdelFilter; int column; std::vector<Step> steps; };
+    struct Step {
+        QString keys;
+        int current;
+        int pauseMs = 0;
+    };
+    struct Case {
+        const char* otdelFilter;
+        int column;
+        std::vector<Step> steps;
+    };
     const std::vector<Case> cases = {
         {"", FIO, {{"и", 0}, {"вановА", 2}, {"\b", 0}, {"\b\b\b\b\b\b", 0}, {"к", 5}}},
-        {"", FIO, {{"П", 1}, {"x", 1}, {"е", 1}, {"\x1b" "С", 3}}},  // no match drops the key; Escape restarts
-        {"", FIO, {{"сид", 3}, {"к", 5, 1100}}},                     // a pause restarts the search
-        {"", FIO, {{"иванов иван", 0}, {"\x1b" "иванова", 2}}},
-        {"", OTDEL, {{"с", 3}, {"о", 3}, {"\x1b" "о", 1}}},            // the focused column is searched
-        {"скл", FIO, {{"и", 4}}},                                    // first shown row, not first row
-        {"%кадр", PLAN_DATE, {{"31", 5}, {"\x1b" "1", 1}}},          // dates by their text
+        {"",
+         FIO,
+         {{"П", 1},
+          {"x", 1},
+          {"е", 1},
+          {"\x1b"
+           "С",
+           3}}},                                  // no match drops the key; Escape restarts
+        {"", FIO, {{"сид", 3}, {"к", 5, 1100}}},  // a pause restarts the search
+        {"",
+         FIO,
+         {{"иванов иван", 0},
+          {"\x1b"
+           "иванова",
+           2}}},
+        {"",
+         OTDEL,
+         {{"с", 3},
+          {"о", 3},
+          {"\x1b"
+           "о",
+           1}}},                   // the focused column is searched
+        {"скл", FIO, {{"и", 4}}},  // first shown row, not first row
+        {"%кадр",
+         PLAN_DATE,
+         {{"31", 5},
+          {"\x1b"
+           "1",
+           1}}},  // dates by their text
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -298,9 +336,12 @@ TEST(FilterGrid, IncrementalSearchMovesTheCurrentRow) {
         for (const Step& s : c.steps) {
             if (s.pauseMs) QTest::qWait(s.pauseMs);
             for (const QChar ch : s.keys) {
-                if (ch == QLatin1Char('\b')) QTest::keyClick(view, Qt::Key_Backspace);
-                else if (ch == QLatin1Char('\x1b')) QTest::keyClick(view, Qt::Key_Escape);
-                else type(view, QString(ch));
+                if (ch == QLatin1Char('\b'))
+                    QTest::keyClick(view, Qt::Key_Backspace);
+                else if (ch == QLatin1Char('\x1b'))
+                    QTest::keyClick(view, Qt::Key_Escape);
+                else
+                    type(view, QString(ch));
             }
             EXPECT_EQ(g.grid.currentIndex(), s.current) << s.keys.toStdString();
             EXPECT_EQ(viewCurrent(g.grid), s.current) << s.keys.toStdString();
@@ -310,7 +351,13 @@ TEST(FilterGrid, IncrementalSearchMovesTheCurrentRow) {
 
 TEST(FilterGrid, EnterDoubleClickAndRightClickReportTheRow) {
     enum Action { Enter, KeypadEnter, DoubleClick, RightClick };
-    struct Case { const char* fioFilter; int current; Action action; int shownRow; std::optional<int> activated; };
+    struct Case {
+        const char* fioFilter;
+        int current;
+        Action action;
+        int shownRow;
+        std::optional<int> activated;
+    };
     const Case cases[] = {
         {"%иван", 3, Enter, 0, 3},  // rows 0, 2, 3, 4 shown; the current row is reported
         {"", 5, KeypadEnter, 0, 5},
@@ -329,22 +376,26 @@ TEST(FilterGrid, EnterDoubleClickAndRightClickReportTheRow) {
         QSignalSpy menu(&g.grid, &FilterGrid::contextMenuRequested);
         const QPoint at = view->visualRect(view->model()->index(c.shownRow, FIO)).center();
         switch (c.action) {
-        case Enter: QTest::keyClick(view, Qt::Key_Return); break;
-        case KeypadEnter: QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier); break;
-        case DoubleClick:  // a widget's double click arrives after a press and release
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-            break;
-        case RightClick: {
-            QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
-            QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(view->viewport(), &event);
-            ASSERT_FALSE(menu.isEmpty());
-            EXPECT_EQ(menu.last().at(0).toPoint(), view->viewport()->mapToGlobal(at));
-            EXPECT_EQ(g.grid.currentIndex(), g.grid.shownIndexes()[c.shownRow]);  // the clicked row
-            break;
-        }
+            case Enter:
+                QTest::keyClick(view, Qt::Key_Return);
+                break;
+            case KeypadEnter:
+                QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+                break;
+            case DoubleClick:  // a widget's double click arrives after a press and release
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+                break;
+            case RightClick: {
+                QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+                QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(view->viewport(), &event);
+                ASSERT_FALSE(menu.isEmpty());
+                EXPECT_EQ(menu.last().at(0).toPoint(), view->viewport()->mapToGlobal(at));
+                EXPECT_EQ(g.grid.currentIndex(), g.grid.shownIndexes()[c.shownRow]);  // the clicked row
+                break;
+            }
         }
         if (c.activated) {
             ASSERT_FALSE(activated.isEmpty());
@@ -411,8 +462,7 @@ TEST(FilterGrid, TenThousandRowsFilterAsTyped) {
     const QStringList names = {"Иванов", "Петров", "Сидоров", "Кузнецова", "Смирнов", "Попова", "Волков"};
     for (int i = 0; i < 10000; ++i)
         values.push_back({i, names[i % names.size()] + QStringLiteral(" Сотрудник %1").arg(i),
-                          QStringLiteral("Отдел %1").arg(i % 37), QDate(2024, 1, 1).addDays(i % 365), i % 40,
-                          i % 2});
+                          QStringLiteral("Отдел %1").arg(i % 37), QDate(2024, 1, 1).addDays(i % 365), i % 40, i % 2});
     Grid g;
     g.grid.setRows(makeRows(values));
     EXPECT_EQ(g.grid.shownCount(), 10000);

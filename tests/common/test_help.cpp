@@ -51,22 +51,19 @@ QStringList hrefsOf(const QString& html) {
     static const QRegularExpression re(QStringLiteral(R"re((?:href|src)\s*=\s*"([^"]*)")re"),
                                        QRegularExpression::CaseInsensitiveOption);
     QStringList out;
-    for (auto it = re.globalMatch(html); it.hasNext();)
-        out << it.next().captured(1);
+    for (auto it = re.globalMatch(html); it.hasNext();) out << it.next().captured(1);
     return out;
 }
 
 QList<QWidget*> helpWindows() {
     QList<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == kWindowTitle)
-            out << w;
+        if (w->isVisible() && w->windowTitle() == kWindowTitle) out << w;
     return out;
 }
 
 void closeAll(const QList<QWidget*>& windows) {
-    for (QWidget* w : windows)
-        w->close();
+    for (QWidget* w : windows) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -80,8 +77,7 @@ TEST(HelpFile, EveryTopicOfHelpIniIsAPageWithItsHeading) {
 
     QSet<QString> keys;
     for (const QString& line : ini->lines()) {
-        if (line.trimmed().isEmpty())
-            continue;
+        if (line.trimmed().isEmpty()) continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         ASSERT_GT(eq, 0) << "not a key=value line: " << line.toStdString();
         const QString key = line.left(eq);
@@ -128,10 +124,8 @@ TEST(HelpFile, StartPageIsTheIndexAndNoLinkIsBroken) {
         EXPECT_TRUE(viewer.toHtml().contains(QStringLiteral("#1f3f6f"))) << page.toStdString();
         for (const QString& href : hrefsOf(pageText(viewer.chm(), page))) {
             const QUrl target = viewer.resolve(QUrl(href));
-            if (!target.scheme().isEmpty())
-                continue;
-            EXPECT_TRUE(viewer.chm().contains(target.path()))
-                << page.toStdString() << ": " << href.toStdString();
+            if (!target.scheme().isEmpty()) continue;
+            EXPECT_TRUE(viewer.chm().contains(target.path())) << page.toStdString() << ": " << href.toStdString();
         }
     }
 }
@@ -200,16 +194,15 @@ TEST(HelpViewer, DecodesWindows1251AndResolvesRelativePathsInSubfolders) {
     write(QStringLiteral("t.hhp"),
           "[OPTIONS]\r\nCompiled file=t.chm\r\nDefault topic=sub\\page.htm\r\nTitle=T\r\n\r\n"
           "[FILES]\r\nindex.htm\r\nsub\\page.htm\r\nimg\\dot.png\r\n");
-    write(QStringLiteral("index.htm"),
-          QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Начало</title></head>"
-                         "<body><a href=\"sub/page.htm\">Страница</a></body></html>")
-              .toUtf8());
+    write(QStringLiteral("index.htm"), QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Начало</title></head>"
+                                                      "<body><a href=\"sub/page.htm\">Страница</a></body></html>")
+                                           .toUtf8());
     QStringEncoder toCp1251("windows-1251");
     ASSERT_TRUE(toCp1251.isValid());
-    const QByteArray cp1251Page = toCp1251.encode(QStringLiteral(
-        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
-        "<title>Отпуск ёжика</title></head><body><h1>Отпуск ёжика</h1>"
-        "<img src=\"../img/dot.png\"><a href=\"../index.htm\">Назад</a></body></html>"));
+    const QByteArray cp1251Page = toCp1251.encode(
+        QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                       "<title>Отпуск ёжика</title></head><body><h1>Отпуск ёжика</h1>"
+                       "<img src=\"../img/dot.png\"><a href=\"../index.htm\">Назад</a></body></html>"));
     write(QStringLiteral("sub/page.htm"), cp1251Page);
     QImage dot(3, 2, QImage::Format_RGB32);
     dot.fill(Qt::red);
@@ -251,8 +244,7 @@ TEST(HelpViewer, DecodesWindows1251AndResolvesRelativePathsInSubfolders) {
 }
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

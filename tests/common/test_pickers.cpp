@@ -4,15 +4,15 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
 
-#include "common/db/DbError.h"
-#include "common/frame/ModuleConnection.h"
 #include "common/data/EmployeeListQuery.h"
-#include "common/ui/FilterGrid.h"
 #include "common/data/ReferenceBook.h"
 #include "common/data/ReferenceKinds.h"
-#include "common/ui/ReferencePicker.h"
+#include "common/db/DbError.h"
+#include "common/frame/ModuleConnection.h"
 #include "common/ui/EmployeePicker.h"
+#include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
+#include "common/ui/ReferencePicker.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@
 using namespace vdm;
 using namespace vdm::test;
 using ui::AgentListMode;
+using ui::EmployeePicker;
 using ui::FilterGrid;
 using ui::SprVariant;
-using ui::EmployeePicker;
 
 namespace {
 
@@ -59,12 +59,14 @@ const char* const kPeople =
     "INSERT INTO AGENTS (ID, ID_ORG, STATUS, TAB_NUM, KTO_FULL, AGE) VALUES (2, 1, 1, '002', 'Борисов Борис', 30);"
     "INSERT INTO AGENTS (ID, ID_ORG, STATUS, TAB_NUM, KTO_FULL, AGE) VALUES (3, 1, -1, '003', 'Волков Виктор', 40);"
     "INSERT INTO AGENTS (ID, ID_ORG, STATUS, CHECK_SHTAT, TAB_NUM, KTO_FULL) VALUES (4, 1, 1, 1, '004', 'Громов Глеб');"
-    "INSERT INTO AGENTS (ID, ID_ORG, STATUS, INO_WORKER, TAB_NUM, KTO_FULL) VALUES (5, 1, 1, 1, '005', 'Демидов Давид');"
+    "INSERT INTO AGENTS (ID, ID_ORG, STATUS, INO_WORKER, TAB_NUM, KTO_FULL) VALUES (5, 1, 1, 1, '005', 'Демидов "
+    "Давид');"
     "INSERT INTO AGENTS (ID, ID_ORG, STATUS, TAB_NUM, KTO_FULL) VALUES (6, 1, 1, '006', 'Егоров Егор');"
     "INSERT INTO AGENTS (ID, ID_ORG, STATUS, CHECK_SHTAT, TAB_NUM, KTO_FULL) VALUES (7, 1, 1, 2, '007', 'Жуков Жан');"
     "INSERT INTO AGENTS (ID, ID_ORG, STATUS, TAB_NUM, KTO_FULL) VALUES (8, 2, 1, '101', 'Зайцев Захар');"
     "INSERT INTO AGENTS (ID, ID_ORG, STATUS, INO_WORKER, TAB_NUM, KTO_FULL) VALUES (9, 2, 1, 1, '102', 'Иванов Иван');"
-    "INSERT INTO AGENTS (ID, ID_ORG, STATUS, CHECK_SHTAT, TAB_NUM, KTO_FULL) VALUES (10, 2, 0, 2, '103', 'Котов Кирилл');"
+    "INSERT INTO AGENTS (ID, ID_ORG, STATUS, CHECK_SHTAT, TAB_NUM, KTO_FULL) VALUES (10, 2, 0, 2, '103', 'Котов "
+    "Кирилл');"
     "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, START_DATE) VALUES (1, 2, 11, 1, '2020-01-01');"
     "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, START_DATE) VALUES (2, 3, 12, 0, '2019-03-01');"
     "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, START_DATE) VALUES (3, 6, 11, 1, '2018-05-01');"
@@ -73,8 +75,8 @@ const char* const kPeople =
 
 const QStringList kAllOfOrg1 = {u8("Антонов Антон"), u8("Борисов Борис"), u8("Волков Виктор"), u8("Громов Глеб"),
                                 u8("Демидов Давид"), u8("Егоров Егор"),   u8("Жуков Жан")};
-const QStringList kEmployeesOfOrg1 = {u8("Борисов Борис"), u8("Громов Глеб"), u8("Демидов Давид"),
-                                      u8("Егоров Егор"), u8("Жуков Жан")};
+const QStringList kEmployeesOfOrg1 = {u8("Борисов Борис"), u8("Громов Глеб"), u8("Демидов Давид"), u8("Егоров Егор"),
+                                      u8("Жуков Жан")};
 
 QStringList names(const db::Rows& rows) {
     QStringList out;
@@ -178,10 +180,10 @@ TEST_F(AgentPicker, SelectListsDifferInWhichAssignmentCounts) {
         {7, "Директор", "", "Директор", ""},                            // position without parent
         {1, "", "", "", ""},                                            // no assignment at all
     };
-    const db::Rows orgs = ui::loadAgentList(
-        t.db(), ui::agentColumnList(EmployeePicker::Variant::Organizations), AgentListMode::All, 1);
-    const db::Rows vacation = ui::loadAgentList(
-        t.db(), ui::agentColumnList(EmployeePicker::Variant::VacationSchedule), AgentListMode::All, 1);
+    const db::Rows orgs =
+        ui::loadAgentList(t.db(), ui::agentColumnList(EmployeePicker::Variant::Organizations), AgentListMode::All, 1);
+    const db::Rows vacation = ui::loadAgentList(t.db(), ui::agentColumnList(EmployeePicker::Variant::VacationSchedule),
+                                                AgentListMode::All, 1);
     EXPECT_TRUE(orgs.first().has(u"STATUS"));
     EXPECT_FALSE(vacation.first().has(u"STATUS"));
     auto find = [](const db::Rows& rows, int id) -> const db::Row& {
@@ -248,10 +250,12 @@ TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
         ASSERT_EQ(seen.size(), std::size(cases));
         for (size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(seen[i].first.toStdString());
-            const bool orgsOnly = seen[i].first == QStringLiteral("RadioButton7") ||
-                                  seen[i].first == QStringLiteral("RadioButton5");
-            if (!full && orgsOnly) EXPECT_EQ(seen[i].second, QStringList{QStringLiteral("<absent>")});
-            else EXPECT_EQ(seen[i].second, cases[i].expected);
+            const bool orgsOnly =
+                seen[i].first == QStringLiteral("RadioButton7") || seen[i].first == QStringLiteral("RadioButton5");
+            if (!full && orgsOnly)
+                EXPECT_EQ(seen[i].second, QStringList{QStringLiteral("<absent>")});
+            else
+                EXPECT_EQ(seen[i].second, cases[i].expected);
         }
     }
 }
@@ -352,13 +356,24 @@ TEST_F(AgentPicker, ChoosingWithTheButtonEnterDoubleClickOrClosing) {
             if (c.person) {
                 EXPECT_TRUE(grid->selectWhere(QStringLiteral("ID"), c.person));
             }
-            const int row = shownRowOf(grid, QStringLiteral("ID"), grid->currentRow() ? (*grid->currentRow())[u"ID"] : 0);
+            const int row =
+                shownRowOf(grid, QStringLiteral("ID"), grid->currentRow() ? (*grid->currentRow())[u"ID"] : 0);
             switch (c.how) {
-                case How::Button: QTest::mouseClick(picker->chooseButton, Qt::LeftButton); break;
-                case How::Enter: QTest::keyClick(grid->view(), Qt::Key_Return); break;
-                case How::DoubleClick: doubleClickRow(grid, row); break;
-                case How::CloseButton: QTest::mouseClick(picker->closeButton, Qt::LeftButton); break;
-                case How::TitleBar: w->close(); break;
+                case How::Button:
+                    QTest::mouseClick(picker->chooseButton, Qt::LeftButton);
+                    break;
+                case How::Enter:
+                    QTest::keyClick(grid->view(), Qt::Key_Return);
+                    break;
+                case How::DoubleClick:
+                    doubleClickRow(grid, row);
+                    break;
+                case How::CloseButton:
+                    QTest::mouseClick(picker->closeButton, Qt::LeftButton);
+                    break;
+                case How::TitleBar:
+                    w->close();
+                    break;
             }
             rowsClosed = grid->rows().empty();
             if (w->isVisible()) {
@@ -391,8 +406,10 @@ TEST_F(AgentPicker, ChoosingFromAnEmptyListGivesNothing) {
             script.then([&](QWidget* w) {
                 QTest::mouseClick(picker->dismissedRadio, Qt::LeftButton);  // nobody dismissed in org 2
                 emptyShown = picker->grid->shownCount() == 0;
-                if (enter) QTest::keyClick(picker->grid->view(), Qt::Key_Return);
-                else QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton1")), Qt::LeftButton);
+                if (enter)
+                    QTest::keyClick(picker->grid->view(), Qt::Key_Return);
+                else
+                    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton1")), Qt::LeftButton);
             });
             picker->showModal();
             ASSERT_TRUE(script.finished());
@@ -463,9 +480,12 @@ const char* const kBook =
     "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_SPR) VALUES (2, 'Только выбор', 1);"
     "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_SPR) VALUES (3, 'Пусто', NULL);"
     "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_SPR) VALUES (4, 'Двойка', 2);"
-    "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (101, 28, 'Доплата (надбавка)', 'Премия', '02');"
-    "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (102, 28, 'Доплата (надбавка)', 'Надбавка за стаж', '01');"
-    "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (103, 53, 'Категория контакта', 'Звонок', 'З')";
+    "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (101, 28, 'Доплата (надбавка)', 'Премия', "
+    "'02');"
+    "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (102, 28, 'Доплата (надбавка)', 'Надбавка "
+    "за стаж', '01');"
+    "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (103, 53, 'Категория контакта', 'Звонок', "
+    "'З')";
 
 TEST(SprBook, SaveAddsOrCorrectsOneValue) {
     TestDatabase t;
@@ -527,7 +547,8 @@ TEST(SprBook, OneBlankIsAValueOnlyForTheOrganizationsVariant) {
         bool orgs;
         bool conthist;
     };
-    for (const Case c : {Case{"", false, false}, Case{" ", true, false}, Case{"  ", true, true}, Case{"а", true, true}}) {
+    for (const Case c :
+         {Case{"", false, false}, Case{" ", true, false}, Case{"  ", true, true}, Case{"а", true, true}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(ui::sprValueAccepted(SprVariant::Organizations, u8(c.value)), c.orgs);
         EXPECT_EQ(ui::sprValueAccepted(SprVariant::ContactHistory, u8(c.value)), c.conthist);
@@ -608,8 +629,8 @@ TEST_F(SprPicker, ChoosingAndClosingReturnTheChoiceOrThePreset) {
     struct Case {
         SprVariant variant;
         int context;
-        int preset;     // -1: not set by the caller this time
-        int row;        // made current before acting (0: none)
+        int preset;  // -1: not set by the caller this time
+        int row;     // made current before acting (0: none)
         How how;
         int selected;
         int presetAfter;
@@ -646,12 +667,24 @@ TEST_F(SprPicker, ChoosingAndClosingReturnTheChoiceOrThePreset) {
             }
             const int row = c.row ? shownRowOf(grid, QStringLiteral("ID"), c.row) : -1;
             switch (c.how) {
-                case How::Choose: QTest::mouseClick(picker.chooseButton, Qt::LeftButton); break;
-                case How::DoubleClick: doubleClickRow(grid, row); break;
-                case How::Enter: QTest::keyClick(grid->view(), Qt::Key_Return); break;
-                case How::CloseButton: QTest::mouseClick(picker.closeButton, Qt::LeftButton); break;
-                case How::TitleBar: w->close(); break;
-                case How::Escape: QTest::keyClick(picker.valueEdit, Qt::Key_Escape); break;
+                case How::Choose:
+                    QTest::mouseClick(picker.chooseButton, Qt::LeftButton);
+                    break;
+                case How::DoubleClick:
+                    doubleClickRow(grid, row);
+                    break;
+                case How::Enter:
+                    QTest::keyClick(grid->view(), Qt::Key_Return);
+                    break;
+                case How::CloseButton:
+                    QTest::mouseClick(picker.closeButton, Qt::LeftButton);
+                    break;
+                case How::TitleBar:
+                    w->close();
+                    break;
+                case How::Escape:
+                    QTest::keyClick(picker.valueEdit, Qt::Key_Escape);
+                    break;
                 case How::ClickThenClose:
                     clickRow(grid, row);
                     w->close();
@@ -865,8 +898,10 @@ TEST_F(SprPicker, AFailedWriteIsReportedAndChangesNothing) {
             ModalScript report;
             report.then([&](QWidget* box) {
                 windowName = box->objectName();
-                if (auto* m = qobject_cast<QMessageBox*>(box)) message = m->text();
-                else message = child<QLabel>(box, QStringLiteral("cxLabel1"))->text();
+                if (auto* m = qobject_cast<QMessageBox*>(box))
+                    message = m->text();
+                else
+                    message = child<QLabel>(box, QStringLiteral("cxLabel1"))->text();
                 box->close();
             });
             picker->valueEdit->setText(unstorable);
@@ -879,8 +914,8 @@ TEST_F(SprPicker, AFailedWriteIsReportedAndChangesNothing) {
         picker->showModal();
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(message.startsWith(u8(c.startsWith))) << message.toStdString();
-        EXPECT_EQ(windowName, c.variant == SprVariant::Organizations ? QStringLiteral("QMes")
-                                                                     : QStringLiteral("SystemMessage"));
+        EXPECT_EQ(windowName,
+                  c.variant == SprVariant::Organizations ? QStringLiteral("QMes") : QStringLiteral("SystemMessage"));
         EXPECT_EQ(rowsAfter, picker->Context == 28 ? 2 : 1);  // the list is open again
         EXPECT_EQ(sprTable(t.db()), before);
     }

@@ -51,10 +51,10 @@ TEST(KeyValueFile, KeepsOtherLinesWhenAValueChanges) {
     file->save(path);
     const auto again = KeyValueFile::load(path);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->lines(), (QStringList{QStringLiteral("; comment"), QStringLiteral("DadataAPIKey=abc"),
-                                           QStringLiteral("Other=Значение=с равенством"),
-                                           QStringLiteral("DadataAPIKey=second"),
-                                           QStringLiteral("DadataSecretKey=def")}));
+    EXPECT_EQ(again->lines(),
+              (QStringList{QStringLiteral("; comment"), QStringLiteral("DadataAPIKey=abc"),
+                           QStringLiteral("Other=Значение=с равенством"), QStringLiteral("DadataAPIKey=second"),
+                           QStringLiteral("DadataSecretKey=def")}));
     EXPECT_FALSE(KeyValueFile::load(dir.path() + QStringLiteral("/missing.ini")));
     EXPECT_THROW(again->save(dir.path() + QStringLiteral("/no/such/folder/x.ini")), std::runtime_error);
 }
@@ -65,9 +65,9 @@ TEST(ConnectionOptions, BuiltInLoginIsTheDefaultAndCanBeChanged) {
     EXPECT_EQ(defaults.userName, QStringLiteral("SYSDBA"));
     EXPECT_EQ(defaults.password, QStringLiteral("quorvaxle"));
 
-    const auto own = db::connectionSettingsFrom(KeyValueFile(
-        {QStringLiteral("bdpath=srv:/db/vdm.fdb"), QStringLiteral("user_name=HR"), QStringLiteral("password=s3cret"),
-         QStringLiteral("lock_timeout=3")}));
+    const auto own = db::connectionSettingsFrom(
+        KeyValueFile({QStringLiteral("bdpath=srv:/db/vdm.fdb"), QStringLiteral("user_name=HR"),
+                      QStringLiteral("password=s3cret"), QStringLiteral("lock_timeout=3")}));
     EXPECT_EQ(own.database, QStringLiteral("srv:/db/vdm.fdb"));
     EXPECT_EQ(own.userName, QStringLiteral("HR"));
     EXPECT_EQ(own.password, QStringLiteral("s3cret"));

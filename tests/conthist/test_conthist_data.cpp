@@ -4,11 +4,11 @@
 
 #include "tests/support/TestDatabase.h"
 
+#include "common/db/DbError.h"
 #include "conthist/data/AccessRule.h"
 #include "conthist/data/ContactRecord.h"
 #include "conthist/data/FileStore.h"
 #include "conthist/data/HistoryLists.h"
-#include "common/db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,9 @@ protected:
             "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (15, 0, 5, 2, 'свой второго.txt');"
             "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (16, 4, 6, 1, 'чужой.txt');"
             "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (17, 0, 6, 1, 'чужой свой.txt')"));
-        t.fill(QStringLiteral("ALTER SEQUENCE GEN_HIST_AGENTS_ID RESTART WITH 100;"
-                              "ALTER SEQUENCE GEN_HIST_FILE_ID RESTART WITH 100"));
+        t.fill(
+            QStringLiteral("ALTER SEQUENCE GEN_HIST_AGENTS_ID RESTART WITH 100;"
+                           "ALTER SEQUENCE GEN_HIST_FILE_ID RESTART WITH 100"));
     }
     void setPrivilegedUser(const db::Value& user) {
         t.db().execute(QStringLiteral("UPDATE LIC SET IS_USER_DIR = ? WHERE ID = 1"), {user});
@@ -138,9 +139,7 @@ TEST_F(ConthistData, RecordIsSavedWithApostrophesAndWithoutDate) {
     const ContactFields typed{QDate(), QStringLiteral("Беседа с О'Коннор: «опоздание» 05.03.2024"), 9,
                               QStringLiteral("Д'Артаньян")};
     const int id = insertContact(t.db(), 5, 3, typed);
-    const db::Row row = t.db()
-                            .query(QStringLiteral("SELECT * FROM HIST_AGENTS WHERE ID = ?"), {id})
-                            .first();
+    const db::Row row = t.db().query(QStringLiteral("SELECT * FROM HIST_AGENTS WHERE ID = ?"), {id}).first();
     EXPECT_TRUE(row.isNull(u"CON_DATE"));
     EXPECT_EQ(row[u"OPISANIE"].toString(), typed.description);
     EXPECT_EQ(row[u"PRIMECH"].toString(), typed.note);
@@ -199,11 +198,11 @@ TEST_F(ConthistData, StoredFileComesBackByteForByte) {
     const QByteArray content = randomBytes(3 * 1024 * 1024 + 17, 7);
     const QString source = writeSource(QStringLiteral("папка/Скан приказа.pdf"), content);
     std::vector<qint64> told;
-    const int id = storeNewFile(t.db(), {3, 5, 3, QDate(2025, 6, 1), QStringLiteral("Приказ"), source},
-                                [&](qint64 done, qint64) {
-                                    told.push_back(done);
-                                    return true;
-                                });
+    const int id =
+        storeNewFile(t.db(), {3, 5, 3, QDate(2025, 6, 1), QStringLiteral("Приказ"), source}, [&](qint64 done, qint64) {
+            told.push_back(done);
+            return true;
+        });
     const db::Row row = fileRow(id);
     EXPECT_EQ(row[u"FILENAME"].toString(), QStringLiteral("Скан приказа.pdf"));
     EXPECT_EQ(row[u"HIST_ID"].toInt(), 3);
@@ -266,10 +265,10 @@ TEST_F(ConthistData, StoredNamesNeverLeaveTheTemporaryFolder) {
 
 TEST_F(ConthistData, SameNamesOpenedOneAfterTheOtherReplaceTheCopy) {
     const QString folder = tempFolder.filePath(QStringLiteral("temp"));
-    const int first = storeNewFile(t.db(), {0, 5, 1, QDate(), QString(),
-                                            writeSource(QStringLiteral("a/скан.png"), "первый")});
-    const int second = storeNewFile(t.db(), {0, 5, 1, QDate(), QString(),
-                                             writeSource(QStringLiteral("b/скан.png"), "второй, длиннее")});
+    const int first =
+        storeNewFile(t.db(), {0, 5, 1, QDate(), QString(), writeSource(QStringLiteral("a/скан.png"), "первый")});
+    const int second = storeNewFile(
+        t.db(), {0, 5, 1, QDate(), QString(), writeSource(QStringLiteral("b/скан.png"), "второй, длиннее")});
     const QString firstCopy = writeFileCopy(t.db(), first, folder);
     EXPECT_EQ(readFile(firstCopy), QByteArray("первый"));
     const QString secondCopy = writeFileCopy(t.db(), second, folder);

@@ -5,6 +5,10 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
 
+#include "common/frame/HostFolder.h"
+#include "common/ui/DateField.h"
+#include "common/ui/FilterGrid.h"
+#include "common/ui/ReferencePicker.h"
 #include "conthist/ui/ContactEditor.h"
 #include "conthist/ui/ContactHistoryWindow.h"
 #include "conthist/ui/ContactListPrint.h"
@@ -12,10 +16,6 @@
 #include "conthist/ui/ConthistWindows.h"
 #include "conthist/ui/FileOpener.h"
 #include "conthist/ui/HistoryFileWindow.h"
-#include "common/frame/HostFolder.h"
-#include "common/ui/DateField.h"
-#include "common/ui/FilterGrid.h"
-#include "common/ui/ReferencePicker.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,10 @@ void clickIndex(QAbstractItemView* view, const QModelIndex& index, bool twice = 
     ASSERT_TRUE(index.isValid());
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
-    if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    else QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 QByteArray readFile(const QString& path) {
@@ -90,21 +92,30 @@ protected:
             "INSERT INTO USERS (ID, FULL_NAME) VALUES (3, 'Третий');"
             "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (5, 1, 'Гусева Ирина Владимировна');"
             "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (6, 1, 'Орлова Наталья Петровна');"
-            "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (9, 53, 'Категория контакта', 'Беседа', '02');"
-            "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (10, 53, 'Категория контакта', 'Жалоба', '03');"
+            "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (9, 53, 'Категория контакта', "
+            "'Беседа', '02');"
+            "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (10, 53, 'Категория контакта', "
+            "'Жалоба', '03');"
             "INSERT INTO LIC (ID, IS_USER_DIR) VALUES (1, NULL);"
-            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, US) VALUES (1, 5, '2024-03-05', 'первого', 9, 1);"
+            "INSERT INTO HIST_AGENTS (ID, AGENT_ID, CON_DATE, OPISANIE, KATEGORI, US) VALUES (1, 5, '2024-03-05', "
+            "'первого', 9, 1);"
             "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (2, 5, 'второго', 0, 2);"
             "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (3, 5, 'третьего', 10, 3);"
             "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (4, 6, 'другого сотрудника', 0, 1);"
-            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (12, 3, 5, 3, 'третьего.pdf', 'x');"
-            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (13, 1, 5, 1, 'первого.pdf', 'pdf');"
-            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (18, 1, 5, 1, 'фото.png', 'png');"
-            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (14, 0, 5, 1, 'свой.txt', 'txt');"
-            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (15, 0, 5, 2, 'второго.txt', 'txt2')"));
-        t.fill(QStringLiteral("ALTER SEQUENCE GEN_HIST_AGENTS_ID RESTART WITH 99;"
-                              "ALTER SEQUENCE GEN_HIST_FILE_ID RESTART WITH 99;"
-                              "ALTER SEQUENCE GEN_SPR_ID RESTART WITH 99"));
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (12, 3, 5, 3, "
+            "'третьего.pdf', 'x');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (13, 1, 5, 1, "
+            "'первого.pdf', 'pdf');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (18, 1, 5, 1, "
+            "'фото.png', 'png');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (14, 0, 5, 1, "
+            "'свой.txt', 'txt');"
+            "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) VALUES (15, 0, 5, 2, "
+            "'второго.txt', 'txt2')"));
+        t.fill(
+            QStringLiteral("ALTER SEQUENCE GEN_HIST_AGENTS_ID RESTART WITH 99;"
+                           "ALTER SEQUENCE GEN_HIST_FILE_ID RESTART WITH 99;"
+                           "ALTER SEQUENCE GEN_SPR_ID RESTART WITH 99"));
         previousOpener = setFileOpener([this](const QString& path) { opened << path; });
     }
     void TearDown() override {
@@ -173,7 +184,11 @@ protected:
         return !t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE ID = ?"), {id}).empty();
     }
     QByteArray storedContent(int id) {
-        return t.db().query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID = ?"), {id}).first().at(0).toBytes();
+        return t.db()
+            .query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID = ?"), {id})
+            .first()
+            .at(0)
+            .toBytes();
     }
 
     TestDatabase t;
@@ -402,8 +417,10 @@ TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
     for (const Tab& tab : tabs) {
         SCOPED_TRACE(tab.name);
         auto clickFile = [&](int id) {
-            if (tab.recordId != 0) clickAttachedFile(tab.recordId, id);
-            else clickOwnFile(id);
+            if (tab.recordId != 0)
+                clickAttachedFile(tab.recordId, id);
+            else
+                clickOwnFile(id);
         };
         const int id = newId++;
         const QString name = QStringLiteral("Объяснительная %1.txt").arg(id);
@@ -448,8 +465,9 @@ TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
             EXPECT_TRUE(script.finished());
         }
         EXPECT_EQ(storedContent(id), QByteArray("первая версия"));
-        EXPECT_EQ(t.db().query(QStringLiteral("SELECT DATE_FILE FROM HIST_FILE WHERE ID = ?"), {id}).first().at(0).toDate(),
-                  QDate(2025, 4, 1));
+        EXPECT_EQ(
+            t.db().query(QStringLiteral("SELECT DATE_FILE FROM HIST_FILE WHERE ID = ?"), {id}).first().at(0).toDate(),
+            QDate(2025, 4, 1));
 
         // Replace by a file of the same name from another folder: the new content is stored.
         {

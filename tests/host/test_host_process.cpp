@@ -124,14 +124,16 @@ HostCopy* HostSignals::host = nullptr;
 TEST_P(HostSignals, EndTheHostCleanlyWithAWindowOpen) {
     const SignalCase c = GetParam();
     TestDatabase t;
-    t.fill(QStringLiteral(
-        "INSERT INTO ORGS (ID, SMALL_NAME) VALUES (1, 'Вектор');"
-        "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Кадровик', 0);"
-        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, DOC_NUM) VALUES (1, 1, '2026', '1-О')"));
+    t.fill(
+        QStringLiteral("INSERT INTO ORGS (ID, SMALL_NAME) VALUES (1, 'Вектор');"
+                       "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Кадровик', 0);"
+                       "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, DOC_NUM) VALUES (1, 1, '2026', '1-О')"));
     t.close();  // the embedded engine lets one process open the file: now the host's turn
     host->removeFile(QStringLiteral("vdm-errors.log"));
-    if (c.withOptions) host->writeOptions(QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
-    else host->removeFile(QStringLiteral("options.ini"));
+    if (c.withOptions)
+        host->writeOptions(QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
+    else
+        host->removeFile(QStringLiteral("options.ini"));
 
     QProcess process;
     host->start(process, c.arguments);

@@ -29,31 +29,31 @@ void writeXlsx(const QString& path, const QList<FixtureSheet>& sheets, bool inli
             for (int c = 0; c < sheet.rows[r].size(); ++c) {
                 const QVariant& v = sheet.rows[r][c];
                 switch (v.typeId()) {
-                case QMetaType::QString:
-                    worksheet_write_string(page, r, c, v.toString().toUtf8().constData(), nullptr);
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Int:
-                    worksheet_write_number(page, r, c, v.toDouble(), nullptr);
-                    break;
-                case QMetaType::Bool:
-                    worksheet_write_boolean(page, r, c, v.toBool(), nullptr);
-                    break;
-                case QMetaType::QDate: {
-                    const QDate d = v.toDate();
-                    lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
-                    worksheet_write_datetime(page, r, c, &when, dateFormat);
-                    break;
-                }
-                case QMetaType::QDateTime: {
-                    const QDateTime t = v.toDateTime();
-                    lxw_datetime when = {t.date().year(), t.date().month(), t.date().day(),
-                                         t.time().hour(),  t.time().minute(), double(t.time().second())};
-                    worksheet_write_datetime(page, r, c, &when, dateTimeFormat);
-                    break;
-                }
-                default:
-                    break;
+                    case QMetaType::QString:
+                        worksheet_write_string(page, r, c, v.toString().toUtf8().constData(), nullptr);
+                        break;
+                    case QMetaType::Double:
+                    case QMetaType::Int:
+                        worksheet_write_number(page, r, c, v.toDouble(), nullptr);
+                        break;
+                    case QMetaType::Bool:
+                        worksheet_write_boolean(page, r, c, v.toBool(), nullptr);
+                        break;
+                    case QMetaType::QDate: {
+                        const QDate d = v.toDate();
+                        lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
+                        worksheet_write_datetime(page, r, c, &when, dateFormat);
+                        break;
+                    }
+                    case QMetaType::QDateTime: {
+                        const QDateTime t = v.toDateTime();
+                        lxw_datetime when = {t.date().year(), t.date().month(),  t.date().day(),
+                                             t.time().hour(), t.time().minute(), double(t.time().second())};
+                        worksheet_write_datetime(page, r, c, &when, dateTimeFormat);
+                        break;
+                    }
+                    default:
+                        break;
                 }
             }
         }

@@ -9,7 +9,8 @@ namespace vdm::test {
 
 struct FixtureSheet {
     QString name;
-    QList<QList<QVariant>> rows;  // QString, double, bool, QDate or QDateTime; an invalid QVariant leaves the cell empty
+    QList<QList<QVariant>>
+        rows;  // QString, double, bool, QDate or QDateTime; an invalid QVariant leaves the cell empty
 };
 
 // Sheets in the order given (= tab order). With `inlineStrings` the text is

@@ -84,7 +84,7 @@ TEST(Definitions, FieldsByPosition) {
         {"1;0;Объект", {"1", "0", "Объект", "", ""}},
         {"1;0;Объект;код", {"1", "0", "Объект", "код", ""}},
         {"1;0;;;", {"1", "0", "", "", ""}},
-        {"1;0;Объект;код;list;", {"1", "0", "Объект", "код", "list;"}},       // a fifth ";" stays in field 5
+        {"1;0;Объект;код;list;", {"1", "0", "Объект", "код", "list;"}},        // a fifth ";" stays in field 5
         {"1;0;Объект;код;list;x;y;z", {"1", "0", "Объект", "код", "list;x"}},  // a sixth ends it
         {"", {"", "", "", "", ""}},
     };
@@ -113,8 +113,7 @@ TEST(Definitions, ABadLineStopsTheReading) {
     try {
         tables.load(dir.filePath(QStringLiteral("absent.ini")));
         FAIL() << "a missing file was read";
-    } catch (const DefinitionsError&) {
-    }
+    } catch (const DefinitionsError&) {}
     EXPECT_TRUE(tables.mem().empty());
 }
 
@@ -123,7 +122,7 @@ TEST(Definitions, ChoicesFollowTheChosenSheet) {
     ParameterTables tables;
     tables.load(writeFile(dir, windows1251(kDefinitions)));
     const QStringList sheets{QStringLiteral("Лист 1"), QStringLiteral("Кадры")};
-    EXPECT_EQ(tables.choicesFor(0, sheets), sheets);     // object: the sheets
+    EXPECT_EQ(tables.choicesFor(0, sheets), sheets);      // object: the sheets
     EXPECT_TRUE(tables.choicesFor(1, sheets).isEmpty());  // its parameter: nothing before a sheet is chosen
 
     tables.chooseSheet(0, QStringLiteral("Кадры"), {QStringLiteral("Фамилия"), QStringLiteral("СНИЛС")});
@@ -160,7 +159,8 @@ TEST(Definitions, RequiredParameterCheck) {
     tables.chooseColumn(2, QStringLiteral("Фамилия"));
     EXPECT_EQ(tables.checkDefParam(QStringLiteral("employees")), QString());
     EXPECT_EQ(tables.checkDefParam(QStringLiteral("Employees")), QString());
-    EXPECT_EQ(tables.checkDefParam(QStringLiteral("other")), QStringLiteral("Не указан обязательный параметр: \"Чужой*\""));
+    EXPECT_EQ(tables.checkDefParam(QStringLiteral("other")),
+              QStringLiteral("Не указан обязательный параметр: \"Чужой*\""));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "importexcel/data/HandOver.h"
 #include "importexcel/data/ParameterTables.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 #include "importexcel/data/SheetTable.h"
+#include "importexcel/data/handover/RecordsetXml.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 
 using namespace vdm::importexcel;
 using namespace vdm::handover;
-using vdm::test::FixtureSheet;
 using vdm::test::fixturePath;
+using vdm::test::FixtureSheet;
 using vdm::test::writeXlsx;
 
 namespace {
@@ -36,9 +36,9 @@ QDateTime utc(QDate d, QTime t = QTime(0, 0)) { return QDateTime(d, t, Qt::UTC);
 
 // The schema's column definitions and the rows' attributes as plain XML.
 struct PlainXml {
-    QStringList attributeNames;   // s:AttributeType/@name
-    QStringList realNames;        // @rs:name, or @name
-    QStringList types;            // s:datatype/@dt:type
+    QStringList attributeNames;  // s:AttributeType/@name
+    QStringList realNames;       // @rs:name, or @name
+    QStringList types;           // s:datatype/@dt:type
     QList<QXmlStreamAttributes> rows;
     QString root;
 };
@@ -51,12 +51,13 @@ PlainXml plainXml(const QByteArray& bytes) {
         if (out.root.isEmpty()) out.root = in.qualifiedName().toString();
         if (in.qualifiedName() == u"s:AttributeType") {
             out.attributeNames << in.attributes().value(QStringLiteral("name")).toString();
-            const QStringView real = in.attributes().value(QStringLiteral("urn:schemas-microsoft-com:rowset"),
-                                                           QStringLiteral("name"));
+            const QStringView real =
+                in.attributes().value(QStringLiteral("urn:schemas-microsoft-com:rowset"), QStringLiteral("name"));
             out.realNames << (real.isNull() ? out.attributeNames.last() : real.toString());
         } else if (in.qualifiedName() == u"s:datatype") {
-            out.types << in.attributes().value(QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882"),
-                                               QStringLiteral("type")).toString();
+            out.types << in.attributes()
+                             .value(QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882"), QStringLiteral("type"))
+                             .toString();
         } else if (in.qualifiedName() == u"z:row") {
             out.rows << in.attributes();
         }
@@ -86,9 +87,9 @@ TEST(RecordsetXml, WrittenAndReadBack) {
 
     const PlainXml xml = plainXml(buffer.data());
     EXPECT_EQ(xml.root, QStringLiteral("xml"));
-    EXPECT_EQ(xml.realNames, (QStringList{QStringLiteral("Табельный номер"), QStringLiteral("Оклад"),
-                                          QStringLiteral("План дата"), QStringLiteral("ФИО"), QStringLiteral("c0"),
-                                          QStringLiteral("xmlns")}));
+    EXPECT_EQ(xml.realNames,
+              (QStringList{QStringLiteral("Табельный номер"), QStringLiteral("Оклад"), QStringLiteral("План дата"),
+                           QStringLiteral("ФИО"), QStringLiteral("c0"), QStringLiteral("xmlns")}));
     EXPECT_EQ(xml.types, (QStringList{QStringLiteral("string"), QStringLiteral("number"), QStringLiteral("dateTime"),
                                       QStringLiteral("string"), QStringLiteral("string"), QStringLiteral("string")}));
     EXPECT_EQ(xml.attributeNames.size(), QSet<QString>(xml.attributeNames.begin(), xml.attributeNames.end()).size());
@@ -168,7 +169,8 @@ TEST(HandOver, UnreadableWorkbookWritesNothing) {
         file.write(fileBytes(fixturePath(QStringLiteral("staff-inline-strings.xlsx"))).left(3000));
     }
     const QString empty = dir.filePath(QStringLiteral("empty.xlsx"));
-    writeXlsx(empty, {FixtureSheet{QStringLiteral("Пусто"), {}}, FixtureSheet{QStringLiteral("Данные"), {{QStringLiteral("A")}}}});
+    writeXlsx(empty, {FixtureSheet{QStringLiteral("Пусто"), {}},
+                      FixtureSheet{QStringLiteral("Данные"), {{QStringLiteral("A")}}}});
     for (const QString& book : {broken, empty}) {
         SCOPED_TRACE(book.toStdString());
         const HandOverOutcome outcome = passThroughFile(book, folder);
@@ -237,12 +239,13 @@ struct MappingRun {
         folder = dir.filePath(QStringLiteral("importExcel"));
         QDir().mkpath(folder);
         const QString book = dir.filePath(QStringLiteral("kadry.xlsx"));
-        writeXlsx(book, {FixtureSheet{QStringLiteral("Сотрудники"),
-                                      {{QStringLiteral("СНИЛС"), QStringLiteral("Фамилия")},
-                                       {QStringLiteral("123-456-789 00"), QStringLiteral("Ёлкин")}}},
-                         FixtureSheet{QStringLiteral("Штат"),
-                                      {{QStringLiteral("Код"), QStringLiteral("Должность")},
-                                       {1.0, QStringLiteral("Кадровик")}}}});
+        writeXlsx(
+            book,
+            {FixtureSheet{QStringLiteral("Сотрудники"),
+                          {{QStringLiteral("СНИЛС"), QStringLiteral("Фамилия")},
+                           {QStringLiteral("123-456-789 00"), QStringLiteral("Ёлкин")}}},
+             FixtureSheet{QStringLiteral("Штат"),
+                          {{QStringLiteral("Код"), QStringLiteral("Должность")}, {1.0, QStringLiteral("Кадровик")}}}});
         workbook = readWorkbook(book);
         tables.insertParam(30, 0, QStringLiteral("Приказы"), QString(), QStringLiteral("orders"));
         tables.insertParam(31, 30, QStringLiteral("Тип*"), QStringLiteral("type"), QStringLiteral("orders"));
@@ -277,8 +280,9 @@ TEST(HandOver, MappingStopsAtAMissingRequiredColumn) {
     run.tables.chooseColumn(4, QStringLiteral("Код"));
     const HandOverOutcome done = writeMapping(run.tables, run.workbook, run.folder);
     ASSERT_TRUE(done.complete) << done.message.toStdString();
-    EXPECT_EQ(done.written, (QStringList{run.file(QStringLiteral("employees.xml")), run.file(QStringLiteral("staffing.xml")),
-                                         run.file(QStringLiteral("configData.ini"))}));
+    EXPECT_EQ(done.written,
+              (QStringList{run.file(QStringLiteral("employees.xml")), run.file(QStringLiteral("staffing.xml")),
+                           run.file(QStringLiteral("configData.ini"))}));
     EXPECT_FALSE(QFile::exists(run.file(QStringLiteral("orders.xml"))));
 
     const Recordset staffing = loadRecordset(run.file(QStringLiteral("staffing.xml")));
@@ -295,8 +299,7 @@ TEST(HandOver, MappingStopsAtAMissingRequiredColumn) {
             .row(12, 10, "\xd4\xe0\xec\xe8\xeb\xe8\xff", "", "fam", "employees")
             .row(20, 0, "\xd8\xf2\xe0\xf2\xed\xee\xe5 \xf0\xe0\xf1\xef\xe8\xf1\xe0\xed\xe8\xe5", "\xd8\xf2\xe0\xf2", "",
                  "staffing")
-            .row(22, 20,
-                 "\xc8\xe4\xe5\xed\xf2\xe8\xf4\xe8\xea\xe0\xf2\xee\xf0 \xe4\xee\xeb\xe6\xed\xee\xf1\xf2\xe8*",
+            .row(22, 20, "\xc8\xe4\xe5\xed\xf2\xe8\xf4\xe8\xea\xe0\xf2\xee\xf0 \xe4\xee\xeb\xe6\xed\xee\xf1\xf2\xe8*",
                  "\xca\xee\xe4", "id", "staffing")
             .row(30, 0, "\xcf\xf0\xe8\xea\xe0\xe7\xfb", "", "", "orders")
             .row(31, 30, "\xd2\xe8\xef*", "", "type", "orders")

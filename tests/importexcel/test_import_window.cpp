@@ -2,14 +2,14 @@
 // and parameters, drop-downs of sheets and columns, the required-parameter
 // message, the files) and pass-through mode "0" (first tab to data.xml).
 
-#include "tests/support/ModalScript.h"
 #include "tests/importexcel/XlsxFixture.h"
+#include "tests/support/ModalScript.h"
 
+#include "importexcel/data/handover/RecordsetXml.h"
 #include "importexcel/ui/ChoiceDelegate.h"
 #include "importexcel/ui/ImportWindow.h"
 #include "importexcel/ui/Instructions.h"
 #include "importexcel/ui/MappingTreeModel.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 
 #include <gtest/gtest.h>
 
@@ -56,10 +56,11 @@ QString writeDefinitions(const QTemporaryDir& dir) {
     const QString path = dir.filePath(QStringLiteral("defs.ini"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(QByteArray("\xEF\xBB\xBF") +
-               QStringLiteral("20;0;Подразделения;;otdel\r\n21;20;Код*;KOD;otdel\r\n"
-                              "10;0;Сотрудники;;agents\r\n11;10;Идентификатор*;ID;agents\r\n12;10;Фамилия;FAM;agents\r\n")
-                   .toUtf8());
+    file.write(
+        QByteArray("\xEF\xBB\xBF") +
+        QStringLiteral("20;0;Подразделения;;otdel\r\n21;20;Код*;KOD;otdel\r\n"
+                       "10;0;Сотрудники;;agents\r\n11;10;Идентификатор*;ID;agents\r\n12;10;Фамилия;FAM;agents\r\n")
+            .toUtf8());
     return path;
 }
 
@@ -91,7 +92,8 @@ TEST(ImportWindow, ControlsAndInstructions) {
     EXPECT_EQ(window.objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Импорт из MS Excel"));
     EXPECT_TRUE(QDir(program.filePath(QStringLiteral("importExcel"))).exists());
-    EXPECT_EQ(child<QToolButton>(&window, QStringLiteral("ToolButton1"))->text(), QStringLiteral("Выбрать файл MS Excel"));
+    EXPECT_EQ(child<QToolButton>(&window, QStringLiteral("ToolButton1"))->text(),
+              QStringLiteral("Выбрать файл MS Excel"));
     EXPECT_EQ(child<QToolButton>(&window, QStringLiteral("ToolButton2"))->text(),
               QStringLiteral("Обработать данные и передать для загрузки"));
     EXPECT_TRUE(child<QWidget>(&window, QStringLiteral("Panel1"))->isVisible());
@@ -109,8 +111,10 @@ TEST(ImportWindow, ControlsAndInstructions) {
     const QStringList lines = memo->toPlainText().split(u'\n');
     ASSERT_EQ(lines.size(), 79);
     EXPECT_EQ(lines[0], QStringLiteral("Для импорта данных необходимо:"));
-    EXPECT_EQ(lines[6], QStringLiteral("3. В разделе «Соответствие параметров» выбрать соответствие объектов загрузки "));
-    EXPECT_EQ(lines[77], QStringLiteral("- аналогичный механизм работает при загрузке приказов и штатного расписания."));
+    EXPECT_EQ(lines[6],
+              QStringLiteral("3. В разделе «Соответствие параметров» выбрать соответствие объектов загрузки "));
+    EXPECT_EQ(lines[77],
+              QStringLiteral("- аналогичный механизм работает при загрузке приказов и штатного расписания."));
     EXPECT_TRUE(lines[78].isEmpty());
     auto* tree = child<QTreeView>(&window, QStringLiteral("cxDBTreeList1"));
     EXPECT_EQ(tree->model()->headerData(0, Qt::Horizontal), QVariant(QStringLiteral("Параметр")));
@@ -127,7 +131,8 @@ TEST(ImportWindow, MappingMode) {
     MappingTreeModel* model = window.treeModel();
 
     window.openWorkbook(book);
-    EXPECT_EQ(window.sheetList(), (QStringList{QStringLiteral("Лист2"), QStringLiteral("Лист 1"), QStringLiteral("Пустой")}));
+    EXPECT_EQ(window.sheetList(),
+              (QStringList{QStringLiteral("Лист2"), QStringLiteral("Лист 1"), QStringLiteral("Пустой")}));
     // Objects at the top in idRow order, each with its parameters.
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Сотрудники"));
@@ -143,8 +148,8 @@ TEST(ImportWindow, MappingMode) {
     choose(choiceBox(tree, model, 0), QStringLiteral("Лист2"));
     EXPECT_EQ(window.tables().mem()[0].paramExcel, QStringLiteral("Лист2"));
     EXPECT_EQ(window.tables().memGroup()[0].fieldListText(), QStringLiteral("СНИЛС\r\nФамилия\r\nДата"));
-    EXPECT_EQ(items(choiceBox(tree, model, 1)), (QStringList{QStringLiteral("СНИЛС"), QStringLiteral("Фамилия"),
-                                                             QStringLiteral("Дата")}));
+    EXPECT_EQ(items(choiceBox(tree, model, 1)),
+              (QStringList{QStringLiteral("СНИЛС"), QStringLiteral("Фамилия"), QStringLiteral("Дата")}));
     choose(choiceBox(tree, model, 2), QStringLiteral("Фамилия"));
     EXPECT_EQ(window.tables().mem()[2].paramExcel, QStringLiteral("Фамилия"));
 

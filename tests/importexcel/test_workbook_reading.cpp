@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 
 using namespace vdm::importexcel;
-using vdm::test::FixtureSheet;
 using vdm::test::fixturePath;
+using vdm::test::FixtureSheet;
 using vdm::test::writeXlsx;
 
 namespace {
@@ -44,9 +44,9 @@ TEST_P(SampleWorkbook, ReadsBothSheetsWithTheirValues) {
     ASSERT_EQ(book.sheetNames(), (QStringList{QStringLiteral("Сотрудники"), QStringLiteral("Отделы и службы")}));
 
     const SheetTable staff = tableOf(book.sheets[0]);
-    EXPECT_EQ(staff.columns, (QStringList{QStringLiteral("Табельный номер"), QStringLiteral("Фамилия"),
-                                          QStringLiteral("Имя"), QStringLiteral("Отчество"),
-                                          QStringLiteral("Дата приема"), QStringLiteral("Оклад")}));
+    EXPECT_EQ(staff.columns,
+              (QStringList{QStringLiteral("Табельный номер"), QStringLiteral("Фамилия"), QStringLiteral("Имя"),
+                           QStringLiteral("Отчество"), QStringLiteral("Дата приема"), QStringLiteral("Оклад")}));
     ASSERT_EQ(staff.rows.size(), 3);
     EXPECT_EQ(staff.rows[0][0], QVariant(QStringLiteral("0012")));  // text stays text
     EXPECT_EQ(staff.rows[0][1], QVariant(QStringLiteral("О'Нил")));
@@ -74,7 +74,8 @@ TEST(WorkbookReading, SheetsInTabOrderWithBlanksAndBothKindsOfText) {
     QTemporaryDir dir;
     for (bool inlineStrings : {false, true}) {
         SCOPED_TRACE(inlineStrings ? "inline strings" : "shared strings");
-        const QString path = dir.filePath(inlineStrings ? QStringLiteral("inline.xlsx") : QStringLiteral("shared.xlsx"));
+        const QString path =
+            dir.filePath(inlineStrings ? QStringLiteral("inline.xlsx") : QStringLiteral("shared.xlsx"));
         writeXlsx(path,
                   {FixtureSheet{QStringLiteral("Лист2"), {{QStringLiteral("Код")}, {QStringLiteral("первый")}}},
                    FixtureSheet{QStringLiteral("Лист 1"), {{QStringLiteral("Код")}, {QStringLiteral("второй")}}},
@@ -96,12 +97,13 @@ TEST(WorkbookReading, ValuesEmptyCellsAndHeaders) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("values.xlsx"));
     const QVariant none;
-    writeXlsx(path, {FixtureSheet{QStringLiteral("Данные"),
-                                  {{none},
-                                   {none, QStringLiteral("Дата"), QStringLiteral("Сумма"), none, QStringLiteral("Дата")},
-                                   {none, QDate(2020, 2, 29), 1.25, true, QDateTime(QDate(2024, 1, 2), QTime(8, 30, 15))},
-                                   {none},
-                                   {none, none, -7.0, false, QStringLiteral("текст")}}}});
+    writeXlsx(path,
+              {FixtureSheet{QStringLiteral("Данные"),
+                            {{none},
+                             {none, QStringLiteral("Дата"), QStringLiteral("Сумма"), none, QStringLiteral("Дата")},
+                             {none, QDate(2020, 2, 29), 1.25, true, QDateTime(QDate(2024, 1, 2), QTime(8, 30, 15))},
+                             {none},
+                             {none, none, -7.0, false, QStringLiteral("текст")}}}});
     const SheetTable table = tableOf(readWorkbook(path).sheets[0]);
     EXPECT_EQ(table.columns, (QStringList{QStringLiteral("Дата"), QStringLiteral("Сумма"), QStringLiteral("F3"),
                                           QStringLiteral("Дата1")}));
@@ -111,8 +113,8 @@ TEST(WorkbookReading, ValuesEmptyCellsAndHeaders) {
     EXPECT_EQ(table.rows[0][2], QVariant(true));
     EXPECT_EQ(table.rows[0][3], QVariant(QDateTime(QDate(2024, 1, 2), QTime(8, 30, 15), Qt::UTC)));
     EXPECT_EQ(texts(table.rows[1]), (QStringList{QString(), QString(), QString(), QString()}));
-    EXPECT_EQ(texts(table.rows[2]), (QStringList{QString(), QStringLiteral("-7"), QStringLiteral("0"),
-                                                 QStringLiteral("текст")}));
+    EXPECT_EQ(texts(table.rows[2]),
+              (QStringList{QString(), QStringLiteral("-7"), QStringLiteral("0"), QStringLiteral("текст")}));
 }
 
 TEST(WorkbookReading, ReportsProgressAndCanBeStopped) {
@@ -157,8 +159,7 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
         {"empty.xlsx", QByteArray(), WorkbookError::Kind::NotSpreadsheet},
         {"notes.xlsx", QByteArray("Фамилия;Имя\r\nИванов;Иван\r\n"), WorkbookError::Kind::NotSpreadsheet},
         {"cut.xlsx", xlsx.left(xlsx.size() / 2), WorkbookError::Kind::Unreadable},
-        {"locked.xlsx",
-         vdm::xls::compoundFile(QByteArray(5000, '\x5a'), "EncryptedPackage"),
+        {"locked.xlsx", vdm::xls::compoundFile(QByteArray(5000, '\x5a'), "EncryptedPackage"),
          WorkbookError::Kind::Protected},
         {"document.xls", vdm::xls::compoundFile(QByteArray(100, '\0'), "WordDocument"),
          WorkbookError::Kind::NotSpreadsheet},
@@ -188,7 +189,8 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
 TEST(WorkbookReading, AnEmptySheetHasNoTable) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("blank.xlsx"));
-    writeXlsx(path, {FixtureSheet{QStringLiteral("Пустой"), {}}, FixtureSheet{QStringLiteral("Данные"), {{QStringLiteral("A")}}}});
+    writeXlsx(path, {FixtureSheet{QStringLiteral("Пустой"), {}},
+                     FixtureSheet{QStringLiteral("Данные"), {{QStringLiteral("A")}}}});
     const Workbook book = readWorkbook(path);
     ASSERT_EQ(book.sheets.size(), 2);
     try {

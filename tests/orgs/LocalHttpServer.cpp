@@ -40,7 +40,8 @@ void LocalHttpServer::readFrom(QTcpSocket* socket) {
     request.path = first.value(1);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
     }
     const qsizetype length = request.headers.value("content-length").toLongLong();
     if (data.size() < headerEnd + 4 + length) return;
@@ -48,10 +49,14 @@ void LocalHttpServer::readFrom(QTcpSocket* socket) {
     data.clear();
     requests.append(request);
     if (!status_) return;  // keeps the client waiting
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(*status_) + " Status\r\n"
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(*status_) +
+                       " Status\r\n"
                        "Content-Type: application/json\r\n"
-                       "Content-Length: " + QByteArray::number(body_.size()) + "\r\n"
-                       "Connection: close\r\n\r\n" + body_;
+                       "Content-Length: " +
+                       QByteArray::number(body_.size()) +
+                       "\r\n"
+                       "Connection: close\r\n\r\n" +
+                       body_;
     socket->write(reply);
     socket->disconnectFromHost();
 }

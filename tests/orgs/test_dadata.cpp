@@ -66,10 +66,10 @@ TEST(DaDataAnswer, RowsFieldsAndEmptyValues) {
 
     const db::Row& branch = answer.parties[1];
     EXPECT_EQ(field(branch, "f_KPP"), QStringLiteral("784243001"));
-    EXPECT_EQ(field(branch, "f_ShortName"), QString());   // null
-    EXPECT_EQ(field(branch, "f_OKPO"), QString());        // empty
-    EXPECT_EQ(field(branch, "f_Phone"), QString());       // an array
-    EXPECT_EQ(field(branch, "f_Post"), QString());        // management null
+    EXPECT_EQ(field(branch, "f_ShortName"), QString());  // null
+    EXPECT_EQ(field(branch, "f_OKPO"), QString());       // empty
+    EXPECT_EQ(field(branch, "f_Phone"), QString());      // an array
+    EXPECT_EQ(field(branch, "f_Post"), QString());       // management null
     EXPECT_EQ(field(branch, "f_FirstName"), QString());
     EXPECT_EQ(field(branch, "f_UrFullAddress"), QString());  // no address
 }
@@ -79,11 +79,11 @@ TEST(DaDataAnswer, KindsOfAnswer) {
         const char* body;
         PartyAnswerKind kind;
     };
-    for (const Case& c : {Case{R"({"suggestions": []})", PartyAnswerKind::NoParties},
-                          Case{R"({"family": "CLIENT_ERROR", "reason": "Bad Request"})", PartyAnswerKind::NoSuggestions},
-                          Case{"<html>Bad gateway</html>", PartyAnswerKind::NotJson},
-                          Case{R"([{"suggestions": []}])", PartyAnswerKind::NotJson},
-                          Case{"", PartyAnswerKind::NotJson}}) {
+    for (const Case& c :
+         {Case{R"({"suggestions": []})", PartyAnswerKind::NoParties},
+          Case{R"({"family": "CLIENT_ERROR", "reason": "Bad Request"})", PartyAnswerKind::NoSuggestions},
+          Case{"<html>Bad gateway</html>", PartyAnswerKind::NotJson},
+          Case{R"([{"suggestions": []}])", PartyAnswerKind::NotJson}, Case{"", PartyAnswerKind::NotJson}}) {
         SCOPED_TRACE(c.body);
         const PartyAnswer answer = parsePartyAnswer(c.body);
         EXPECT_EQ(answer.kind, c.kind);
@@ -93,11 +93,13 @@ TEST(DaDataAnswer, KindsOfAnswer) {
 
 TEST(DaDataAnswer, LongValuesAreCutToTheFieldLength) {
     const QString longName(300, QChar(u'Я'));
-    const QByteArray body = QJsonDocument(QJsonObject{
-        {QStringLiteral("suggestions"),
-         QJsonArray{QJsonObject{{QStringLiteral("data"),
-                                 QJsonObject{{QStringLiteral("name"),
-                                              QJsonObject{{QStringLiteral("full_with_opf"), longName}}}}}}}}}).toJson();
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("suggestions"),
+                                   QJsonArray{QJsonObject{
+                                       {QStringLiteral("data"),
+                                        QJsonObject{{QStringLiteral("name"),
+                                                     QJsonObject{{QStringLiteral("full_with_opf"), longName}}}}}}}}})
+            .toJson();
     const PartyAnswer answer = parsePartyAnswer(body);
     ASSERT_EQ(answer.parties.size(), 1);
     EXPECT_EQ(field(answer.parties[0], "f_Name"), longName.left(255));
@@ -150,13 +152,14 @@ TEST_F(DaDataSearch, EveryFailureHasItsOwnMessage) {
         {"limit", 429, "", PartySearchOutcome::Failed, QStringLiteral("Превышен лимит запросов"), false},
         {"server error", 500, R"({"suggestions": []})", PartySearchOutcome::Failed,
          QStringLiteral("ошибка сервера (ответ 500)"), false},
-        {"bad gateway", 502, "<html/>", PartySearchOutcome::Failed, QStringLiteral("ошибка сервера (ответ 502)"), false},
+        {"bad gateway", 502, "<html/>", PartySearchOutcome::Failed, QStringLiteral("ошибка сервера (ответ 502)"),
+         false},
         {"bad request", 400, R"({"reason":"bad"})", PartySearchOutcome::Failed,
          QStringLiteral("не принял запрос (ответ 400)"), true},
         {"not json", 200, "<html>maintenance</html>", PartySearchOutcome::Failed,
          QStringLiteral("Не удалось загрузить данные! Ответ сервиса не в формате JSON."), true},
-        {"no suggestions", 200, R"({"data": 1})", PartySearchOutcome::Failed, QStringLiteral("Не удалось загрузить данные!"),
-         true},
+        {"no suggestions", 200, R"({"data": 1})", PartySearchOutcome::Failed,
+         QStringLiteral("Не удалось загрузить данные!"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +189,8 @@ TEST_F(DaDataSearch, TimeOutNoConnectionAndNoKey) {
     nobody.url = QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(kPath);
     const PartySearch unreachable = findParties(nobody, QStringLiteral("1"));
     EXPECT_EQ(unreachable.outcome, PartySearchOutcome::Failed);
-    EXPECT_TRUE(unreachable.message.startsWith(QStringLiteral("Нет связи с сервисом DaData"))) << unreachable.message.toStdString();
+    EXPECT_TRUE(unreachable.message.startsWith(QStringLiteral("Нет связи с сервисом DaData")))
+        << unreachable.message.toStdString();
 
     const int before = static_cast<int>(server.requests.size());
     DaDataService keyless = service();

@@ -4,8 +4,8 @@
 
 #include "tests/support/TestDatabase.h"
 
-#include "orgs/data/OrgCard.h"
 #include "common/db/DbError.h"
+#include "orgs/data/OrgCard.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,9 @@ namespace {
 class OrgCardData : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.fill(QStringLiteral("INSERT INTO LIC (ID, IS_FULL_NAME_ORG) VALUES (1, 0);"
-                              "INSERT INTO LIC (ID, IS_FULL_NAME_ORG) VALUES (2, 0)"));
+        t.fill(
+            QStringLiteral("INSERT INTO LIC (ID, IS_FULL_NAME_ORG) VALUES (1, 0);"
+                           "INSERT INTO LIC (ID, IS_FULL_NAME_ORG) VALUES (2, 0)"));
     }
 
     OrgRecord cardFields(const QString& fullName, const QString& shortName) {
@@ -49,11 +50,11 @@ protected:
 }  // namespace
 
 TEST_F(OrgCardData, ColumnTableFollowsTheTable) {
-    const db::Rows fields = t.db().query(QStringLiteral(
-        "SELECT TRIM(rf.RDB$FIELD_NAME) AS NAME, f.RDB$CHARACTER_LENGTH AS LEN, f.RDB$FIELD_TYPE AS FT, "
-        "f.RDB$FIELD_SUB_TYPE AS ST, f.RDB$FIELD_SCALE AS SC "
-        "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-        "WHERE rf.RDB$RELATION_NAME = 'ORGS' ORDER BY rf.RDB$FIELD_POSITION"));
+    const db::Rows fields = t.db().query(
+        QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) AS NAME, f.RDB$CHARACTER_LENGTH AS LEN, f.RDB$FIELD_TYPE AS FT, "
+                       "f.RDB$FIELD_SUB_TYPE AS ST, f.RDB$FIELD_SCALE AS SC "
+                       "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                       "WHERE rf.RDB$RELATION_NAME = 'ORGS' ORDER BY rf.RDB$FIELD_POSITION"));
     const QList<OrgColumn>& columns = orgCardColumns();
     ASSERT_EQ(columns.size(), 93);
     ASSERT_GE(fields.size(), 93);
@@ -64,10 +65,19 @@ TEST_F(OrgCardData, ColumnTableFollowsTheTable) {
         EXPECT_EQ(c.name, f[u"NAME"].toString());
         const int type = f[u"FT"].toInt();
         switch (c.kind) {
-        case OrgColumnKind::Text: EXPECT_EQ(c.size, f[u"LEN"].toInt()); break;
-        case OrgColumnKind::Memo: EXPECT_EQ(type, 261); break;                        // blob
-        case OrgColumnKind::Money: EXPECT_EQ(f[u"SC"].toInt(), -2); break;           // two decimals
-        case OrgColumnKind::Integer: case OrgColumnKind::Key: EXPECT_EQ(type, 8); break;  // integer
+            case OrgColumnKind::Text:
+                EXPECT_EQ(c.size, f[u"LEN"].toInt());
+                break;
+            case OrgColumnKind::Memo:
+                EXPECT_EQ(type, 261);
+                break;  // blob
+            case OrgColumnKind::Money:
+                EXPECT_EQ(f[u"SC"].toInt(), -2);
+                break;  // two decimals
+            case OrgColumnKind::Integer:
+            case OrgColumnKind::Key:
+                EXPECT_EQ(type, 8);
+                break;  // integer
         }
     }
 }
@@ -112,11 +122,12 @@ TEST_F(OrgCardData, NewThenSavedAgainKeepsOneRowAndOneRoot) {
 }
 
 TEST_F(OrgCardData, ColumnsTheCardLeavesOutKeepTheirStoredValues) {
-    t.fill(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, T4, IS_DEFAULT, N2, CODE_STRAH) "
-                          "VALUES (5, 'Старое', 7, 1, 4, 'ИП01');"
-                          "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME, CODE, PODRAZDEL) "
-                          "VALUES (50, 50, 5, -1, 'Старое', '01', 'корень');"
-                          "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (51, 50, 5, 1, 'Отдел')"));
+    t.fill(
+        QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, T4, IS_DEFAULT, N2, CODE_STRAH) "
+                       "VALUES (5, 'Старое', 7, 1, 4, 'ИП01');"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME, CODE, PODRAZDEL) "
+                       "VALUES (50, 50, 5, -1, 'Старое', '01', 'корень');"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (51, 50, 5, 1, 'Отдел')"));
     OrgRecord fields = cardFields(QStringLiteral("Новое"), QStringLiteral("Н"));
     fields.set(QStringLiteral("N2"), 0);
     fields.set(QStringLiteral("CODE_STRAH"), QString());
@@ -126,16 +137,17 @@ TEST_F(OrgCardData, ColumnsTheCardLeavesOutKeepTheirStoredValues) {
     EXPECT_EQ(saved.stored.integer(QStringLiteral("N2")), 0);
     EXPECT_EQ(saved.stored.text(QStringLiteral("CODE_STRAH")), QString());
     const db::Row r = root(5);
-    EXPECT_EQ(r[u"CODE"].toString(), QString());         // emptied on every save
+    EXPECT_EQ(r[u"CODE"].toString(), QString());                      // emptied on every save
     EXPECT_EQ(r[u"PODRAZDEL"].toString(), QStringLiteral("корень"));  // left alone
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT FULL_NAME FROM SHTAT WHERE ID=51")).first().at(0).toString(),
               QStringLiteral("Отдел"));
 }
 
 TEST_F(OrgCardData, AFailingRootUpdateUndoesTheWholeSave) {
-    t.fill(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (5, 'Старое', 'С');"
-                          "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (50, 50, 5, -1, 'Старое');"
-                          "ALTER TABLE SHTAT ADD CONSTRAINT CK_SHTAT_TEST CHECK (FULL_NAME NOT CONTAINING 'сбой')"));
+    t.fill(
+        QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (5, 'Старое', 'С');"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (50, 50, 5, -1, 'Старое');"
+                       "ALTER TABLE SHTAT ADD CONSTRAINT CK_SHTAT_TEST CHECK (FULL_NAME NOT CONTAINING 'сбой')"));
     const OrgRecord broken = cardFields(QStringLiteral("Имя: сбой связи"), QStringLiteral("сбой"));
 
     EXPECT_THROW(saveOrganization(t.db(), {5, broken, loadOrganization(t.db(), 5), 1}), db::DbError);
@@ -151,8 +163,9 @@ TEST_F(OrgCardData, AFailingRootUpdateUndoesTheWholeSave) {
 }
 
 TEST_F(OrgCardData, ASaveAfterAnotherUsersChangeWritesNothing) {
-    t.fill(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, FIO_RUK, ZP_DATE) VALUES (5, 'Старое', 'А.А. Иванов', '10-го');"
-                          "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (50, 50, 5, -1, 'Старое')"));
+    t.fill(QStringLiteral(
+        "INSERT INTO ORGS (ID, FULL_NAME, FIO_RUK, ZP_DATE) VALUES (5, 'Старое', 'А.А. Иванов', '10-го');"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (50, 50, 5, -1, 'Старое')"));
     const std::optional<OrgRecord> loaded = loadOrganization(t.db(), 5);
     ASSERT_TRUE(loaded);
     const OrgRecord mine = cardFields(QStringLiteral("Моё"), QStringLiteral("М"));
@@ -162,9 +175,10 @@ TEST_F(OrgCardData, ASaveAfterAnotherUsersChangeWritesNothing) {
         QString otherUsersChange;
         bool deleted;
     };
-    for (const Case& c : {Case{"another head", QStringLiteral("UPDATE ORGS SET FIO_RUK='Б.Б. Петров' WHERE ID=5"), false},
-                          Case{"another memo", QStringLiteral("UPDATE ORGS SET ZP_DATE='25-го' WHERE ID=5"), false},
-                          Case{"deleted", QStringLiteral("DELETE FROM ORGS WHERE ID=5"), true}}) {
+    for (const Case& c :
+         {Case{"another head", QStringLiteral("UPDATE ORGS SET FIO_RUK='Б.Б. Петров' WHERE ID=5"), false},
+          Case{"another memo", QStringLiteral("UPDATE ORGS SET ZP_DATE='25-го' WHERE ID=5"), false},
+          Case{"deleted", QStringLiteral("DELETE FROM ORGS WHERE ID=5"), true}}) {
         SCOPED_TRACE(c.name);
         t.fill(c.otherUsersChange);
         try {
@@ -181,9 +195,11 @@ TEST_F(OrgCardData, ASaveAfterAnotherUsersChangeWritesNothing) {
                   QStringLiteral("Старое"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LIC WHERE IS_FULL_NAME_ORG=1")), 0);
         // Put the row back as it was loaded.
-        t.fill(QStringLiteral("DELETE FROM ORGS WHERE ID=5;"
-                              "INSERT INTO ORGS (ID, FULL_NAME, FIO_RUK, ZP_DATE) VALUES (5, 'Старое', 'А.А. Иванов', '10-го')"));
+        t.fill(QStringLiteral(
+            "DELETE FROM ORGS WHERE ID=5;"
+            "INSERT INTO ORGS (ID, FULL_NAME, FIO_RUK, ZP_DATE) VALUES (5, 'Старое', 'А.А. Иванов', '10-го')"));
     }
     // Unchanged since loading: the save goes through.
-    EXPECT_EQ(saveOrganization(t.db(), {5, mine, loaded, 1}).stored.text(QStringLiteral("FULL_NAME")), QStringLiteral("Моё"));
+    EXPECT_EQ(saveOrganization(t.db(), {5, mine, loaded, 1}).stored.text(QStringLiteral("FULL_NAME")),
+              QStringLiteral("Моё"));
 }

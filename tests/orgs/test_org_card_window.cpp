@@ -7,18 +7,18 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
 
-#include "orgs/data/ModuleState.h"
-#include "orgs/data/OrgFiles.h"
-#include "orgs/ui/DaDataLoadWindow.h"
-#include "orgs/ui/OrganizationCard.h"
-#include "orgs/ui/OrganizationList.h"
-#include "orgs/ui/OrgsWindows.h"
 #include "common/frame/HostFolder.h"
 #include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
 #include "common/ui/QuestionWindow.h"
 #include "common/ui/ReferencePicker.h"
+#include "orgs/data/ModuleState.h"
+#include "orgs/data/OrgFiles.h"
+#include "orgs/ui/DaDataLoadWindow.h"
+#include "orgs/ui/OrganizationCard.h"
+#include "orgs/ui/OrganizationList.h"
+#include "orgs/ui/OrgsWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +83,12 @@ QString text(Card& card, const char* column) {
 
 void setText(Card& card, const char* column, const QString& value) {
     QWidget* control = card.textControl(QString::fromLatin1(column));
-    if (auto* line = qobject_cast<QLineEdit*>(control)) line->setText(value);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) memo->setPlainText(value);
-    else if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentText(value);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(value);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        memo->setPlainText(value);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setCurrentText(value);
 }
 
 void leave(QWidget* field, Qt::FocusReason reason = Qt::TabFocusReason) {
@@ -114,7 +117,8 @@ const QString kFixture = QStringLiteral(
     "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL, IS_DEL) VALUES (12, 10, 1, 1, 'Закрытый', 1);"
     "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL, DOLGN, FULL_NAME) VALUES "
     "(13, 11, 1, 0, 'Бухгалтерия', 'Кассир', 'Кассир');"
-    "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KTO_SHORT) VALUES (7, 1, 1, 'Петрова Анна Ильинична', 'Петрова А.И.');"
+    "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KTO_SHORT) VALUES (7, 1, 1, 'Петрова Анна Ильинична', 'Петрова "
+    "А.И.');"
     "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK) VALUES (1, 7, 13, 1);"
     "ALTER SEQUENCE GEN_ORGS_ID RESTART WITH 99;"
     "ALTER SEQUENCE GEN_SHTAT_ID RESTART WITH 99");
@@ -124,8 +128,8 @@ protected:
     void SetUp() override {
         clearHostFolder();
         writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
-        writeHostFile(QStringLiteral("apidata.ini"), QStringLiteral("DadataAPIKey=test-key\nDadataURL=") +
-                                                         server.url(kPath) + QStringLiteral("\n"));
+        writeHostFile(QStringLiteral("apidata.ini"),
+                      QStringLiteral("DadataAPIKey=test-key\nDadataURL=") + server.url(kPath) + QStringLiteral("\n"));
         t.fill(kFixture);
         orgs::moduleState().FullOrgNameMode = 0;
         windows = std::make_unique<orgs::OrgsWindows>();
@@ -157,7 +161,9 @@ protected:
             QFile::copy(QStringLiteral(VDM_BIN_DIR "/") + tpl.fileName, hostFile(tpl.fileName));
     }
     int count(const QString& sql) { return t.db().query(sql).first().at(0).toInt(); }
-    QString listText(QComboBox* list) { return list->currentIndex() < 0 ? QStringLiteral("<none>") : list->currentText(); }
+    QString listText(QComboBox* list) {
+        return list->currentIndex() < 0 ? QStringLiteral("<none>") : list->currentText();
+    }
 
     TestDatabase t;
     LocalHttpServer server;
@@ -184,8 +190,9 @@ TEST_F(CardWindow, LoadsEveryKindOfField) {
     EXPECT_DOUBLE_EQ(c.allowanceSums[4]->value(), 0.5);
 
     // Allowances: an existing value, a deleted one, 0, NULL and another existing one.
-    const QStringList lists = {listText(c.allowanceLists[0]), listText(c.allowanceLists[1]), listText(c.allowanceLists[2]),
-                               listText(c.allowanceLists[3]), listText(c.allowanceLists[4])};
+    const QStringList lists = {listText(c.allowanceLists[0]), listText(c.allowanceLists[1]),
+                               listText(c.allowanceLists[2]), listText(c.allowanceLists[3]),
+                               listText(c.allowanceLists[4])};
     EXPECT_EQ(lists, (QStringList{QStringLiteral("За выслугу"), QStringLiteral("<none>"), QStringLiteral("<none>"),
                                   QStringLiteral("<none>"), QStringLiteral("Районная")}));
     const QList<bool> checks = {c.allowanceChecks[0]->isChecked(), c.allowanceChecks[1]->isChecked(),
@@ -194,7 +201,7 @@ TEST_F(CardWindow, LoadsEveryKindOfField) {
     EXPECT_EQ(checks, (QList<bool>{true, true, false, false, true}));
     EXPECT_TRUE(c.percentOfSalaryChecks[0]->isChecked());
     EXPECT_FALSE(c.percentOfSalaryChecks[1]->isChecked());  // 2 is not 1
-    EXPECT_EQ(c.allowanceLists[0]->count(), 3);              // context 28 only
+    EXPECT_EQ(c.allowanceLists[0]->count(), 3);             // context 28 only
 
     // Supplements: 3 exists, 99 and 7 do not, -1 is none.
     EXPECT_EQ(listText(c.tariffLists[0]), QStringLiteral("Районная"));
@@ -209,7 +216,10 @@ TEST_F(CardWindow, LoadsEveryKindOfField) {
     EXPECT_FALSE(c.shortNameFormRadio->isChecked());
 
     // ORG_TYPE 2, NULL and 1.
-    struct Case { int org; bool entrepreneur; };
+    struct Case {
+        int org;
+        bool entrepreneur;
+    };
     for (const Case k : {Case{1, false}, Case{2, false}, Case{3, true}}) {
         SCOPED_TRACE(k.org);
         openCard(k.org);
@@ -238,7 +248,7 @@ TEST_F(CardWindow, LeavingAFieldFillsItsEmptyCompanions) {
     Card& c = card();
     struct Case {
         const char* name;
-        const char* left;           // the column whose control is left
+        const char* left;  // the column whose control is left
         QMap<QString, QString> before;
         QMap<QString, QString> after;  // what the companions hold afterwards
     };
@@ -246,24 +256,32 @@ TEST_F(CardWindow, LeavingAFieldFillsItsEmptyCompanions) {
     const QList<Case> cases = {
         {"E1 full name", "FULL_NAME", {{"FULL_NAME", full}}, {{"SMALL_NAME", full}}},
         {"E1 keeps a short name", "FULL_NAME", {{"FULL_NAME", full}, {"SMALL_NAME", "Есть"}}, {{"SMALL_NAME", "Есть"}}},
-        {"E1 from the predecessor", "PFULL_NAME", {{"FULL_NAME", "Своё"}, {"PFULL_NAME", "Предок"}},
+        {"E1 from the predecessor",
+         "PFULL_NAME",
+         {{"FULL_NAME", "Своё"}, {"PFULL_NAME", "Предок"}},
          {{"SMALL_NAME", "Своё"}}},
         {"E1 from the timesheet", "TAB_POD_OTVET", {{"FULL_NAME", "Своё"}}, {{"SMALL_NAME", "Своё"}}},
         {"E15", "DOLJN_RUK", {{"DOLJN_RUK", "Директор"}}, {{"DOLJN_RUK_ROD", "Директор"}}},
-        {"E16 both empty", "FIO_RUK", {{"FIO_RUK", "И.И. Иванов"}},
+        {"E16 both empty",
+         "FIO_RUK",
+         {{"FIO_RUK", "И.И. Иванов"}},
          {{"FIO_RUK_FULL", "И.И. Иванов"}, {"FIO_RUK_ROD", "И.И. Иванов"}}},
-        {"E16 one holds text", "FIO_RUK", {{"FIO_RUK", "И.И. Иванов"}, {"FIO_RUK_ROD", "Иванова"}},
+        {"E16 one holds text",
+         "FIO_RUK",
+         {{"FIO_RUK", "И.И. Иванов"}, {"FIO_RUK_ROD", "Иванова"}},
          {{"FIO_RUK_FULL", ""}, {"FIO_RUK_ROD", "Иванова"}}},
         {"E17", "FIO_GLBUCH", {{"FIO_GLBUCH", "Т.Н. Белова"}}, {{"FIO_GLBUCH_FULL", "Т.Н. Белова"}}},
         {"E19", "FIO_KADR", {{"FIO_KADR", "Е.С. Миронова"}}, {{"FIO_KADR_FULL", "Е.С. Миронова"}}},
-        {"E19 from the officer", "INICIAL_VUR", {{"FIO_KADR", "Е.С. Миронова"}, {"INICIAL_VUR", "О.П. Кузнецова"}},
+        {"E19 from the officer",
+         "INICIAL_VUR",
+         {{"FIO_KADR", "Е.С. Миронова"}, {"INICIAL_VUR", "О.П. Кузнецова"}},
          {{"FIO_KADR_FULL", "Е.С. Миронова"}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        for (const char* column : {"FULL_NAME", "SMALL_NAME", "PFULL_NAME", "TAB_POD_OTVET", "DOLJN_RUK", "DOLJN_RUK_ROD",
-                                   "FIO_RUK", "FIO_RUK_FULL", "FIO_RUK_ROD", "FIO_GLBUCH", "FIO_GLBUCH_FULL", "FIO_KADR",
-                                   "FIO_KADR_FULL", "INICIAL_VUR"})
+        for (const char* column : {"FULL_NAME", "SMALL_NAME", "PFULL_NAME", "TAB_POD_OTVET", "DOLJN_RUK",
+                                   "DOLJN_RUK_ROD", "FIO_RUK", "FIO_RUK_FULL", "FIO_RUK_ROD", "FIO_GLBUCH",
+                                   "FIO_GLBUCH_FULL", "FIO_KADR", "FIO_KADR_FULL", "INICIAL_VUR"})
             setText(c, column, QString());
         for (auto it = k.before.cbegin(); it != k.before.cend(); ++it) setText(c, it.key().toLatin1(), it.value());
         leave(c.textControl(QString::fromLatin1(k.left)));
@@ -286,9 +304,9 @@ TEST_F(CardWindow, EnterMovesAsTheFieldsSay) {
         const char* from;
         const char* to;  // nullptr: the focus stays
     };
-    for (const Case k : {Case{"FULL_NAME", "SMALL_NAME"}, Case{"SMALL_NAME", "JUR_ADR"}, Case{"JUR_ADR", "FACT_ADR"},
-                         Case{"WWW", "OKPO"}, Case{"OKPO", "INN"}, Case{"PSMALL_NAME", "JUR_ADR"},
-                         Case{"OKOGU", "CODE_STRAH"}}) {
+    for (const Case k :
+         {Case{"FULL_NAME", "SMALL_NAME"}, Case{"SMALL_NAME", "JUR_ADR"}, Case{"JUR_ADR", "FACT_ADR"},
+          Case{"WWW", "OKPO"}, Case{"OKPO", "INN"}, Case{"PSMALL_NAME", "JUR_ADR"}, Case{"OKOGU", "CODE_STRAH"}}) {
         SCOPED_TRACE(k.from);
         QWidget* from = c.textControl(QString::fromLatin1(k.from));
         from->setFocus();
@@ -348,20 +366,26 @@ TEST_F(CardWindow, NewOrganisationSavedTwiceAndClosed) {
     EXPECT_TRUE(stored.isNull(u"T5"));
     EXPECT_EQ(stored[u"N3_SUMM"].toString(), QStringLiteral("2500.25"));
     EXPECT_EQ(stored[u"ORG_TYPE"].toInt(), 1);
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT COUNT(*) FROM SHTAT WHERE ORG_ID=? AND ID=PARENT AND IS_OTDEL=-1"), {id})
-                  .first().at(0).toInt(), 1);
+    EXPECT_EQ(
+        t.db()
+            .query(QStringLiteral("SELECT COUNT(*) FROM SHTAT WHERE ORG_ID=? AND ID=PARENT AND IS_OTDEL=-1"), {id})
+            .first()
+            .at(0)
+            .toInt(),
+        1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LIC WHERE IS_FULL_NAME_ORG=1")), 1);
     ASSERT_TRUE(list().grid->currentRow());
     EXPECT_EQ((*list().grid->currentRow())[u"ID"].toInt(), id);  // the list stands on the saved organisation
-    EXPECT_EQ(c.filesGrid->rows().size(), 5);                       // the templates were stored
+    EXPECT_EQ(c.filesGrid->rows().size(), 5);                    // the templates were stored
 
     // Again, with a changed name: the same row and root, and "Сохранить и закрыть" closes.
     c.shortNameEdit->setPlainText(QStringLiteral("Д'Артаньян"));
     EXPECT_EQ(clickForMessage(c.saveAndCloseButton), QStringLiteral("Данные сохранены!"));
     EXPECT_FALSE(c.isVisible());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORGS")), 4);
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT TITLE_SMALL FROM SHTAT WHERE ORG_ID=?"), {id}).first().at(0).toString(),
-              QStringLiteral("Д'Артаньян"));
+    EXPECT_EQ(
+        t.db().query(QStringLiteral("SELECT TITLE_SMALL FROM SHTAT WHERE ORG_ID=?"), {id}).first().at(0).toString(),
+        QStringLiteral("Д'Артаньян"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORG_FILES")), 5);
     openCard(id);  // showing the card again stores nothing more
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORG_FILES")), 5);
@@ -370,7 +394,8 @@ TEST_F(CardWindow, NewOrganisationSavedTwiceAndClosed) {
 }
 
 TEST_F(CardWindow, AFailedSaveSaysWhyAndChangesNothing) {
-    t.fill(QStringLiteral("ALTER TABLE SHTAT ADD CONSTRAINT CK_SHTAT_TEST CHECK (SMALL_NAME IS DISTINCT FROM 'запрет')"));
+    t.fill(
+        QStringLiteral("ALTER TABLE SHTAT ADD CONSTRAINT CK_SHTAT_TEST CHECK (SMALL_NAME IS DISTINCT FROM 'запрет')"));
     openNewCard();
     Card& c = card();
     c.fullNameEdit->setPlainText(QStringLiteral("Новая"));
@@ -388,8 +413,9 @@ TEST_F(CardWindow, AFailedSaveSaysWhyAndChangesNothing) {
     c.shortNameEdit->setPlainText(QStringLiteral("запрет"));
     c.headInitialsEdit->setText(QStringLiteral("П.П. Петров"));
     clickForMessage(c.saveButton);
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT SMALL_NAME, FIO_RUK FROM ORGS WHERE ID=1")).first()[u"FIO_RUK"].toString(),
-              QStringLiteral("И.И. Иванов"));
+    EXPECT_EQ(
+        t.db().query(QStringLiteral("SELECT SMALL_NAME, FIO_RUK FROM ORGS WHERE ID=1")).first()[u"FIO_RUK"].toString(),
+        QStringLiteral("И.И. Иванов"));
 }
 
 TEST_F(CardWindow, AnotherUsersChangeIsShownInsteadOfOverwritten) {
@@ -418,14 +444,16 @@ TEST_F(CardWindow, PickerButtonsKeepEveryListsChoice) {
 
     // Closed without a choice: n1 keeps its value.
     ModalScript closeOnly;
-    closeOnly.then([](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton); });
+    closeOnly.then(
+        [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton); });
     QTest::mouseClick(c.allowancePickButtons[0], Qt::LeftButton);
     EXPECT_TRUE(closeOnly.finished());
     EXPECT_EQ(listText(c.allowanceLists[0]), QStringLiteral("За выслугу"));
 
     // A list without a choice gets none from an earlier preset.
     ModalScript closeAgain;
-    closeAgain.then([](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton); });
+    closeAgain.then(
+        [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton); });
     QTest::mouseClick(c.tariffPickButtons[5], Qt::LeftButton);
     EXPECT_EQ(listText(c.tariffLists[5]), QStringLiteral("<none>"));
 
@@ -519,7 +547,8 @@ TEST_F(CardWindow, FilesAreStoredOpenedAndDeleted) {
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cxButton1")), Qt::LeftButton);
     });
     QTest::mouseClick(c.deleteFileButton, Qt::LeftButton);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить файл?"), QString(), QString()}));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить файл?"), QString(),
+                                  QString()}));
     EXPECT_EQ(c.filesGrid->rows().size(), 5);
 }
 
@@ -544,14 +573,16 @@ TEST_F(CardWindow, AcquaintanceListAndClearanceSheet) {
     ASSERT_EQ(c.documentsGrid->rows().size(), 1);
     const QModelIndex cell = c.documentsGrid->view()->model()->index(0, 0);
     c.documentsGrid->view()->setCurrentIndex(cell);
-    QTest::mouseClick(c.documentsGrid->view()->viewport(), Qt::LeftButton, {}, c.documentsGrid->view()->visualRect(cell).center());
+    QTest::mouseClick(c.documentsGrid->view()->viewport(), Qt::LeftButton, {},
+                      c.documentsGrid->view()->visualRect(cell).center());
     EXPECT_EQ(c.documentNameEdit->text(), QStringLiteral("Положение 'о тайне'"));
     c.documentNameEdit->setText(QStringLiteral("Правила"));
     QTest::mouseClick(c.replaceDocumentButton, Qt::LeftButton);
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT NAME_DOC FROM DOC_LIST_OZNAKOM")).first().at(0).toString(),
               QStringLiteral("Правила"));
     ModalScript yes;
-    yes.then([](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cxButton1")), Qt::LeftButton); });
+    yes.then(
+        [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cxButton1")), Qt::LeftButton); });
     QTest::mouseClick(c.deleteDocumentButton, Qt::LeftButton);
     EXPECT_EQ(c.documentsGrid->rows().size(), 0);
 
@@ -629,7 +660,7 @@ TEST_F(CardWindow, DaDataFillsTheCardFromTheChosenRow) {
     EXPECT_EQ(text(c, "KPP"), QStringLiteral("784243001"));
     EXPECT_EQ(c.fullNameEdit->toPlainText(), QStringLiteral("СЕВЕРО-ЗАПАДНЫЙ БАНК ПАО СБЕРБАНК"));
     EXPECT_EQ(c.shortNameEdit->toPlainText(), QStringLiteral("СЕВЕРО-ЗАПАДНЫЙ БАНК ПАО СБЕРБАНК"));
-    EXPECT_EQ(text(c, "OKPO"), QStringLiteral("11111111"));  // an empty value changes nothing
+    EXPECT_EQ(text(c, "OKPO"), QStringLiteral("11111111"));                // an empty value changes nothing
     EXPECT_EQ(c.headPositionEdit->text(), QStringLiteral("Управляющий"));  // no management
     EXPECT_EQ(c.headFullNameEdit->text(), QString());
 

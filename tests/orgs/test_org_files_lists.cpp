@@ -31,8 +31,9 @@ QByteArray readFile(const QString& path) {
 class OrgFilesData : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.fill(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME) VALUES (1, 'Первая');"
-                              "INSERT INTO ORGS (ID, FULL_NAME) VALUES (2, 'Вторая')"));
+        t.fill(
+            QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME) VALUES (1, 'Первая');"
+                           "INSERT INTO ORGS (ID, FULL_NAME) VALUES (2, 'Вторая')"));
     }
     test::TestDatabase t;
     QTemporaryDir folder;
@@ -115,7 +116,8 @@ TEST(OrgFileChecks, OrderOfTheChecksAndTheNamePart) {
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(checkFileToAdd(c.org, c.path, c.type), c.expected);
     }
-    EXPECT_EQ(fileAddCheckMessage(FileAddCheck::NotSavedYet), QStringLiteral("Для продолжения необходимо нажать \"Сохранить\"!"));
+    EXPECT_EQ(fileAddCheckMessage(FileAddCheck::NotSavedYet),
+              QStringLiteral("Для продолжения необходимо нажать \"Сохранить\"!"));
     EXPECT_EQ(fileAddCheckMessage(FileAddCheck::FileNotFound), QStringLiteral("Добавляемый файл не найден!"));
     EXPECT_EQ(fileNamePart(QStringLiteral("C:\\Документы\\Кадры\\sh1.rtf")), QStringLiteral("sh1.rtf"));
     EXPECT_EQ(fileNamePart(QStringLiteral("/home/u/a b.doc")), QStringLiteral("a b.doc"));
@@ -137,8 +139,9 @@ TEST_F(OrgFilesData, AcquaintanceListAndClearanceSheet) {
     EXPECT_EQ(loadAcquaintanceList(t.db(), 2).size(), 1);
 
     addClearanceSigner(t.db(), 1, {});
-    addClearanceSigner(t.db(), 1, {QStringLiteral("Бухгалтерия"), QStringLiteral("Главный бухгалтер"),
-                                   QStringLiteral("Д'Артаньян Шарль"), QStringLiteral("Д'Артаньян Ш.")});
+    addClearanceSigner(t.db(), 1,
+                       {QStringLiteral("Бухгалтерия"), QStringLiteral("Главный бухгалтер"),
+                        QStringLiteral("Д'Артаньян Шарль"), QStringLiteral("Д'Артаньян Ш.")});
     const db::Rows signers = loadClearanceSheet(t.db(), 1);
     ASSERT_EQ(signers.size(), 2);
     const db::Row& empty = signers[0][u"FIO"].toString().isEmpty() ? signers[0] : signers[1];
@@ -156,8 +159,10 @@ TEST_F(OrgFilesData, DepartmentsPersonAndPositions) {
         "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL) VALUES (11, 10, 1, 1, 'Бухгалтерия');"
         "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL, IS_DEL) VALUES (12, 10, 1, 1, 'Закрытый', 1);"
         "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL) VALUES (13, 10, 2, 1, 'Чужой');"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL, DOLGN) VALUES (14, 11, 1, 0, 'Бухгалтерия', 'Кассир');"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL, DOLGN) VALUES (15, 11, 1, 0, 'Бухгалтерия', 'Бухгалтер');"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL, DOLGN) VALUES (14, 11, 1, 0, 'Бухгалтерия', "
+        "'Кассир');"
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, PODRAZDEL, DOLGN) VALUES (15, 11, 1, 0, 'Бухгалтерия', "
+        "'Бухгалтер');"
         "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL, KTO_SHORT) VALUES (7, 1, 'Петрова Анна Ильинична', 'Петрова А.И.');"
         "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK) VALUES (1, 7, 14, 1);"
         "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK) VALUES (2, 7, 15, 0)"));

@@ -48,12 +48,17 @@ W* find(QWidget* window, const char* name) {
     if (!w) ADD_FAILURE() << "no control " << name;
     return w;
 }
-void click(QWidget* window, const char* name) { QTest::mouseClick(find<QAbstractButton>(window, name), Qt::LeftButton); }
+void click(QWidget* window, const char* name) {
+    QTest::mouseClick(find<QAbstractButton>(window, name), Qt::LeftButton);
+}
 void type(QWidget* window, const char* name, const QString& text) {
     QWidget* w = find<QWidget>(window, name);
-    if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(text);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setPlainText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentText(text);
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setText(text);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        memo->setPlainText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->setCurrentText(text);
 }
 QString textOf(QWidget* window, const char* name) {
     QWidget* w = find<QWidget>(window, name);
@@ -66,7 +71,9 @@ void choose(QWidget* window, const char* list, const QString& item) {
     auto* combo = find<QComboBox>(window, list);
     combo->setCurrentIndex(combo->findText(item));
 }
-QTableView* gridView(QWidget* window, const char* grid) { return find<QWidget>(window, grid)->findChild<QTableView*>(); }
+QTableView* gridView(QWidget* window, const char* grid) {
+    return find<QWidget>(window, grid)->findChild<QTableView*>();
+}
 int gridRows(QWidget* window, const char* grid) { return gridView(window, grid)->model()->rowCount(); }
 void selectGridRow(QWidget* window, const char* grid, int column, const QString& text) {
     QTableView* view = gridView(window, grid);
@@ -96,9 +103,11 @@ protected:
         clearHostFolder();
         settings.database = dir.filePath(QStringLiteral("demo.fdb"));
         schema::createDatabase(settings, true);
-        writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + settings.database + QStringLiteral("\n"));
-        writeHostFile(QStringLiteral("apidata.ini"), QStringLiteral("DadataAPIKey=demo-key\nDadataSecretKey=s\nDadataURL=") +
-                                                         server.url(QStringLiteral("/party")) + QStringLiteral("\n"));
+        writeHostFile(QStringLiteral("options.ini"),
+                      QStringLiteral("bdpath=") + settings.database + QStringLiteral("\n"));
+        writeHostFile(QStringLiteral("apidata.ini"),
+                      QStringLiteral("DadataAPIKey=demo-key\nDadataSecretKey=s\nDadataURL=") +
+                          server.url(QStringLiteral("/party")) + QStringLiteral("\n"));
         for (const char* name : kTemplates)
             QFile::copy(QStringLiteral(VDM_BIN_DIR "/") + QLatin1String(name), hostFile(QLatin1String(name)));
         server.answer(200, kParty);
@@ -133,7 +142,7 @@ TEST_F(OrgsCardFlow, AddFillSaveReopenAndLook) {
             // A step keeps its window to itself: the list's whole part is here,
             // the windows it opens are answered by the steps below.
             click(list, "cxButton1");  // "Добавить организацию"
-            QTest::qWait(100);  // lets the script see the card closed before it opens again
+            QTest::qWait(100);         // lets the script see the card closed before it opens again
             selectGridRow(list, "cxGrid1DBTableView1", 0, QStringLiteral("ООО \"Ромашка\" О'Нил"));
             click(list, "cxButton2");  // "Редактировать организацию"
             // The list stands on its first row again after the card: choose the new one.
@@ -192,11 +201,12 @@ TEST_F(OrgsCardFlow, AddFillSaveReopenAndLook) {
             click(dadata, "RzToolButton29");  // "Найти"
             click(dadata, "RzToolButton1");   // "Загрузить"
         })
-        .then(collect)       // "Данные сохранены!"
-        .then(answerYes())   // "Удалить файл?"
-        .then(collect)       // "Данные сохранены!" of "Сохранить и закрыть"
+        .then(collect)      // "Данные сохранены!"
+        .then(answerYes())  // "Удалить файл?"
+        .then(collect)      // "Данные сохранены!" of "Сохранить и закрыть"
         .then([&](QWidget* card) {
-            EXPECT_EQ(textOf(card, "cxTextEdit1"), QStringLiteral("ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ \"РОМАШКА\""));
+            EXPECT_EQ(textOf(card, "cxTextEdit1"),
+                      QStringLiteral("ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ \"РОМАШКА\""));
             EXPECT_EQ(textOf(card, "cxTextEdit2"), QStringLiteral("ООО \"Ромашка\" О'Нил"));
             EXPECT_EQ(textOf(card, "cxTextEdit3"), QStringLiteral("620000, г Екатеринбург, ул Ленина, д 1"));
             EXPECT_EQ(textOf(card, "cxTextEdit4"), QStringLiteral("620000, Екатеринбург, ул. Ленина, 1, оф. 5"));
@@ -236,7 +246,9 @@ TEST_F(OrgsCardFlow, AddFillSaveReopenAndLook) {
     EXPECT_EQ(stored[u"KPP"].toString(), QStringLiteral("667001001"));
     EXPECT_EQ(stored[u"FIO_RUK_ROD"].toString(), QStringLiteral("Петров Пётр Петрович"));
     EXPECT_EQ(check.query(QStringLiteral("SELECT TITLE_SMALL FROM SHTAT WHERE ORG_ID=? AND ID=PARENT"), {org})
-                  .first().at(0).toString(),
+                  .first()
+                  .at(0)
+                  .toString(),
               QStringLiteral("ООО \"Ромашка\" О'Нил"));
     EXPECT_EQ(check.query(QStringLiteral("SELECT IS_FULL_NAME_ORG FROM LIC")).first().at(0).toInt(), 1);
     ASSERT_EQ(server.requests.size(), 1);

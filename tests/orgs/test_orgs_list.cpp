@@ -4,12 +4,12 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
 
+#include "common/frame/HostFolder.h"
+#include "common/ui/FilterGrid.h"
 #include "orgs/data/ApiData.h"
 #include "orgs/data/OrgsData.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
-#include "common/frame/HostFolder.h"
-#include "common/ui/FilterGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +67,12 @@ protected:
     void SetUp() override {
         clearHostFolder();
         writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
-        t.fill(QStringLiteral(
-            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (10, 'ООО ''Первая''', 'Первая');"
-            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (20, 'ООО ''Вторая''', 'Вторая');"
-            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (1, 20, 'Работник Второй');"
-            "INSERT INTO USERS (ID, FULL_NAME) VALUES (1, 'Админ');"
-            "INSERT INTO UR (ID, USER_ID, RIGHTS) VALUES (1, 1, 'Редактирование организаций')"));
+        t.fill(
+            QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (10, 'ООО ''Первая''', 'Первая');"
+                           "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (20, 'ООО ''Вторая''', 'Вторая');"
+                           "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (1, 20, 'Работник Второй');"
+                           "INSERT INTO USERS (ID, FULL_NAME) VALUES (1, 'Админ');"
+                           "INSERT INTO UR (ID, USER_ID, RIGHTS) VALUES (1, 1, 'Редактирование организаций')"));
     }
     void TearDown() override { clearHostFolder(); }
     TestDatabase t;
@@ -88,14 +88,18 @@ TEST_F(OrgsRun, CallersVariableAfterEachWayOfLeaving) {
         std::int32_t expected;
     };
     const std::vector<Case> cases = {
-        {"choose the second row", [](QWidget* w) {
+        {"choose the second row",
+         [](QWidget* w) {
              selectListRow(w, 1);
              click(w, "cxButton4");
-         }, 20},
-        {"Enter on the first row", [](QWidget* w) {
+         },
+         20},
+        {"Enter on the first row",
+         [](QWidget* w) {
              selectListRow(w, 0);
              QTest::keyClick(listView(w), Qt::Key_Return);
-         }, 10},
+         },
+         10},
         {"exit", [](QWidget* w) { click(w, "BtnError"); }, -1},
         {"closed by the host", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); }, 20},
     };
@@ -105,7 +109,8 @@ TEST_F(OrgsRun, CallersVariableAfterEachWayOfLeaving) {
         bool positioned = false;
         ModalScript script;
         script.then([&](QWidget* w) {
-            positioned = currentShortName(w) == QStringLiteral("Вторая");  // the list opens on the caller's organisation
+            positioned =
+                currentShortName(w) == QStringLiteral("Вторая");  // the list opens on the caller's organisation
             c.leave(w);
         });
         ChangeOrg(1, &org, 1);
@@ -144,13 +149,14 @@ TEST(ApiData, FileIsCreatedCompletedOrLeftAlone) {
         QString apiKey, secretKey;
         std::optional<QByteArray> after;  // nullopt: unchanged
     };
-    const QByteArray defaultsFile = "DadataAPIKey=" + defaults.apiKey.toUtf8() + "\nDadataSecretKey=" +
-                                    defaults.secretKey.toUtf8() + "\n";
+    const QByteArray defaultsFile =
+        "DadataAPIKey=" + defaults.apiKey.toUtf8() + "\nDadataSecretKey=" + defaults.secretKey.toUtf8() + "\n";
     const std::vector<Case> cases = {
         {"absent", std::nullopt, defaults.apiKey, defaults.secretKey, defaultsFile},
         {"empty API key", QByteArray("Other=1\nDadataAPIKey=\nDadataSecretKey=mine\n"), defaults.apiKey,
          defaults.secretKey,
-         "Other=1\nDadataAPIKey=" + defaults.apiKey.toUtf8() + "\nDadataSecretKey=" + defaults.secretKey.toUtf8() + "\n"},
+         "Other=1\nDadataAPIKey=" + defaults.apiKey.toUtf8() + "\nDadataSecretKey=" + defaults.secretKey.toUtf8() +
+             "\n"},
         {"only the API key", QByteArray("DadataAPIKey=own\n"), QStringLiteral("own"), QString(), std::nullopt},
         {"both keys", QByteArray("x=y\nDadataAPIKey=own\nDadataSecretKey=sec\n"), QStringLiteral("own"),
          QStringLiteral("sec"), std::nullopt},
@@ -173,13 +179,16 @@ TEST(ApiData, FileIsCreatedCompletedOrLeftAlone) {
 }
 
 TEST_F(OrgsRun, EditingRightIsMatchedExactly) {
-    t.fill(QStringLiteral(
-        "INSERT INTO USERS (ID, FULL_NAME) VALUES (2, 'Регистр');"
-        "INSERT INTO UR (ID, USER_ID, RIGHTS) VALUES (2, 2, 'редактирование организаций');"
-        "INSERT INTO USERS (ID, FULL_NAME) VALUES (3, 'Пробел');"
-        "INSERT INTO UR (ID, USER_ID, RIGHTS) VALUES (3, 3, 'Редактирование организаций ');"
-        "INSERT INTO UR (ID, USER_ID, RIGHTS) VALUES (4, 3, 'Печать')"));
-    struct Case { int user; bool right; };
+    t.fill(
+        QStringLiteral("INSERT INTO USERS (ID, FULL_NAME) VALUES (2, 'Регистр');"
+                       "INSERT INTO UR (ID, USER_ID, RIGHTS) VALUES (2, 2, 'редактирование организаций');"
+                       "INSERT INTO USERS (ID, FULL_NAME) VALUES (3, 'Пробел');"
+                       "INSERT INTO UR (ID, USER_ID, RIGHTS) VALUES (3, 3, 'Редактирование организаций ');"
+                       "INSERT INTO UR (ID, USER_ID, RIGHTS) VALUES (4, 3, 'Печать')"));
+    struct Case {
+        int user;
+        bool right;
+    };
     for (const Case c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{4, false}}) {
         SCOPED_TRACE(c.user);
         EXPECT_EQ(orgs::hasRight(t.db(), c.user, orgs::kEditOrganizationsRight), c.right);
@@ -229,8 +238,9 @@ TEST_F(OrgsRun, DeletingAsksAndReportsARefusal) {
         });
     QTest::mouseClick(windows.list->deleteButton, Qt::LeftButton);
     EXPECT_TRUE(refused.finished());
-    EXPECT_EQ(question, (QStringList{QStringLiteral("Подтверждение удаления"), QStringLiteral("Организация ООО 'Вторая'"),
-                                     QStringLiteral("будет удалена!"), QStringLiteral("Вы желаете продолжить?")}));
+    EXPECT_EQ(question,
+              (QStringList{QStringLiteral("Подтверждение удаления"), QStringLiteral("Организация ООО 'Вторая'"),
+                           QStringLiteral("будет удалена!"), QStringLiteral("Вы желаете продолжить?")}));
     EXPECT_EQ(message, QStringLiteral("Не удалось удалить организацию!"));
     EXPECT_EQ(grid->rows().size(), 2);
 
@@ -254,10 +264,11 @@ TEST_F(OrgsRun, WithoutOptionsIniTheListIsEmptyButApiDataIsWritten) {
     QString message;
     std::int32_t org = 10;
     ModalScript script;
-    script.then([&](QWidget* w) {
-              message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
-              w->close();
-          })
+    script
+        .then([&](QWidget* w) {
+            message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
+            w->close();
+        })
         .then([&](QWidget* w) {
             EXPECT_EQ(listRowCount(w), 0);
             click(w, "cxButton4");  // nothing to choose: the list stays open
@@ -266,7 +277,8 @@ TEST_F(OrgsRun, WithoutOptionsIniTheListIsEmptyButApiDataIsWritten) {
         });
     ChangeOrg(1, &org, 1);
     EXPECT_TRUE(script.finished());
-    EXPECT_TRUE(message.endsWith(QStringLiteral("не найден настроечный файл options.ini. Подключение к базе данных невозможно!")));
+    EXPECT_TRUE(message.endsWith(
+        QStringLiteral("не найден настроечный файл options.ini. Подключение к базе данных невозможно!")));
     EXPECT_EQ(org, -1);
     EXPECT_TRUE(QFileInfo::exists(hostFile(QStringLiteral("apidata.ini"))));
 }

@@ -38,7 +38,8 @@ QString PeerProcess::answer(int timeoutMs) {
         const int left = timeoutMs - static_cast<int>(waited.elapsed());
         if (left <= 0 || !process_.waitForReadyRead(left)) {
             if (process_.canReadLine()) break;
-            return process_.state() == QProcess::NotRunning ? QStringLiteral("peer ended") : QStringLiteral("timed out");
+            return process_.state() == QProcess::NotRunning ? QStringLiteral("peer ended")
+                                                            : QStringLiteral("timed out");
         }
     }
     QString line = QString::fromUtf8(process_.readLine());

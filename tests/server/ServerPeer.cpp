@@ -33,17 +33,19 @@ namespace {
 
 QString kindName(ErrorKind kind) {
     switch (kind) {
-    case ErrorKind::General: return QStringLiteral("General");
-    case ErrorKind::Connection: return QStringLiteral("Connection");
-    case ErrorKind::LockConflict: return QStringLiteral("LockConflict");
-    case ErrorKind::Encoding: return QStringLiteral("Encoding");
+        case ErrorKind::General:
+            return QStringLiteral("General");
+        case ErrorKind::Connection:
+            return QStringLiteral("Connection");
+        case ErrorKind::LockConflict:
+            return QStringLiteral("LockConflict");
+        case ErrorKind::Encoding:
+            return QStringLiteral("Encoding");
     }
     return QStringLiteral("?");
 }
 
-void answer(const QString& line) {
-    std::cout << line.toStdString() << std::endl;
-}
+void answer(const QString& line) { std::cout << line.toStdString() << std::endl; }
 
 bool readLine(QString& line) {
     std::string raw;
@@ -73,8 +75,7 @@ void obey(Database& db, const QStringList& fields) {
                 QString next;
                 if (!readLine(next) || next != QStringLiteral("commit")) throw RolledBack{};
             });
-        } catch (const RolledBack&) {
-        }
+        } catch (const RolledBack&) {}
         answer(QStringLiteral("ok"));
     } else if (verb == QStringLiteral("add")) {
         const int count = fields.value(1).toInt();

@@ -3,8 +3,8 @@
 // with its own attachment and long-lived read transaction.
 
 #include "tests/server/PeerProcess.h"
-#include "tests/support/ServerDatabase.h"
 #include "tests/server/TcpRelay.h"
+#include "tests/support/ServerDatabase.h"
 
 #include "common/db/DbError.h"
 
@@ -119,7 +119,8 @@ TEST_F(ServerSharing, RowsAddedByBothAtOnceAreNeitherLostNorDoubled) {
     EXPECT_EQ(peer.answer(), QStringLiteral("ok %1").arg(kEach));
 
     const Row totals = db.query(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT ID), COUNT(DISTINCT FIO) "
-                                               "FROM OTP_GRAF_STR WHERE DOCH_ID=1")).first();
+                                               "FROM OTP_GRAF_STR WHERE DOCH_ID=1"))
+                           .first();
     EXPECT_EQ(totals.at(0).toInt(), 2 * kEach);
     EXPECT_EQ(totals.at(1).toInt(), 2 * kEach) << "two rows share a key";
     EXPECT_EQ(totals.at(2).toInt(), 2 * kEach) << "a row was added twice";
@@ -127,7 +128,11 @@ TEST_F(ServerSharing, RowsAddedByBothAtOnceAreNeitherLostNorDoubled) {
         SCOPED_TRACE(tag.toStdString());
         for (int i : {1, kEach / 2, kEach}) {
             EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR WHERE FIO=?"),
-                               {QStringLiteral("%1 %2").arg(tag).arg(i)}).first().at(0).toInt(), 1);
+                               {QStringLiteral("%1 %2").arg(tag).arg(i)})
+                          .first()
+                          .at(0)
+                          .toInt(),
+                      1);
         }
     }
     EXPECT_EQ(peer.askValue({QStringLiteral("read"), QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR")}),
@@ -146,7 +151,9 @@ TEST_F(ServerSharing, LostServerGivesAConnectionErrorAndTheProcessGoesOn) {
     relay.cut();
     const std::function<void()> actions[] = {
         [&] { valueOfSpr(db, 1); },
-        [&] { db.execute(QStringLiteral("UPDATE SPR SET SPR_VALUE=? WHERE ID=?"), {QStringLiteral("after"), 1}); },
+        [&] {
+            db.execute(QStringLiteral("UPDATE SPR SET SPR_VALUE=? WHERE ID=?"), {QStringLiteral("after"), 1});
+        },
         [&] { db.change([](WriteUnit& unit) { unit.newKey(QStringLiteral("SP_GEN_SPR_ID")); }); },
     };
     for (const auto& action : actions) {

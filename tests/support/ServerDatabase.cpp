@@ -1,7 +1,7 @@
 #include "tests/support/ServerDatabase.h"
 
-#include "schema/SchemaScripts.h"
 #include "common/db/DbError.h"
+#include "schema/SchemaScripts.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -75,8 +75,9 @@ std::unique_ptr<ServerDatabase> ServerDatabase::create(QString* whyNot) {
             throw;
         }
         if (whyNot) {
-            *whyNot = QStringLiteral("No Firebird server to test with at %1 (scripts/start-firebird-server.sh "
-                                     "starts one): %2")
+            *whyNot = QStringLiteral(
+                          "No Firebird server to test with at %1 (scripts/start-firebird-server.sh "
+                          "starts one): %2")
                           .arg(server->location().host, e.message().simplified());
         }
         return nullptr;

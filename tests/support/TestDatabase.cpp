@@ -1,8 +1,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include "common/db/DbError.h"
-#include "schema/SchemaScripts.h"
 #include "common/db/SqlScript.h"
+#include "schema/SchemaScripts.h"
 
 #include <QFile>
 

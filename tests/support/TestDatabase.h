@@ -36,5 +36,4 @@ private:
     std::unique_ptr<db::Database> db_;
 };
 
-
 }  // namespace vdm::test

@@ -9,12 +9,12 @@ using namespace vdm::vacplan;
 
 QStringList perStatementVacationCheck(db::Database& db, int orgId, int scheduleId) {
     QStringList report{kCheckStarted};
-    const db::Rows positions =
-        db.query(QStringLiteral("select * from SHTAT where IS_OTDEL=0 AND ORG_ID = ?"), {orgId});
+    const db::Rows positions = db.query(QStringLiteral("select * from SHTAT where IS_OTDEL=0 AND ORG_ID = ?"), {orgId});
     for (const db::Row& position : positions) {
         const QString name = position[u"FULL_NAME"].toString();
         report << positionHeading(name);
-        const IdCondition branch = idInCondition(QStringLiteral("SHTAT_ID"), loadBranch(db, position[u"ID"].toInt()).ids());
+        const IdCondition branch =
+            idInCondition(QStringLiteral("SHTAT_ID"), loadBranch(db, position[u"ID"].toInt()).ids());
         db::Params params = branch.params;
         params.emplace_back(scheduleId);
         int n = db.query(QStringLiteral("SELECT COUNT(og.ID) as CNT FROM OTP_GRAF_STR og WHERE ") + branch.sql +

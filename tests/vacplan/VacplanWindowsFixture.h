@@ -6,9 +6,9 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
 
+#include "common/ui/FilterGrid.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
-#include "common/ui/FilterGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ class VacplanWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         vdm::test::clearHostFolder();
-        vdm::test::writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
+        vdm::test::writeHostFile(QStringLiteral("options.ini"),
+                                 QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
         t.fill(QStringLiteral(
             "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, DOLJN_RUK, FIO_RUK, DOLJN_KADR, FIO_KADR) VALUES "
             "(1, 'Общество ''Вектор''', 'Вектор', 'Директор', 'Иванов И.И.', 'Начальник ОК', 'Петрова П.П.');"
@@ -72,17 +73,22 @@ protected:
             "(3, 2, 1, 0, 'Токарь', 'Токарь', 'Цех', 'Токарь цеха');"
             "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
             "(4, 1, 1, 0, 'Бухгалтер', 'Бухгалтер', 'Бухгалтерия', 'Бухгалтер');"
-            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (1, 1, 1, 'Д''Артаньян Шарль', 'Д''Артаньяна Шарля');"
-            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (2, 1, 1, 'Борисова Анна', 'Борисовой Анны');"
+            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (1, 1, 1, 'Д''Артаньян Шарль', "
+            "'Д''Артаньяна Шарля');"
+            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (2, 1, 1, 'Борисова Анна', 'Борисовой "
+            "Анны');"
             "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 3, 1, 0);"
             "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 2, 4, 1, 0);"
-            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, '2026', 0, '7', 1);"
-            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID, UTVERJD_DATE, DOC_DATE) VALUES "
+            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, '2026', 0, "
+            "'7', 1);"
+            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID, UTVERJD_DATE, DOC_DATE) "
+            "VALUES "
             "(2, 1, 'Май', 1, '8', 1, '01.04.2026', '01.03.2026');"
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (1, 1, 3, 1, 'Д''Артаньян Шарль');"
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (2, 1, 4, 2, 'Борисова Анна')"));
-        t.fill(QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_H_ID RESTART WITH 10;"
-                              "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
+        t.fill(
+            QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_H_ID RESTART WITH 10;"
+                           "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
         windows = std::make_unique<vdm::vacplan::VacplanWindows>();
         main().CurrentUserID = 1;
         main().CurrentOrgID = 1;
@@ -92,7 +98,7 @@ protected:
     void reopenAs(int user, const QString& moreOptions = {}) {
         windows.reset();
         vdm::test::writeHostFile(QStringLiteral("options.ini"),
-                      QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n") + moreOptions);
+                                 QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n") + moreOptions);
         windows = std::make_unique<vdm::vacplan::VacplanWindows>();
         main().CurrentUserID = user;
         main().CurrentOrgID = 1;
@@ -105,10 +111,13 @@ protected:
     vdm::vacplan::ScheduleWorkspace& main() { return *windows->workspace; }
     void selectSchedule(int id) { ASSERT_TRUE(main().scheduleGrid->selectWhere(QStringLiteral("ID"), id)); }
     int scheduleRows(int id) {
-        return t.db().query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {id}).first().at(0).toInt();
+        return t.db()
+            .query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {id})
+            .first()
+            .at(0)
+            .toInt();
     }
 
     vdm::test::TestDatabase t;
     std::unique_ptr<vdm::vacplan::VacplanWindows> windows;
 };
-

@@ -3,8 +3,8 @@
 
 #include "tests/support/TestDatabase.h"
 
-#include "vacplan/data/OrdersFill.h"
 #include "common/db/DbError.h"
+#include "vacplan/data/OrdersFill.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +27,25 @@ protected:
             // Ends inside 2024: listed.
             "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, FIO, NEW_SHTAT_ID, NEW_DOLJN, NEW_PODRAZD, START_PERIOD, "
             " OTP_OSN_DAY, OTP_OSN_START, OTP_ALL_DAY, OTP_ALL_START, OTP_ALL_END) VALUES "
-            " (1, 1, 1, 'Петрова Анна', 7, 'Бухгалтер', 'Бухгалтерия', '20.12.2023', 21, '20.12.2023', 21, '20.12.2023', '10.01.2024');"
+            " (1, 1, 1, 'Петрова Анна', 7, 'Бухгалтер', 'Бухгалтерия', '20.12.2023', 21, '20.12.2023', 21, "
+            "'20.12.2023', '10.01.2024');"
             // Spans the whole year: not listed.
-            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, FIO, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_START, OTP_ALL_END) VALUES "
+            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, FIO, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_START, OTP_ALL_END) "
+            "VALUES "
             " (2, 1, 1, 'Петрова Анна', 7, '20.12.2023', '20.12.2023', '10.01.2025');"
             // Two orders of one person in the period, one with an additional vacation.
             "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, FIO, NEW_SHTAT_ID, NEW_DOLJN, NEW_PODRAZD, START_PERIOD, "
             " OTP_OSN_DAY, OTP_OSN_START, OTP_DOP_DAY, OTP_DOP_START, OTP_ALL_DAY, OTP_ALL_START, OTP_ALL_END) VALUES "
-            " (3, 2, 2, 'Д''Артаньян Шарль', 8, 'Токарь', 'Цех ''Северный''', '01.07.2024', 14, '01.07.2024', 3, '15.07.2024', 17, '01.07.2024', '17.07.2024');"
-            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, FIO, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_START, OTP_ALL_END) VALUES "
+            " (3, 2, 2, 'Д''Артаньян Шарль', 8, 'Токарь', 'Цех ''Северный''', '01.07.2024', 14, '01.07.2024', 3, "
+            "'15.07.2024', 17, '01.07.2024', '17.07.2024');"
+            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, FIO, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_START, OTP_ALL_END) "
+            "VALUES "
             " (4, 2, 2, 'Д''Артаньян Шарль', 8, '01.09.2024', '01.09.2024', '10.09.2024');"
             // Not a vacation order, and another organisation's order.
-            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, START_PERIOD, OTP_ALL_START, OTP_ALL_END) VALUES (5, 3, 1, '01.06.2024', '01.06.2024', '02.06.2024');"
-            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, START_PERIOD, OTP_ALL_START, OTP_ALL_END) VALUES (6, 4, 1, '01.06.2024', '01.06.2024', '02.06.2024')"));
+            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, START_PERIOD, OTP_ALL_START, OTP_ALL_END) VALUES (5, 3, 1, "
+            "'01.06.2024', '01.06.2024', '02.06.2024');"
+            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, START_PERIOD, OTP_ALL_START, OTP_ALL_END) VALUES (6, 4, 1, "
+            "'01.06.2024', '01.06.2024', '02.06.2024')"));
     }
     test::TestDatabase t;
 };
@@ -75,9 +81,10 @@ TEST_F(OrdersFill, EachListedOrderBecomesAScheduleRow) {
 TEST_F(OrdersFill, AFailingRowAddsNothing) {
     const db::Rows orders = loadVacationOrders(t.db(), 1, QDate(2024, 1, 1), QDate(2024, 12, 31));
     t.fill(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'"));
-    t.fill(QStringLiteral("SET TERM ^ ;"
-                          "CREATE TRIGGER REFUSE_SEPTEMBER FOR OTP_GRAF_STR BEFORE INSERT AS BEGIN "
-                          "IF (NEW.FAKT_DATE = '01.09.2024') THEN EXCEPTION E_REFUSED; END^"));
+    t.fill(
+        QStringLiteral("SET TERM ^ ;"
+                       "CREATE TRIGGER REFUSE_SEPTEMBER FOR OTP_GRAF_STR BEFORE INSERT AS BEGIN "
+                       "IF (NEW.FAKT_DATE = '01.09.2024') THEN EXCEPTION E_REFUSED; END^"));
     EXPECT_THROW(fillScheduleFromOrders(t.db(), 9, orders), db::DbError);
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR")).first().at(0).toInt(), 0);
 }

@@ -4,14 +4,14 @@
 
 #include "tests/support/TestDatabase.h"
 
+#include "common/db/DbError.h"
+#include "common/db/SqlScript.h"
 #include "vacplan/data/AddEmployees.h"
 #include "vacplan/data/Branch.h"
 #include "vacplan/data/ScheduleHeader.h"
 #include "vacplan/data/ScheduleList.h"
 #include "vacplan/data/ScheduleRows.h"
 #include "vacplan/data/VacationEntry.h"
-#include "common/db/DbError.h"
-#include "common/db/SqlScript.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,10 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
 
 // A schedule row as "AGENT_ID|SHTAT_ID|DOLJN|OTDEL|FIO" (NULL shown as "∅").
 std::string describeRow(const db::Row& r) {
-    auto field = [&](const char16_t* column) {
-        return r.isNull(column) ? QStringLiteral("∅") : r[column].toString();
-    };
-    return str(QStringList{field(u"AGENT_ID"), field(u"SHTAT_ID"), field(u"DOLJN"), field(u"OTDEL"), field(u"FIO")}
-                   .join(QLatin1Char('|')));
+    auto field = [&](const char16_t* column) { return r.isNull(column) ? QStringLiteral("∅") : r[column].toString(); };
+    return str(
+        QStringList{field(u"AGENT_ID"), field(u"SHTAT_ID"), field(u"DOLJN"), field(u"OTDEL"), field(u"FIO")}.join(
+            QLatin1Char('|')));
 }
 
 // The rows of a schedule in the order they were inserted.
@@ -120,7 +119,7 @@ TEST(ScheduleHeaderSave, YearlyAndMonthlyHeadersRoundTripAndListByForYearTextDes
         QString forYear;
     };
     const std::vector<Case> cases = {
-        {0, QStringLiteral("2025")},     {1, QStringLiteral("Май")},  {0, QStringLiteral("2026")},
+        {0, QStringLiteral("2025")},     {1, QStringLiteral("Май")},    {0, QStringLiteral("2026")},
         {1, QStringLiteral("Сентябрь")}, {1, QStringLiteral("Январь")},
     };
     TestDatabase t;
@@ -187,8 +186,9 @@ TEST(ScheduleHeaderSave, ChecksRunInOrderAndTheYearCheckAppliesToMonthlySchedule
     }
     // A stored header without requisites' organisation cannot be saved again.
     TestDatabase t;
-    t.fill(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, IS_YEAR, FOR_YEAR, DOC_NUM, DOC_DATE, REKV_ORG_ID) "
-                          "VALUES (1, 1, 0, '2026', '5', '2025-12-01', NULL)"));
+    t.fill(
+        QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, IS_YEAR, FOR_YEAR, DOC_NUM, DOC_DATE, REKV_ORG_ID) "
+                       "VALUES (1, 1, 0, '2026', '5', '2025-12-01', NULL)"));
     EXPECT_EQ(checkScheduleHeader(*loadScheduleHeader(t.db(), 1), 2026), HeaderCheck::NoOrganisation);
 }
 
@@ -232,10 +232,8 @@ TEST(ScheduleHeaderSave, AnEmptyDateStoresNullOnUpdateAndInsert) {
 
         // A new header with the same empty dates stores NULL as well.
         const int second = insertScheduleHeader(t.db(), h);
-        const db::Row s = t.db()
-                              .query(QStringLiteral("SELECT UTVERJD_DATE, PROF_DATE FROM OTP_GRAF_H WHERE ID=?"),
-                                     {second})
-                              .first();
+        const db::Row s =
+            t.db().query(QStringLiteral("SELECT UTVERJD_DATE, PROF_DATE FROM OTP_GRAF_H WHERE ID=?"), {second}).first();
         EXPECT_EQ(s.isNull(u"UTVERJD_DATE"), c.clearApproval);
         EXPECT_EQ(s.isNull(u"PROF_DATE"), c.clearUnion);
     }
@@ -247,17 +245,16 @@ TEST(ScheduleHeaderSave, AnEmptyDateStoresNullOnUpdateAndInsert) {
 
 TEST(ScheduleHeaderSave, OrganisationRequisitesFollowTheFullNameMode) {
     TestDatabase t;
-    t.fill(QStringLiteral(
-        "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, DOLJN_RUK, FIO_RUK, DOLJN_KADR, FIO_KADR) VALUES "
-        "(3, 'Общество с ограниченной ответственностью ''Ромашка''', 'ООО ''Ромашка''', 'Директор', "
-        "'Иванов И.И.', 'Инспектор ОК', 'Сидорова С.С.')"));
+    t.fill(
+        QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, DOLJN_RUK, FIO_RUK, DOLJN_KADR, FIO_KADR) VALUES "
+                       "(3, 'Общество с ограниченной ответственностью ''Ромашка''', 'ООО ''Ромашка''', 'Директор', "
+                       "'Иванов И.И.', 'Инспектор ОК', 'Сидорова С.С.')"));
     struct Case {
         int mode;
         const char* name;
     };
-    for (const Case& c : std::vector<Case>{{1, "Общество с ограниченной ответственностью 'Ромашка'"},
-                                           {0, "ООО 'Ромашка'"},
-                                           {2, "ООО 'Ромашка'"}}) {
+    for (const Case& c : std::vector<Case>{
+             {1, "Общество с ограниченной ответственностью 'Ромашка'"}, {0, "ООО 'Ромашка'"}, {2, "ООО 'Ромашка'"}}) {
         SCOPED_TRACE(c.mode);
         const std::optional<OrgRequisites> r = loadOrgRequisites(t.db(), 3, c.mode);
         ASSERT_TRUE(r);
@@ -272,14 +269,14 @@ TEST(ScheduleHeaderSave, OrganisationRequisitesFollowTheFullNameMode) {
 
 TEST(ScheduleDelete, RemovesTheScheduleWithItsRowsOrNothingAtAll) {
     TestDatabase t;
-    t.fill(QStringLiteral(
-        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR) VALUES (1, 1, '2025');"
-        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR) VALUES (2, 1, '2026');"
-        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR) VALUES (3, 1, '2027');"
-        "INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (1, 10, 'A');"
-        "INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (1, 11, 'B');"
-        "INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (2, 10, 'A');"
-        "INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (3, 10, 'A')"));
+    t.fill(
+        QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR) VALUES (1, 1, '2025');"
+                       "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR) VALUES (2, 1, '2026');"
+                       "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR) VALUES (3, 1, '2027');"
+                       "INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (1, 10, 'A');"
+                       "INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (1, 11, 'B');"
+                       "INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (2, 10, 'A');"
+                       "INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (3, 10, 'A')"));
     deleteSchedule(t.db(), 1);
     EXPECT_FALSE(loadScheduleHeader(t.db(), 1).has_value());
     EXPECT_EQ(countRows(t.db(), 1), 0);
@@ -394,8 +391,9 @@ TEST(BranchOfPosition, FiveLevelTreeOfTwoThousandNodesTakesOneStatementPerLevel)
     EXPECT_EQ(branch.ids().size(), 2000);
 
     // The whole branch (2,000 IDs) as a rows filter.
-    t.fill(QStringLiteral("INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID) VALUES (1, 2000, 7);"
-                          "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID) VALUES (1, 2001, 8)"));
+    t.fill(
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID) VALUES (1, 2000, 7);"
+                       "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID) VALUES (1, 2001, 8)"));
     const db::Rows rows = loadScheduleRows(t.db(), 1, RowFilter{0, branch.ids()});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first()[u"AGENT_ID"].toInt(), 7);
@@ -413,12 +411,12 @@ TEST(BranchOfPosition, ALevelLongerThanOneStatementTakesIsReadInParts) {
         for (int id = 2; id <= wide + 1; ++id) insert.execute({id, 1, 0, QStringLiteral("Оператор")});
         insert.execute({wide + 2, wide + 1, 0, QStringLiteral("Стажёр")});
     });
-    t.fill(QStringLiteral(
-        "INSERT INTO AGENTS (ID, KTO_FULL) VALUES (1, 'Первый');"
-        "INSERT INTO AGENTS (ID, KTO_FULL) VALUES (2, 'Глубокий');"
-        "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 2, 1, 0);"
-        "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 2, %1, 1, 0)")
-               .arg(wide + 2));
+    t.fill(
+        QStringLiteral("INSERT INTO AGENTS (ID, KTO_FULL) VALUES (1, 'Первый');"
+                       "INSERT INTO AGENTS (ID, KTO_FULL) VALUES (2, 'Глубокий');"
+                       "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 2, 1, 0);"
+                       "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 2, %1, 1, 0)")
+            .arg(wide + 2));
     const Branch branch = loadBranch(t.db(), 1);
     ASSERT_EQ(branch.levels.size(), 3);
     EXPECT_EQ(branch.levels[1].size(), wide);
@@ -479,11 +477,11 @@ TEST(ScheduleRowsLoad, EmployeeAndPositionFiltersAloneAndTogether) {
 
 TEST(ScheduleRowsDelete, OneRowOrAllRowsOfTheScheduleWhateverTheFilters) {
     TestDatabase t;
-    t.fill(QStringLiteral(
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, SHTAT_ID) VALUES (1, 1, 100, 12);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, SHTAT_ID) VALUES (2, 1, 101, 13);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, SHTAT_ID) VALUES (3, 1, 102, 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, SHTAT_ID) VALUES (4, 2, 100, 12)"));
+    t.fill(
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, SHTAT_ID) VALUES (1, 1, 100, 12);"
+                       "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, SHTAT_ID) VALUES (2, 1, 101, 13);"
+                       "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, SHTAT_ID) VALUES (3, 1, 102, 14);"
+                       "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, SHTAT_ID) VALUES (4, 2, 100, 12)"));
     deleteScheduleRow(t.db(), 2);
     std::vector<int> left;
     for (const db::Row& r : loadScheduleRows(t.db(), 1)) left.push_back(r[u"ID"].toInt());
@@ -500,26 +498,25 @@ TEST(ScheduleRowsDelete, OneRowOrAllRowsOfTheScheduleWhateverTheFilters) {
 
 TEST(AddOneEmployee, CurrentPlacementsAndOneRowPerChosenPosition) {
     TestDatabase t;
-    t.fill(QStringLiteral(
-        "INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
-        "(21, 1, 0, 'Бухгалтер (Бухгалтерия)', 'Бухгалтер', 'Бухгалтерия', 'Бухгалтер 1 категории');"
-        "INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
-        "(22, 1, 0, 'Кассир (Касса ''Центр'')', 'Кассир', 'Касса ''Центр''', 'Кассир-операционист');"
-        "INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL) VALUES "
-        "(23, 1, 0, 'Бывшая должность', 'Бывшая', 'Отдел');"
-        // Agent 1: two current placements and a past one; agent 2: only past ones.
-        "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 21, 1, 0);"
-        "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 1, 23, 0, 0);"
-        "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (3, 1, 22, 1, 1);"
-        "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (4, 2, 21, 0, 0);"
-        "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (5, 2, 22, 2, 0)"));
+    t.fill(
+        QStringLiteral("INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
+                       "(21, 1, 0, 'Бухгалтер (Бухгалтерия)', 'Бухгалтер', 'Бухгалтерия', 'Бухгалтер 1 категории');"
+                       "INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
+                       "(22, 1, 0, 'Кассир (Касса ''Центр'')', 'Кассир', 'Касса ''Центр''', 'Кассир-операционист');"
+                       "INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL) VALUES "
+                       "(23, 1, 0, 'Бывшая должность', 'Бывшая', 'Отдел');"
+                       // Agent 1: two current placements and a past one; agent 2: only past ones.
+                       "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 21, 1, 0);"
+                       "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 1, 23, 0, 0);"
+                       "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (3, 1, 22, 1, 1);"
+                       "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (4, 2, 21, 0, 0);"
+                       "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (5, 2, 22, 2, 0)"));
     struct Case {
         int agent;
         std::vector<std::string> placements;  // "SHTAT_ID TITLE_FULL", sorted
     };
-    for (const Case& c : std::vector<Case>{{1, {"21 Бухгалтер (Бухгалтерия)", "22 Кассир (Касса 'Центр')"}},
-                                           {2, {}},
-                                           {3, {}}}) {
+    for (const Case& c :
+         std::vector<Case>{{1, {"21 Бухгалтер (Бухгалтерия)", "22 Кассир (Касса 'Центр')"}}, {2, {}}, {3, {}}}) {
         SCOPED_TRACE(c.agent);
         std::vector<std::string> got;
         for (const Placement& p : currentPlacements(t.db(), c.agent))
@@ -531,9 +528,8 @@ TEST(AddOneEmployee, CurrentPlacementsAndOneRowPerChosenPosition) {
     const int first = addEmployee(t.db(), 5, 1, 21, name);
     const int second = addEmployee(t.db(), 5, 1, 22, name);
     EXPECT_NE(first, second);
-    EXPECT_EQ(rowsInInsertOrder(t.db(), 5),
-              (std::vector<std::string>{"1|21|Бухгалтер|Бухгалтерия|Д'Артаньян Шарль",
-                                        "1|22|Кассир|Касса 'Центр'|Д'Артаньян Шарль"}));
+    EXPECT_EQ(rowsInInsertOrder(t.db(), 5), (std::vector<std::string>{"1|21|Бухгалтер|Бухгалтерия|Д'Артаньян Шарль",
+                                                                      "1|22|Кассир|Касса 'Центр'|Д'Артаньян Шарль"}));
     const db::Row r = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=?"), {second}).first();
     for (const char16_t* column : {u"COUNT_DAY", u"DAY_OSN", u"DAY_DOP", u"PLAN_DATE", u"FAKT_DATE", u"DOP_DATE",
                                    u"PERENOS_DOC", u"PERENOS_DATE", u"COMMENT"})
@@ -741,9 +737,10 @@ TEST(VacationEntrySave, NumbersDatesAndTextsWithEmptyDatesStoringNull) {
         EXPECT_EQ(r[u"COUNT_DAY"].toInt(), e.countDay);
         EXPECT_EQ(r[u"DAY_OSN"].toInt(), e.dayOsn);
         EXPECT_EQ(r[u"DAY_DOP"].toInt(), e.dayDop);
-        const std::pair<const char16_t*, QDate> dates[] = {
-            {u"PLAN_DATE", e.planDate}, {u"FAKT_DATE", e.faktDate}, {u"DOP_DATE", e.dopDate},
-            {u"PERENOS_DATE", e.perenosDate}};
+        const std::pair<const char16_t*, QDate> dates[] = {{u"PLAN_DATE", e.planDate},
+                                                           {u"FAKT_DATE", e.faktDate},
+                                                           {u"DOP_DATE", e.dopDate},
+                                                           {u"PERENOS_DATE", e.perenosDate}};
         for (const auto& [column, date] : dates) {
             SCOPED_TRACE(str(QString::fromUtf16(column)));
             EXPECT_EQ(r.isNull(column), !date.isValid());
@@ -786,24 +783,24 @@ TEST(VacationEntrySave, RowWithNullNumbersOpensWithZerosAndStoresZeros) {
 
 TEST(VacationOrders, CaptionsOfTheEmployeesOrdersOfTypes4And33WithMainDays) {
     TestDatabase t;
-    t.fill(QStringLiteral(
-        "INSERT INTO DOC_TYPES (ID, DESCRIPTION) VALUES (4, 'Приказ о предоставлении отпуска');"
-        "INSERT INTO DOC_TYPES (ID, DESCRIPTION) VALUES (33, 'Приказ об отпусках (группа)');"
-        "INSERT INTO DOC_TYPES (ID, DESCRIPTION) VALUES (5, 'Приказ о премии');"
-        "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE) VALUES (1, 4, '12-к', '2025-02-01');"
-        "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE) VALUES (2, 33, '7''о', '2025-06-20');"
-        "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE) VALUES (3, 5, '1-п', '2025-03-01');"
-        "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE) VALUES (4, 4, '30-к', '2025-09-09');"
-        "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
-        "(1, 100, 14, '2025-03-03', '2025-03-16');"
-        "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
-        "(2, 100, 28, '2025-07-01', '2025-07-28');"
-        "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
-        "(3, 100, 5, '2025-04-01', '2025-04-05');"
-        "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
-        "(4, 100, 0, '2025-10-01', '2025-10-01');"
-        "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
-        "(4, 101, 7, '2025-10-06', '2025-10-12')"));
+    t.fill(
+        QStringLiteral("INSERT INTO DOC_TYPES (ID, DESCRIPTION) VALUES (4, 'Приказ о предоставлении отпуска');"
+                       "INSERT INTO DOC_TYPES (ID, DESCRIPTION) VALUES (33, 'Приказ об отпусках (группа)');"
+                       "INSERT INTO DOC_TYPES (ID, DESCRIPTION) VALUES (5, 'Приказ о премии');"
+                       "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE) VALUES (1, 4, '12-к', '2025-02-01');"
+                       "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE) VALUES (2, 33, '7''о', '2025-06-20');"
+                       "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE) VALUES (3, 5, '1-п', '2025-03-01');"
+                       "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE) VALUES (4, 4, '30-к', '2025-09-09');"
+                       "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
+                       "(1, 100, 14, '2025-03-03', '2025-03-16');"
+                       "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
+                       "(2, 100, 28, '2025-07-01', '2025-07-28');"
+                       "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
+                       "(3, 100, 5, '2025-04-01', '2025-04-05');"
+                       "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
+                       "(4, 100, 0, '2025-10-01', '2025-10-01');"
+                       "INSERT INTO DOC_STR (DOCH_ID, AGENT_ID, OTP_OSN_DAY, OTP_OSN_START, OTP_OSN_END) VALUES "
+                       "(4, 101, 7, '2025-10-06', '2025-10-12')"));
     struct Case {
         int agent;
         std::vector<std::string> captions;  // sorted
@@ -827,9 +824,9 @@ TEST(VacationOrders, CaptionsOfTheEmployeesOrdersOfTypes4And33WithMainDays) {
 
 TEST(LostUpdate, EntrySavedOnlyWhileTheRowIsAsLoaded) {
     TestDatabase t;
-    t.fill(QStringLiteral(
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, COUNT_DAY, PLAN_DATE, COMMENT) VALUES "
-        "(1, 1, 5, 14, '2026-07-01', 'было')"));
+    t.fill(
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, COUNT_DAY, PLAN_DATE, COMMENT) VALUES "
+                       "(1, 1, 5, 14, '2026-07-01', 'было')"));
     db::Database clerkA(t.settings());
     db::Database clerkB(t.settings());
     const VacationEntry opened = vacationEntryFromRow(*loadScheduleRow(clerkA, 1));

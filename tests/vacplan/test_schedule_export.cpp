@@ -3,13 +3,13 @@
 
 #include "tests/vacplan/XlsReadBack.h"
 
+#include "common/xls/XlsWriter.h"
 #include "vacplan/data/ExportTemplate.h"
 #include "vacplan/data/ScheduleExport.h"
-#include "common/xls/XlsWriter.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -80,9 +80,9 @@ TEST_F(ExportWindow, WithoutRowsSaysSoAndAsksNothing) {
 }
 
 TEST_F(ExportWindow, WritesTheFilteredRowsOpensTheFileAndMakesTheLastRowCurrent) {
-    t.fill(QStringLiteral(
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY, PLAN_DATE) VALUES "
-        "(3, 1, 3, 2, 'Борисова Анна', 14, '01.07.2026')"));
+    t.fill(
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY, PLAN_DATE) VALUES "
+                       "(3, 1, 3, 2, 'Борисова Анна', 14, '01.07.2026')"));
     selectSchedule(1);
     // The position filter leaves the turner's branch; the grid's own filter row plays no part.
     main().ShtatFilterIDs = {2, 3};
@@ -116,7 +116,8 @@ TEST_F(ExportWindow, WritesTheFilteredRowsOpensTheFileAndMakesTheLastRowCurrent)
         if (sheet.at(0, c).text == QStringLiteral("ФИО")) fioColumn = static_cast<int>(c);
     }
     ASSERT_GE(fioColumn, 0);
-    QStringList names{sheet.at(1, static_cast<size_t>(fioColumn)).text, sheet.at(2, static_cast<size_t>(fioColumn)).text};
+    QStringList names{sheet.at(1, static_cast<size_t>(fioColumn)).text,
+                      sheet.at(2, static_cast<size_t>(fioColumn)).text};
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Борисова Анна"), QStringLiteral("Д'Артаньян Шарль")}));
 
@@ -126,8 +127,8 @@ TEST_F(ExportWindow, WritesTheFilteredRowsOpensTheFileAndMakesTheLastRowCurrent)
 
 TEST_F(ExportWindow, ProgressFollowsALongExportToItsEnd) {
     t.db().change([](db::WriteUnit& unit) {
-        db::PreparedStatement row = unit.prepare(
-            QStringLiteral("INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY) VALUES (2, 3, ?, ?, 28)"));
+        db::PreparedStatement row = unit.prepare(QStringLiteral(
+            "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY) VALUES (2, 3, ?, ?, 28)"));
         for (int i = 0; i < 700; ++i) row.execute({100 + i, QStringLiteral("Сотрудник %1").arg(i)});
     });
     selectSchedule(2);

@@ -48,9 +48,21 @@ handover::Recordset sheetOf(const QList<QStringList>& rows) {
 
 // A row of the sheet with these keys and texts, the rest filled plainly.
 QStringList sheetRow(const QString& id, const QString& shtat, const QString& agent, const QString& fio) {
-    return {id,   shtat, agent, QStringLiteral("Цех"), QStringLiteral("Токарь"), fio, QStringLiteral("28"),
-            QStringLiteral("21"), QStringLiteral("7"), QStringLiteral("01.07.2026"), QString(), QString(),
-            QString(), QString(), QStringLiteral("по графику")};
+    return {id,
+            shtat,
+            agent,
+            QStringLiteral("Цех"),
+            QStringLiteral("Токарь"),
+            fio,
+            QStringLiteral("28"),
+            QStringLiteral("21"),
+            QStringLiteral("7"),
+            QStringLiteral("01.07.2026"),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QStringLiteral("по графику")};
 }
 
 class ScheduleImport : public ::testing::Test {
@@ -164,8 +176,8 @@ TEST_F(ScheduleImport, ExportedSheetUpdatesItsScheduleInPlaceAndAddsToAnother) {
 // 0, empty dates NULL; an empty or foreign ID adds a row, and loading that
 // twice adds it twice.
 TEST_F(ScheduleImport, SkipsRowsWithoutKeysAndFillsEmptyCells) {
-    const QStringList bare = {QString(), QStringLiteral("8"), QStringLiteral("9"), QString(), QString(),
-                        QStringLiteral("Пустая Строка")};
+    const QStringList bare = {QString(), QStringLiteral("8"), QStringLiteral("9"),
+                              QString(), QString(),           QStringLiteral("Пустая Строка")};
     const handover::Recordset sheet = sheetOf({
         sheetRow(QString(), QString(), QStringLiteral("5"), QStringLiteral("Без должности")),
         sheetRow(QString(), QStringLiteral("6"), QString(), QStringLiteral("Без сотрудника")),
@@ -186,7 +198,8 @@ TEST_F(ScheduleImport, SkipsRowsWithoutKeysAndFillsEmptyCells) {
         EXPECT_FALSE(empty[number].isNull());
         EXPECT_EQ(empty[number].toInt(), 0);
     }
-    for (const char16_t* date : {u"PLAN_DATE", u"FAKT_DATE", u"DOP_DATE", u"PERENOS_DATE"}) EXPECT_TRUE(empty[date].isNull());
+    for (const char16_t* date : {u"PLAN_DATE", u"FAKT_DATE", u"DOP_DATE", u"PERENOS_DATE"})
+        EXPECT_TRUE(empty[date].isNull());
     EXPECT_EQ(rows[1][u"FIO"].toString(), QStringLiteral("Чужая строка"));
     EXPECT_EQ(rows[1][u"DAY_DOP"].toInt(), 7);
     EXPECT_EQ(rows[1][u"PLAN_DATE"].toDate(), QDate(2026, 7, 1));
@@ -218,11 +231,12 @@ TEST(ScheduleImportValues, ReadsNumbersAndDatesInTheirUsualForms) {
         ASSERT_EQ(prepared.rows.size(), 1u);
         // ImportRow::values leave out the ID and put DOLJN before OTDEL.
         const QString name = importColumns()[static_cast<size_t>(c.column)].rowColumn;
-        const QStringList order = {QStringLiteral("SHTAT_ID"),  QStringLiteral("AGENT_ID"),    QStringLiteral("DOLJN"),
-                                   QStringLiteral("OTDEL"),     QStringLiteral("FIO"),         QStringLiteral("COUNT_DAY"),
-                                   QStringLiteral("DAY_OSN"),   QStringLiteral("DAY_DOP"),     QStringLiteral("PLAN_DATE"),
-                                   QStringLiteral("FAKT_DATE"), QStringLiteral("PERENOS_DATE"), QStringLiteral("DOP_DATE"),
-                                   QStringLiteral("PERENOS_DOC"), QStringLiteral("COMMENT")};
+        const QStringList order = {
+            QStringLiteral("SHTAT_ID"),    QStringLiteral("AGENT_ID"),     QStringLiteral("DOLJN"),
+            QStringLiteral("OTDEL"),       QStringLiteral("FIO"),          QStringLiteral("COUNT_DAY"),
+            QStringLiteral("DAY_OSN"),     QStringLiteral("DAY_DOP"),      QStringLiteral("PLAN_DATE"),
+            QStringLiteral("FAKT_DATE"),   QStringLiteral("PERENOS_DATE"), QStringLiteral("DOP_DATE"),
+            QStringLiteral("PERENOS_DOC"), QStringLiteral("COMMENT")};
         EXPECT_EQ(prepared.rows[0].values.at(static_cast<size_t>(order.indexOf(name))), c.stored);
     }
 }
@@ -248,7 +262,8 @@ TEST_F(ScheduleImport, RefusesValuesTheDatabaseCannotTake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columnName.toStdString());
-        QStringList bad = sheetRow(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Плохая"));
+        QStringList bad =
+            sheetRow(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Плохая"));
         bad[c.column] = c.cell;
         const handover::Recordset sheet = sheetOf({
             sheetRow(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Борисова Анна")),
@@ -290,7 +305,8 @@ TEST_F(ScheduleImport, ARowTheDatabaseRefusesTakesBackTheWholeImport) {
 }
 
 TEST(ScheduleImportValues, NamesTheColumnsTheSheetLacks) {
-    handover::Recordset sheet = sheetOf({sheetRow(QString(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Ф"))});
+    handover::Recordset sheet =
+        sheetOf({sheetRow(QString(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Ф"))});
     sheet.columns[5].name = QStringLiteral("Фамилия");
     sheet.columns[14].name = QStringLiteral("примечание");
     try {

@@ -54,13 +54,16 @@ protected:
     void SetUp() override {
         clearHostFolder();
         writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
-        t.fill(QStringLiteral(
-            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, 'Вектор', 'Вектор');"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Полный', 0);"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (2, 'Просмотр', 1);"
-            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, '2026', 0, '7', 1);"
-            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY) VALUES (1, 1, 3, 1, 'Первый', 14);"
-            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY) VALUES (2, 1, 4, 2, 'Второй', 14)"));
+        t.fill(
+            QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, 'Вектор', 'Вектор');"
+                           "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Полный', 0);"
+                           "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (2, 'Просмотр', 1);"
+                           "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, "
+                           "'2026', 0, '7', 1);"
+                           "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY) VALUES (1, 1, "
+                           "3, 1, 'Первый', 14);"
+                           "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, COUNT_DAY) VALUES (2, 1, "
+                           "4, 2, 'Второй', 14)"));
         t.fill(QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
     }
     void TearDown() override {
@@ -96,8 +99,8 @@ protected:
                                     "echo \"$@\" > '%1'\n"
                                     "mkdir -p '%2'\n"
                                     "cp '%3' '%4.part' && mv '%4.part' '%4'\n")
-                         .arg(dir.filePath(QStringLiteral("arguments.txt")), dir.filePath(QStringLiteral("importExcel")),
-                              source, target)
+                         .arg(dir.filePath(QStringLiteral("arguments.txt")),
+                              dir.filePath(QStringLiteral("importExcel")), source, target)
                          .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -152,7 +155,8 @@ ModalScript::Step readMessage(QString& into) {
 // question counts what will happen; "Нет" writes nothing, "Да" writes it all
 // and the schedule's rows are shown again.
 TEST_F(ImportWindow, HandedOverRowsLoadIntoTheScheduleAfterTheQuestion) {
-    installTool(sheetOf({row(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Второй Изменён"), QStringLiteral("21")),
+    installTool(sheetOf({row(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"),
+                             QStringLiteral("Второй Изменён"), QStringLiteral("21")),
                          row(QString(), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("Новый")),
                          row(QString(), QString(), QStringLiteral("7"), QStringLiteral("Без должности"))}));
     vacplan::ScheduleImportWindow& w = open();
@@ -194,8 +198,10 @@ TEST_F(ImportWindow, HandedOverRowsLoadIntoTheScheduleAfterTheQuestion) {
 // A value the database cannot take: the message names the row and the
 // column, and nothing of the load is written.
 TEST_F(ImportWindow, ABadValueIsNamedAndNothingIsWritten) {
-    installTool(sheetOf({row(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Первый"), QStringLiteral("30")),
-                         row(QString(), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("Новый"), QStringLiteral("28,5"))}));
+    installTool(sheetOf(
+        {row(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Первый"),
+             QStringLiteral("30")),
+         row(QString(), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("Новый"), QStringLiteral("28,5"))}));
     vacplan::ScheduleImportWindow& w = open();
     handOver(w, 2);
     QString message;
@@ -203,7 +209,8 @@ TEST_F(ImportWindow, ABadValueIsNamedAndNothingIsWritten) {
     script.then(readMessage(message));
     QTest::mouseClick(w.loadButton, Qt::LeftButton);
     EXPECT_TRUE(script.finished());
-    EXPECT_TRUE(message.contains(QStringLiteral("Строка 3 листа, столбец «Кол-во дней отпуска»: «28,5» — не целое число")))
+    EXPECT_TRUE(
+        message.contains(QStringLiteral("Строка 3 листа, столбец «Кол-во дней отпуска»: «28,5» — не целое число")))
         << message.toStdString();
     EXPECT_EQ(rowCount(), 2);
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT COUNT_DAY FROM OTP_GRAF_STR WHERE ID=1")).first().at(0).toInt(), 14);
@@ -231,7 +238,8 @@ TEST_F(ImportWindow, AToolThatCannotStartIsReported) {
         script.then(readMessage(message));
         QTest::mouseClick(w.openButton, Qt::LeftButton);
         EXPECT_TRUE(script.finished());
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось запустить программу импорта"))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось запустить программу импорта")))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(w.toolProgram)));
         EXPECT_FALSE(w.isWaiting());
         EXPECT_FALSE(w.waitPanel->isVisible());

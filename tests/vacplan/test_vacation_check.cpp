@@ -92,9 +92,11 @@ TEST(VacationCheck, VerdictIsWhetherSomeDayLiesInsideEveryVacation) {
         {"apart", {vacation(july1, 14), vacation(QDate(2026, 7, 16), 10)}, false},
         {"one inside the other", {vacation(july1, 28), vacation(QDate(2026, 7, 5), 3)}, true},
         {"three in a chain",
-         {vacation(july1, 10), vacation(QDate(2026, 7, 10), 10), vacation(QDate(2026, 7, 19), 10)}, false},
+         {vacation(july1, 10), vacation(QDate(2026, 7, 10), 10), vacation(QDate(2026, 7, 19), 10)},
+         false},
         {"three sharing a day",
-         {vacation(july1, 14), vacation(QDate(2026, 7, 5), 14), vacation(QDate(2026, 7, 10), 5)}, true},
+         {vacation(july1, 14), vacation(QDate(2026, 7, 5), 14), vacation(QDate(2026, 7, 10), 5)},
+         true},
         {"one plans no vacation", {vacation(july1, 14), vacation(july1, 14), unplanned()}, false},
         {"none plans a vacation", {unplanned(), unplanned()}, false},
         {"negative day count is no day at all", {vacation(july1, 14), vacation(QDate(2026, 7, 5), -1)}, false},
@@ -120,38 +122,58 @@ TEST(VacationCheck, ReportOfEachCaseMatchesThePerStatementCheck) {
         "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (20, 1, 1, 0, 'Одиночка');"
         "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (30, 30, 2, 0, 'Чужая должность');"
         // Touching ends: B starts on A's last day.
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (1, 5, 10, 'Токарев', '01.07.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (2, 5, 10, 'Резцов', '15.07.2026', 10);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (1, 5, 10, 'Токарев', "
+        "'01.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (2, 5, 10, 'Резцов', "
+        "'15.07.2026', 10);"
         // Partial overlap.
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (3, 5, 11, 'Фрезин', '01.07.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (4, 5, 11, 'Сверлов', '10.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (3, 5, 11, 'Фрезин', "
+        "'01.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (4, 5, 11, 'Сверлов', "
+        "'10.07.2026', 14);"
         // One inside the other.
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (5, 5, 12, 'Счетова', '01.08.2026', 28);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (6, 5, 12, 'Балансова', '05.08.2026', 3);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (5, 5, 12, 'Счетова', "
+        "'01.08.2026', 28);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (6, 5, 12, 'Балансова', "
+        "'05.08.2026', 3);"
         // Three in a chain: the first and the last never meet.
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (7, 5, 13, 'Рулев', '01.07.2026', 10);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (8, 5, 13, 'Колесов', '10.07.2026', 10);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (9, 5, 13, 'Баранкин', '19.07.2026', 10);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (7, 5, 13, 'Рулев', "
+        "'01.07.2026', 10);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (8, 5, 13, 'Колесов', "
+        "'10.07.2026', 10);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (9, 5, 13, 'Баранкин', "
+        "'19.07.2026', 10);"
         // Three sharing 10.07-15.07.
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (10, 5, 14, 'Кассова', '01.07.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (11, 5, 14, 'Монетов', '05.07.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (12, 5, 14, 'Рублев', '10.07.2026', 5);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (10, 5, 14, 'Кассова', "
+        "'01.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (11, 5, 14, 'Монетов', "
+        "'05.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (12, 5, 14, 'Рублев', "
+        "'10.07.2026', 5);"
         // No planned dates at all.
         "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO) VALUES (13, 5, 15, 'Ночной');"
         "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, COUNT_DAY) VALUES (14, 5, 15, 'Дневной', 14);"
         "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO) VALUES (15, 5, 15, 'Вечерний');"
         // Two overlapping, one without a date.
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (16, 5, 16, 'Быстров', '01.07.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (17, 5, 16, 'Скоров', '03.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (16, 5, 16, 'Быстров', "
+        "'01.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (17, 5, 16, 'Скоров', "
+        "'03.07.2026', 14);"
         "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO) VALUES (18, 5, 16, 'Неспешный');"
         // Nested positions: the master's branch holds his assistant.
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (19, 5, 19, 'Подмастерьев', '10.09.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (20, 5, 18, 'Мастеров', '01.09.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (21, 5, 20, 'Одинцов', '01.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (19, 5, 19, "
+        "'Подмастерьев', '10.09.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (20, 5, 18, 'Мастеров', "
+        "'01.09.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (21, 5, 20, 'Одинцов', "
+        "'01.07.2026', 14);"
         // Never looked at: another schedule, another organisation, no position.
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (22, 6, 10, 'Чужой', '01.07.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (23, 5, 30, 'Посторонний', '01.07.2026', 14);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (24, 5, NULL, 'Без места', '01.07.2026', 14)"));
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (22, 6, 10, 'Чужой', "
+        "'01.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (23, 5, 30, 'Посторонний', "
+        "'01.07.2026', 14);"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (24, 5, NULL, 'Без места', "
+        "'01.07.2026', 14)"));
 
     const VacationCheckReport report = checkSimultaneousVacations(t.db(), 1, 5);
     EXPECT_TRUE(report.error.isEmpty());
@@ -218,8 +240,10 @@ TEST(VacationCheck, LargerScheduleMatchesThePerStatementCheckLineForLine) {
         shtat.execute({150, 151, 0, QStringLiteral("Должность 150")});
         shtat.execute({151, 150, 0, QStringLiteral("Должность 151")});
         // Below position 120: a row of another organisation, and one of none below it.
-        unit.execute(QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (160, 120, 2, 0, 'Чужая')"));
-        unit.execute(QStringLiteral("INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, FULL_NAME) VALUES (161, 160, 0, 'Ничья')"));
+        unit.execute(QStringLiteral(
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (160, 120, 2, 0, 'Чужая')"));
+        unit.execute(
+            QStringLiteral("INSERT INTO SHTAT (ID, PARENT, IS_OTDEL, FULL_NAME) VALUES (161, 160, 0, 'Ничья')"));
         db::PreparedStatement row = unit.prepare(QStringLiteral(
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (?, ?, ?, ?, ?, ?)"));
         for (int id = 1; id <= 260; ++id) {
@@ -231,9 +255,11 @@ TEST(VacationCheck, LargerScheduleMatchesThePerStatementCheckLineForLine) {
     });
     // Free some record slots and fill them again, so that storage order is not ID order.
     t.fill(QStringLiteral("DELETE FROM OTP_GRAF_STR WHERE ID BETWEEN 20 AND 60"));
-    t.fill(QStringLiteral(
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (500, 5, 120, 'Поздний', '01.07.2026', 20);"
-        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (501, 5, 150, 'Круговой', '05.07.2026', 20)"));
+    t.fill(
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (500, 5, "
+                       "120, 'Поздний', '01.07.2026', 20);"
+                       "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (501, 5, "
+                       "150, 'Круговой', '05.07.2026', 20)"));
 
     const VacationCheckReport report = checkSimultaneousVacations(t.db(), 1, 5);
     EXPECT_TRUE(report.error.isEmpty());
@@ -244,24 +270,24 @@ TEST(VacationCheck, LargerScheduleMatchesThePerStatementCheckLineForLine) {
 
 TEST(VacationCheck, BranchTreeGivesTheBranchesThatLoadBranchReads) {
     test::TestDatabase t;
-    t.fill(QStringLiteral(
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (1, 1, 1, -1);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (10, 1, 1, 1);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (11, 10, 1, 0);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (12, 11, 1, 0);"
-        // Below position 11: a row of another organisation with one of none
-        // below it, and below that one again a row of organisation 1.
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (20, 11, 2, 0);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (21, 20, NULL, 0);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (22, 21, 1, 0);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (23, 22, 2, 0);"
-        // A cycle of two rows of the organisation, with a position below it.
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (30, 31, 1, 1);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (31, 30, 1, 1);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (32, 31, 1, 0);"
-        // Another organisation's tree.
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (40, 40, 2, -1);"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (41, 40, 2, 0)"));
+    t.fill(
+        QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (1, 1, 1, -1);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (10, 1, 1, 1);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (11, 10, 1, 0);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (12, 11, 1, 0);"
+                       // Below position 11: a row of another organisation with one of none
+                       // below it, and below that one again a row of organisation 1.
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (20, 11, 2, 0);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (21, 20, NULL, 0);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (22, 21, 1, 0);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (23, 22, 2, 0);"
+                       // A cycle of two rows of the organisation, with a position below it.
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (30, 31, 1, 1);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (31, 30, 1, 1);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (32, 31, 1, 0);"
+                       // Another organisation's tree.
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (40, 40, 2, -1);"
+                       "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (41, 40, 2, 0)"));
     const BranchTree tree = BranchTree::loadForOrganisation(t.db(), 1);
     auto sorted = [](QList<int> ids) {
         std::sort(ids.begin(), ids.end());
@@ -278,8 +304,9 @@ TEST(VacationCheck, BranchTreeGivesTheBranchesThatLoadBranchReads) {
 
 TEST(VacationCheck, DatabaseErrorLeavesWhatWasDoneAndTheError) {
     test::TestDatabase t;
-    t.fill(QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (10, 10, 1, 0, 'Токарь');"
-                          "ALTER TABLE OTP_GRAF_STR DROP FIO"));
+    t.fill(
+        QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (10, 10, 1, 0, 'Токарь');"
+                       "ALTER TABLE OTP_GRAF_STR DROP FIO"));
     const VacationCheckReport report = checkSimultaneousVacations(t.db(), 1, 5);
     EXPECT_EQ(report.lines, QStringList{kCheckStarted});
     EXPECT_TRUE(report.error.contains(QStringLiteral("FIO"))) << report.error.toStdString();

@@ -6,11 +6,11 @@
 
 #include "tests/vacplan/VacplanWindowsFixture.h"
 
-#include "vacplan/ui/OrdersFillWindow.h"
-#include "vacplan/ui/VacationCheckWindow.h"
-#include "vacplan/ui/ScheduleHeaderEditor.h"
-#include "vacplan/ui/VacationEntryEditor.h"
 #include "common/ui/DateField.h"
+#include "vacplan/ui/OrdersFillWindow.h"
+#include "vacplan/ui/ScheduleHeaderEditor.h"
+#include "vacplan/ui/VacationCheckWindow.h"
+#include "vacplan/ui/VacationEntryEditor.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -60,17 +60,20 @@ TEST_F(VacplanCorrections, EntryEditorRefusesADateThatIsNoDate) {
         selectSchedule(1);
         main().ReloadRows();
         QString message;
-        inEntryEditor(1, [&](vacplan::VacationEntryEditor& editor) {
-            editor.plannedDateField->setText(QString::fromLatin1(typed));
-            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-            EXPECT_TRUE(editor.isVisible());
-            EXPECT_EQ(editor.focusWidget(), editor.plannedDateField);
-            EXPECT_EQ(storedRow(1)[u"PLAN_DATE"].toDate(), QDate(2026, 7, 1));  // nothing written
-            // Emptied, the field means "no date" and saves so.
-            editor.plannedDateField->clear();
-            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-            EXPECT_FALSE(editor.isVisible());
-        }, &message);
+        inEntryEditor(
+            1,
+            [&](vacplan::VacationEntryEditor& editor) {
+                editor.plannedDateField->setText(QString::fromLatin1(typed));
+                QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+                EXPECT_TRUE(editor.isVisible());
+                EXPECT_EQ(editor.focusWidget(), editor.plannedDateField);
+                EXPECT_EQ(storedRow(1)[u"PLAN_DATE"].toDate(), QDate(2026, 7, 1));  // nothing written
+                // Emptied, the field means "no date" and saves so.
+                editor.plannedDateField->clear();
+                QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+                EXPECT_FALSE(editor.isVisible());
+            },
+            &message);
         EXPECT_TRUE(message.contains(QStringLiteral("«Запланированная дата»"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromLatin1(typed))) << message.toStdString();
         EXPECT_TRUE(storedRow(1).isNull(u"PLAN_DATE"));
@@ -85,9 +88,10 @@ TEST_F(VacplanCorrections, HeaderEditorRefusesADateThatIsNoDate) {
         ui::DateField* field;
         const char* typed;
     };
-    for (const Case& c : {Case{"Дата составления", editor.compiledDateField, "12.07.20"},
-                          Case{"Дата утверждения", editor.approvedDateField, "31.02.2026"},
-                          Case{"от (мнение выборного профсоюзного органа)", editor.approvalOrderDateField, "30.02.2026"}}) {
+    for (const Case& c :
+         {Case{"Дата составления", editor.compiledDateField, "12.07.20"},
+          Case{"Дата утверждения", editor.approvedDateField, "31.02.2026"},
+          Case{"от (мнение выборного профсоюзного органа)", editor.approvalOrderDateField, "30.02.2026"}}) {
         SCOPED_TRACE(c.caption);
         editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
         editor.EditedScheduleID = 2;
@@ -204,7 +208,8 @@ TEST_F(VacplanCorrections, DeletingAScheduleShowsTheOneThatBecameCurrent) {
 TEST_F(VacplanCorrections, OrdersWindowNeverAddsTheOrdersOfAPeriodNotShown) {
     t.fill(QStringLiteral(
         "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
-        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, OTP_ALL_END) "
+        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
+        "OTP_ALL_END) "
         "VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
     vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
     selectSchedule(1);
@@ -269,7 +274,8 @@ TEST_F(VacplanCorrections, EscapeDoesNotEndTheRun) {
 TEST_F(VacplanCorrections, ViewOnlyLocksWhatChangesTheScheduleButNotTheOrderDocument) {
     t.fill(QStringLiteral(
         "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
-        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, OTP_ALL_END) "
+        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
+        "OTP_ALL_END) "
         "VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
     reopenAs(2);
     for (QAction* item : {main().notificationAction, main().deleteRowAction, main().deleteAllRowsAction})
@@ -282,16 +288,17 @@ TEST_F(VacplanCorrections, ViewOnlyLocksWhatChangesTheScheduleButNotTheOrderDocu
     // "Создать приказ об отпуске" in the context menu asks for the order as its toolbar twin does.
     selectSchedule(1);
     ASSERT_TRUE(main().rowsGrid->selectWhere(QStringLiteral("ID"), 2));
-    for (const std::function<void()>& ask : std::vector<std::function<void()>>{
-             [&] { main().createOrderAction->trigger(); },
-             [&] { QTest::mouseClick(main().createOrderButton, Qt::LeftButton); }}) {
+    for (const std::function<void()>& ask :
+         std::vector<std::function<void()>>{[&] { main().createOrderAction->trigger(); },
+                                            [&] { QTest::mouseClick(main().createOrderButton, Qt::LeftButton); }}) {
         ModalScript script;
         script.then([](QWidget* w) { w->close(); });
         ask();
         EXPECT_TRUE(script.finished());
     }
     EXPECT_EQ(readHostFile(QStringLiteral("outside-calls.log")),
-              QStringLiteral("CreateDocVacplan(2, 1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0.0 (30.12.1899), 0.0 (30.12.1899))\n").repeated(2));
+              QStringLiteral("CreateDocVacplan(2, 1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0.0 (30.12.1899), 0.0 (30.12.1899))\n")
+                  .repeated(2));
 
     // The orders window lists the orders but adds none of them.
     vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
@@ -310,16 +317,22 @@ TEST_F(VacplanCorrections, ViewOnlyLocksWhatChangesTheScheduleButNotTheOrderDocu
 
 TEST_F(VacplanCorrections, FailedEntrySaveNamesTheReasonAndIsLogged) {
     const QString failed = QStringLiteral("Не удалось сохранить запись графика отпусков!\n");
-    auto saveComment = [&](const QString& comment, const std::function<void(const std::function<void()>&)>& around = {}) {
+    auto saveComment = [&](const QString& comment,
+                           const std::function<void(const std::function<void()>&)>& around = {}) {
         selectSchedule(1);
         QString message;
-        inEntryEditor(1, [&](vacplan::VacationEntryEditor& editor) {
-            editor.commentEdit->setText(comment);
-            auto click = [&] { QTest::mouseClick(editor.saveButton, Qt::LeftButton); };
-            if (around) around(click);
-            else click();
-            EXPECT_TRUE(editor.isVisible());
-        }, &message);
+        inEntryEditor(
+            1,
+            [&](vacplan::VacationEntryEditor& editor) {
+                editor.commentEdit->setText(comment);
+                auto click = [&] { QTest::mouseClick(editor.saveButton, Qt::LeftButton); };
+                if (around)
+                    around(click);
+                else
+                    click();
+                EXPECT_TRUE(editor.isVisible());
+            },
+            &message);
         return message;
     };
 
@@ -353,22 +366,25 @@ TEST_F(VacplanCorrections, FailedEntrySaveNamesTheReasonAndIsLogged) {
 TEST_F(VacplanCorrections, EntryEditorSavesNothingOverAnotherUsersChange) {
     selectSchedule(1);
     QString message;
-    inEntryEditor(1, [&](vacplan::VacationEntryEditor& editor) {
-        // Clerk A saves a comment while B (here) has the row open.
-        t.db().execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT='согласовано' WHERE ID=1"));
-        editor.daysSpin->setValue(28);
-        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-        EXPECT_TRUE(editor.isVisible());
-        EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("согласовано"));  // the current values
-        EXPECT_EQ(editor.daysSpin->value(), 0);
-        const db::Row stored = storedRow(1);
-        EXPECT_TRUE(stored.isNull(u"COUNT_DAY"));
-        EXPECT_EQ(stored[u"COMMENT"].toString(), QStringLiteral("согласовано"));
-        // Entered again over the current values, B's day count goes in beside A's comment.
-        editor.daysSpin->setValue(28);
-        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-        EXPECT_FALSE(editor.isVisible());
-    }, &message);
+    inEntryEditor(
+        1,
+        [&](vacplan::VacationEntryEditor& editor) {
+            // Clerk A saves a comment while B (here) has the row open.
+            t.db().execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT='согласовано' WHERE ID=1"));
+            editor.daysSpin->setValue(28);
+            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("согласовано"));  // the current values
+            EXPECT_EQ(editor.daysSpin->value(), 0);
+            const db::Row stored = storedRow(1);
+            EXPECT_TRUE(stored.isNull(u"COUNT_DAY"));
+            EXPECT_EQ(stored[u"COMMENT"].toString(), QStringLiteral("согласовано"));
+            // Entered again over the current values, B's day count goes in beside A's comment.
+            editor.daysSpin->setValue(28);
+            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+            EXPECT_FALSE(editor.isVisible());
+        },
+        &message);
     EXPECT_TRUE(message.contains(QStringLiteral("изменил другой пользователь"))) << message.toStdString();
     const db::Row stored = storedRow(1);
     EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 28);

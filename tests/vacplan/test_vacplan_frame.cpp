@@ -4,13 +4,13 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
 
-#include "vacplan/ui/ScheduleHeaderEditor.h"
-#include "vacplan/ui/VacationEntryEditor.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
-#include "common/ui/FilterGrid.h"
-#include "common/frame/HostFolder.h"
 #include "common/db/DbError.h"
+#include "common/frame/HostFolder.h"
+#include "common/ui/FilterGrid.h"
+#include "vacplan/ui/ScheduleHeaderEditor.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacationEntryEditor.h"
+#include "vacplan/ui/VacplanWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTableView>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,13 +44,13 @@ protected:
     void SetUp() override {
         clearHostFolder();
         writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
-        t.fill(QStringLiteral(
-            "INSERT INTO ORGS (ID, SMALL_NAME) VALUES (1, 'Вектор');"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Полный', 0);"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (2, 'Просмотр', 1);"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (3, 'Двойка', 2);"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (4, 'Пусто', NULL);"
-            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, DOC_NUM) VALUES (1, 1, '2026', '1-О')"));
+        t.fill(
+            QStringLiteral("INSERT INTO ORGS (ID, SMALL_NAME) VALUES (1, 'Вектор');"
+                           "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Полный', 0);"
+                           "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (2, 'Просмотр', 1);"
+                           "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (3, 'Двойка', 2);"
+                           "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (4, 'Пусто', NULL);"
+                           "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, DOC_NUM) VALUES (1, 1, '2026', '1-О')"));
     }
     void TearDown() override { clearHostFolder(); }
 
@@ -99,18 +99,20 @@ TEST_F(VacplanRun, WithoutOptionsIniSaysSoOnceAndStillShowsTheWindow) {
     QString message;
     bool mainShown = false;
     ModalScript script;
-    script.then([&](QWidget* w) {
-              message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
-              QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton1")), Qt::LeftButton);
-          })
+    script
+        .then([&](QWidget* w) {
+            message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton1")), Qt::LeftButton);
+        })
         .then([&](QWidget* w) {
             mainShown = w->isVisible() && w->windowTitle() == QStringLiteral("График отпусков");
             closeMainWindow(w);
         });
     CreateVacplanForm(1, 1);
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(message, QStringLiteral("В папке программы ") + hostFolder() +
-                           QStringLiteral(" не найден настроечный файл options.ini. Подключение к базе данных невозможно!"));
+    EXPECT_EQ(message,
+              QStringLiteral("В папке программы ") + hostFolder() +
+                  QStringLiteral(" не найден настроечный файл options.ini. Подключение к базе данных невозможно!"));
     EXPECT_TRUE(mainShown);
     // The Windows name built into the window is not tried (here it would name
     // a network host "C"), and the show step reports nothing more.
@@ -131,8 +133,10 @@ FailedRun runExpectingConnectionFailure() {
     ModalScript script;
     script.then(readErrorBox(run.reported)).then([&](QWidget* w) {
         run.mainShown = w->objectName() == QStringLiteral("Form1");
-        if (run.mainShown) QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton5")), Qt::LeftButton);
-        else w->close();
+        if (run.mainShown)
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cxButton5")), Qt::LeftButton);
+        else
+            w->close();
     });
     CreateVacplanForm(1, 1);
     EXPECT_TRUE(script.finished());
@@ -191,7 +195,8 @@ TEST_F(VacplanRun, ConnectionFailuresAreReportedOnceInPlainWords) {
          false},
         {"Windows path", QStringLiteral("bdpath=C:\\VDMDemo\\ZELT.GDB\n"),
          QStringLiteral("Путь к базе данных «C:\\VDMDemo\\ZELT.GDB» записан для Windows и на этом компьютере не "
-                        "действует. ") + kCheckPath(),
+                        "действует. ") +
+             kCheckPath(),
          false},
         {"missing file", QStringLiteral("bdpath=") + missing,
          QStringLiteral("Файл базы данных «%1» не найден. ").arg(missing) + kCheckPath(), true},
@@ -201,7 +206,8 @@ TEST_F(VacplanRun, ConnectionFailuresAreReportedOnceInPlainWords) {
          QStringLiteral("Файл «%1» не является базой данных. ").arg(longText) + kCheckPath(), true},
         {"server unreachable", QStringLiteral("bdpath=127.0.0.1/1:") + missing,
          QStringLiteral("Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен и доступен по "
-                        "сети. ") + kCheckPath(),
+                        "сети. ") +
+             kCheckPath(),
          true},
         {"no permission", QStringLiteral("bdpath=") + locked,
          QStringLiteral("Нет прав на чтение и запись файла базы данных «%1». Обратитесь к администратору.").arg(locked),
@@ -248,10 +254,10 @@ TEST_F(VacplanRun, WrongLoginOnAServerIsReportedOnce) {
         db::Database attached(probe);
         GTEST_SKIP() << "the server took a wrong password";
     } catch (const db::DbError& e) {
-        if (!e.hasCode(isc_login)) GTEST_SKIP() << "no Firebird server checks logins here: " << e.message().toStdString();
+        if (!e.hasCode(isc_login))
+            GTEST_SKIP() << "no Firebird server checks logins here: " << e.message().toStdString();
     }
-    writeHostFile(QStringLiteral("options.ini"),
-                  QStringLiteral("bdpath=%1\npassword=неверный-пароль\n").arg(onServer));
+    writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=%1\npassword=неверный-пароль\n").arg(onServer));
     expectReportedOnce(runExpectingConnectionFailure(),
                        QStringLiteral("Сервер базы данных не принял имя пользователя или пароль. Проверьте параметры "
                                       "user_name и password в файле options.ini."),
@@ -260,7 +266,10 @@ TEST_F(VacplanRun, WrongLoginOnAServerIsReportedOnce) {
 
 TEST_F(VacplanRun, ViewOnlyLocksTheEditingControls) {
     t.fill(QStringLiteral("INSERT INTO LIC (ID, IS_FULL_NAME_ORG) VALUES (1, 1)"));
-    struct Case { int user; int viewOnly; };
+    struct Case {
+        int user;
+        int viewOnly;
+    };
     for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 0}, Case{4, 0}, Case{99, 0}}) {
         SCOPED_TRACE(c.user);
         vacplan::VacplanWindows windows;
@@ -270,14 +279,15 @@ TEST_F(VacplanRun, ViewOnlyLocksTheEditingControls) {
         EXPECT_EQ(windows.workspace->ViewOnly, c.viewOnly);
         EXPECT_EQ(windows.workspace->FullOrgNameMode, 1);
         const vacplan::ScheduleWorkspace& f = *windows.workspace;
-        for (QWidget* locked : std::initializer_list<QWidget*>{f.newScheduleButton, f.deleteScheduleButton, f.notificationButton, f.addButton,
-                                                               f.deleteRowButton, f.editRowButton, f.editScheduleButton,
-                                                               windows.headerEditor->saveButton,
-                                                               windows.entryEditor->saveButton}) {
+        for (QWidget* locked :
+             std::initializer_list<QWidget*>{f.newScheduleButton, f.deleteScheduleButton, f.notificationButton,
+                                             f.addButton, f.deleteRowButton, f.editRowButton, f.editScheduleButton,
+                                             windows.headerEditor->saveButton, windows.entryEditor->saveButton}) {
             EXPECT_EQ(locked->isEnabled(), c.viewOnly == 0) << locked->objectName().toStdString();
         }
-        for (QWidget* open : std::initializer_list<QWidget*>{f.printButton, f.fillFromOrdersButton, f.createOrderButton,
-                                                             f.employeeCardButton, f.exportImportButton, f.checkButton}) {
+        for (QWidget* open :
+             std::initializer_list<QWidget*>{f.printButton, f.fillFromOrdersButton, f.createOrderButton,
+                                             f.employeeCardButton, f.exportImportButton, f.checkButton}) {
             EXPECT_TRUE(open->isEnabled()) << open->objectName().toStdString();
         }
         windows.workspace->close();
@@ -308,7 +318,8 @@ TEST_F(VacplanRun, SecondRunStartsFresh) {
         });
         CreateVacplanForm(1, 1);
         EXPECT_TRUE(script.finished());
-        if (run == 0) t.db().execute(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR) VALUES (2, 1, '2027')"));
+        if (run == 0)
+            t.db().execute(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR) VALUES (2, 1, '2027')"));
     }
     EXPECT_EQ(schedulesSeen[0], 1);
     EXPECT_EQ(schedulesSeen[1], 2);

@@ -28,8 +28,9 @@ using namespace vdm::test;
 TEST(VacplanTermination, SignalInANestedModalWindowEndsTheRun) {
     clearHostFolder();
     TestDatabase t;
-    t.fill(QStringLiteral("INSERT INTO ORGS (ID, SMALL_NAME) VALUES (1, 'Вектор');"
-                          "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Кадровик', 0)"));
+    t.fill(
+        QStringLiteral("INSERT INTO ORGS (ID, SMALL_NAME) VALUES (1, 'Вектор');"
+                       "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Кадровик', 0)"));
     t.close();
     writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
     quitOnTerminationSignals();

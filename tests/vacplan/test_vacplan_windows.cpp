@@ -4,38 +4,38 @@
 
 #include "tests/vacplan/VacplanWindowsFixture.h"
 
-#include "vacplan/ui/ScheduleHeaderEditor.h"
-#include "vacplan/ui/VacationCheckWindow.h"
-#include "vacplan/ui/VacationEntryEditor.h"
-#include "vacplan/ui/PrintSelectionWindow.h"
-#include "vacplan/ui/OrdersFillWindow.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 #include "common/ui/DateField.h"
+#include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/LookupTree.h"
-#include "common/ui/EmployeePicker.h"
+#include "vacplan/ui/OrdersFillWindow.h"
+#include "vacplan/ui/PrintSelectionWindow.h"
+#include "vacplan/ui/ScheduleHeaderEditor.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacationCheckWindow.h"
+#include "vacplan/ui/VacationEntryEditor.h"
+#include "vacplan/ui/VacplanWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace vdm;
 using namespace vdm::test;
@@ -57,7 +57,8 @@ TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(editor.numberEdit->text().isEmpty());  // emptied on close
 
-    const db::Rows saved = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE DOC_NUM=?"), {QStringLiteral("12'А")});
+    const db::Rows saved =
+        t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE DOC_NUM=?"), {QStringLiteral("12'А")});
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first()[u"FOR_YEAR"].toString(), QString::number(QDate::currentDate().year() + 1));
     EXPECT_EQ(saved.first()[u"KADR_FIO"].toString(), QStringLiteral("Петрова П.П."));
@@ -88,7 +89,8 @@ TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
 }
 
 TEST_F(VacplanWindows, OrganisationComesBackFromTheOrganizationsModule) {
-    t.fill(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, FIO_RUK) VALUES (5, 'АО Второе', 'Второе', 'Сидоров С.С.')"));
+    t.fill(QStringLiteral(
+        "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, FIO_RUK) VALUES (5, 'АО Второе', 'Второе', 'Сидоров С.С.')"));
     vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
     editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::NewSchedule;
     editor.show();
@@ -111,7 +113,10 @@ TEST_F(VacplanWindows, OrganisationComesBackFromTheOrganizationsModule) {
     };
     const std::vector<Case> cases = {
         {"chosen", chooseRow(QStringLiteral("Второе")), 5, QStringLiteral("Второе")},
-        {"exit", [](QWidget* w) { QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("BtnError")), Qt::LeftButton); },
+        {"exit",
+         [](QWidget* w) {
+             QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("BtnError")), Qt::LeftButton);
+         },
          5, QStringLiteral("Второе")},
         {"closed another way", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); }, 5,
          QStringLiteral("Второе")},
@@ -174,10 +179,10 @@ TEST_F(VacplanWindows, AddAllEmployeesIsAllOrNothing) {
 
     // A row the database refuses: none of this command's rows stays, and the user is told.
     t.fill(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'"));
-    t.fill(QStringLiteral(
-        "SET TERM ^ ;"
-        "CREATE TRIGGER REFUSE_BORISOVA FOR OTP_GRAF_STR BEFORE INSERT AS BEGIN "
-        "IF (NEW.FIO = 'Борисова Анна') THEN EXCEPTION E_REFUSED; END^"));
+    t.fill(
+        QStringLiteral("SET TERM ^ ;"
+                       "CREATE TRIGGER REFUSE_BORISOVA FOR OTP_GRAF_STR BEFORE INSERT AS BEGIN "
+                       "IF (NEW.FIO = 'Борисова Анна') THEN EXCEPTION E_REFUSED; END^"));
     QString message;
     {
         ModalScript script;
@@ -225,12 +230,13 @@ TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
     // Whole schedule.
     {
         ModalScript script;
-        script.then([&](QWidget*) {
-                  EXPECT_TRUE(print.wholeScheduleRadio->isChecked());
-                  EXPECT_FALSE(print.departmentBox->isEnabled());
-                  EXPECT_EQ(print.departmentBox->count(), 1);  // "Цех"
-                  QTest::mouseClick(print.continueButton, Qt::LeftButton);
-              })
+        script
+            .then([&](QWidget*) {
+                EXPECT_TRUE(print.wholeScheduleRadio->isChecked());
+                EXPECT_FALSE(print.departmentBox->isEnabled());
+                EXPECT_EQ(print.departmentBox->count(), 1);  // "Цех"
+                QTest::mouseClick(print.continueButton, Qt::LeftButton);
+            })
             .then(closeOutsideWindow);
         QTest::mouseClick(main().printButton, Qt::LeftButton);
         EXPECT_TRUE(script.finished());
@@ -248,8 +254,9 @@ TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
         QTest::mouseClick(print.continueButton, Qt::LeftButton);
     }
     EXPECT_FALSE(print.isVisible());
-    EXPECT_EQ(readHostFile(QStringLiteral("outside-calls.log")),
-              QStringLiteral("PrintDoc(1, 1, 7, 1, 1, 0, 0, 0, 0, 0, 0)\nPrintDoc(1, 1, 80, 1, 1, 2, 0, 0, 0, 0, 0)\n"));
+    EXPECT_EQ(
+        readHostFile(QStringLiteral("outside-calls.log")),
+        QStringLiteral("PrintDoc(1, 1, 7, 1, 1, 0, 0, 0, 0, 0, 0)\nPrintDoc(1, 1, 80, 1, 1, 2, 0, 0, 0, 0, 0)\n"));
 }
 
 TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
@@ -259,10 +266,11 @@ TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
     QString report;
     QString message;
     ModalScript script;
-    script.then([&](QWidget*) {
-              report = check.reportEdit->toPlainText();
-              QTest::mouseClick(check.copyButton, Qt::LeftButton);
-          })
+    script
+        .then([&](QWidget*) {
+            report = check.reportEdit->toPlainText();
+            QTest::mouseClick(check.copyButton, Qt::LeftButton);
+        })
         .then([&](QWidget* w) {
             message = messageOf(w);
             w->close();
@@ -279,10 +287,14 @@ TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
 TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
     t.fill(QStringLiteral(
         "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
-        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, OTP_ALL_END) "
+        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
+        "OTP_ALL_END) "
         "VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
     vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
-    struct Period { int schedule; QDate from, to; };
+    struct Period {
+        int schedule;
+        QDate from, to;
+    };
     const QDate today = QDate::currentDate();
     for (const Period p : {Period{1, QDate(2026, 1, 1), QDate(2026, 12, 31)},
                            Period{2, QDate(today.year(), 1, 1), today}}) {  // a monthly schedule names no year

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
 
 using namespace vdm;
 using vdm::test::readBack;

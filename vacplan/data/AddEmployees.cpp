@@ -1,7 +1,7 @@
 #include "vacplan/data/AddEmployees.h"
 
-#include "vacplan/data/Branch.h"
 #include "common/db/DbError.h"
+#include "vacplan/data/Branch.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,10 +23,10 @@ db::Value positiveOrNull(int id) { return id > 0 ? db::Value(id) : db::Value(); 
 }  // namespace
 
 QList<Placement> currentPlacements(db::Database& db, int agentId) {
-    const db::Rows rows = db.query(
-        QStringLiteral("SELECT ash.SHTAT_ID, sh.TITLE_FULL FROM AGENTS_SHTAT ash "
-                       "LEFT JOIN SHTAT sh ON sh.ID=ash.SHTAT_ID WHERE ash.IS_WORK=1 AND ash.AGENT_ID=?"),
-        {agentId});
+    const db::Rows rows =
+        db.query(QStringLiteral("SELECT ash.SHTAT_ID, sh.TITLE_FULL FROM AGENTS_SHTAT ash "
+                                "LEFT JOIN SHTAT sh ON sh.ID=ash.SHTAT_ID WHERE ash.IS_WORK=1 AND ash.AGENT_ID=?"),
+                 {agentId});
     QList<Placement> placements;
     for (const db::Row& row : rows) placements.append({row.at(0).toInt(), row.at(1).toString()});
     return placements;
@@ -79,12 +79,11 @@ int addAllEmployees(db::Database& db, int scheduleId, int orgId, const AddProgre
     return db.change([&](db::WriteUnit& unit) {
         // The names of the positions are read apart: the server sorts its
         // rows at their full declared width, and these texts are long.
-        const db::Rows people = unit.query(
-            QStringLiteral("SELECT a.ID, a.KTO_FULL, ash.SHTAT_ID "
-                           "FROM AGENTS a JOIN AGENTS_SHTAT ash ON ash.AGENT_ID=a.ID "
-                           "WHERE a.STATUS=1 AND a.ID_ORG=? AND ash.VID_WORK IN (0,1,2) "
-                           "ORDER BY a.KTO_FULL, a.ID, ash.ID"),
-            {orgId});
+        const db::Rows people = unit.query(QStringLiteral("SELECT a.ID, a.KTO_FULL, ash.SHTAT_ID "
+                                                          "FROM AGENTS a JOIN AGENTS_SHTAT ash ON ash.AGENT_ID=a.ID "
+                                                          "WHERE a.STATUS=1 AND a.ID_ORG=? AND ash.VID_WORK IN (0,1,2) "
+                                                          "ORDER BY a.KTO_FULL, a.ID, ash.ID"),
+                                           {orgId});
         QSet<int> positions;
         for (const db::Row& person : people) positions.insert(person.at(2).toInt());
         const QHash<int, PositionNames> names = positionNames(unit, orgId, positions);
@@ -126,13 +125,13 @@ int addDepartment(db::Database& db, int scheduleId, int departmentId) {
         int added = 0;
         for (const QList<int>& chunk : idChunks(branch.ids())) {
             const IdCondition positions = idInCondition(QStringLiteral("ash.SHTAT_ID"), chunk);
-            const db::Rows people = unit.query(
-                QStringLiteral("SELECT ash.AGENT_ID, ash.SHTAT_ID, a.KTO_FULL, sh.DOLGN, sh.PODRAZDEL "
-                               "FROM AGENTS_SHTAT ash LEFT JOIN AGENTS a ON a.ID=ash.AGENT_ID "
-                               "LEFT JOIN SHTAT sh ON sh.ID=ash.SHTAT_ID "
-                               "WHERE ash.IS_WORK=1 AND ash.VID_WORK IN (0,1,2) AND ") +
-                    positions.sql,
-                positions.params);
+            const db::Rows people =
+                unit.query(QStringLiteral("SELECT ash.AGENT_ID, ash.SHTAT_ID, a.KTO_FULL, sh.DOLGN, sh.PODRAZDEL "
+                                          "FROM AGENTS_SHTAT ash LEFT JOIN AGENTS a ON a.ID=ash.AGENT_ID "
+                                          "LEFT JOIN SHTAT sh ON sh.ID=ash.SHTAT_ID "
+                                          "WHERE ash.IS_WORK=1 AND ash.VID_WORK IN (0,1,2) AND ") +
+                               positions.sql,
+                           positions.params);
             for (const db::Row& person : people) {
                 const QString fio = person.at(2).toString();
                 try {

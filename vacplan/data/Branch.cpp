@@ -27,7 +27,8 @@ IdCondition idInCondition(const QString& column, const QList<int>& ids) {
         const qsizetype n = std::min<qsizetype>(kInListLimit, ids.size() - at);
         lists << column + QStringLiteral(" IN (") + placeholders(n) + QLatin1Char(')');
     }
-    condition.sql = lists.size() == 1 ? lists.first() : QLatin1Char('(') + lists.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    condition.sql =
+        lists.size() == 1 ? lists.first() : QLatin1Char('(') + lists.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     condition.params.reserve(static_cast<size_t>(ids.size()));
     for (int id : ids) condition.params.emplace_back(id);
     return condition;

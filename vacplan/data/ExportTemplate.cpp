@@ -56,20 +56,20 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QVariant cellValue(const FreeXL_CellValue& v) {
     switch (v.type) {
-    case FREEXL_CELL_INT:
-        return v.value.int_value;
-    case FREEXL_CELL_DOUBLE:
-        return v.value.double_value;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        return QString::fromUtf8(v.value.text_value);
-    case FREEXL_CELL_DATE:
-        return QDate::fromString(QString::fromLatin1(v.value.text_value), Qt::ISODate);
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return QString::fromUtf8(v.value.text_value);
-    default:
-        return QVariant();
+        case FREEXL_CELL_INT:
+            return v.value.int_value;
+        case FREEXL_CELL_DOUBLE:
+            return v.value.double_value;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+            return QString::fromUtf8(v.value.text_value);
+        case FREEXL_CELL_DATE:
+            return QDate::fromString(QString::fromLatin1(v.value.text_value), Qt::ISODate);
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+            return QString::fromUtf8(v.value.text_value);
+        default:
+            return QVariant();
     }
 }
 
@@ -85,13 +85,13 @@ ExportTemplate readWorkbookHeader(const QString& path, const QString& sheetName)
     const void* h = file.handle();
     if (!h) {
         switch (file.fileError()) {
-        case FREEXL_FILE_NOT_FOUND:
-            refuse(path, QStringLiteral("файл не удаётся открыть для чтения"));
-        case FREEXL_INSUFFICIENT_MEMORY:
-            refuse(path, QStringLiteral("недостаточно памяти, чтобы прочитать файл"));
-        default:
-            refuse(path, QStringLiteral("файл не является книгой Excel 97–2003 (.xls) или повреждён (FreeXL: %1)")
-                             .arg(file.fileError()));
+            case FREEXL_FILE_NOT_FOUND:
+                refuse(path, QStringLiteral("файл не удаётся открыть для чтения"));
+            case FREEXL_INSUFFICIENT_MEMORY:
+                refuse(path, QStringLiteral("недостаточно памяти, чтобы прочитать файл"));
+            default:
+                refuse(path, QStringLiteral("файл не является книгой Excel 97–2003 (.xls) или повреждён (FreeXL: %1)")
+                                 .arg(file.fileError()));
         }
     }
     ExportTemplate result;

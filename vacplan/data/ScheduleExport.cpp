@@ -1,7 +1,7 @@
 #include "vacplan/data/ScheduleExport.h"
 
-#include "vacplan/data/ExportTemplate.h"
 #include "common/xls/XlsWriter.h"
+#include "vacplan/data/ExportTemplate.h"
 
 #include <QDir>
 
@@ -75,18 +75,18 @@ void putHeader(xls::Sheet& sheet, const QList<QVariant>& header, std::vector<int
     for (int c = 0; c < header.size(); ++c) {
         const QVariant& cell = header[c];
         switch (cell.typeId()) {
-        case QMetaType::QString:
-            sheet.setText(0, c, cell.toString());
-            break;
-        case QMetaType::Int:
-        case QMetaType::Double:
-            sheet.setNumber(0, c, cell.toDouble());
-            break;
-        case QMetaType::QDate:
-            sheet.setDate(0, c, cell.toDate());
-            break;
-        default:
-            break;
+            case QMetaType::QString:
+                sheet.setText(0, c, cell.toString());
+                break;
+            case QMetaType::Int:
+            case QMetaType::Double:
+                sheet.setNumber(0, c, cell.toDouble());
+                break;
+            case QMetaType::QDate:
+                sheet.setDate(0, c, cell.toDate());
+                break;
+            default:
+                break;
         }
         if (cell.isValid()) widths[static_cast<size_t>(c)] = static_cast<int>(cell.toString().size());
     }

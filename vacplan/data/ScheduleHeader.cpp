@@ -7,16 +7,16 @@ namespace {
 
 db::Params columnValues(const ScheduleHeader& h) {
     // In the order of kColumns below.
-    return {h.docDate, h.docNum,  h.forYear,   h.isYear,  h.kadrDoljn, h.kadrFio,  h.orgId,      h.orgName,
-            h.profDate, h.profNum, h.rekvOrgId, h.rukDoljn, h.rukFio,  h.utverjdDate};
+    return {h.docDate, h.docNum,   h.forYear, h.isYear,    h.kadrDoljn, h.kadrFio, h.orgId,
+            h.orgName, h.profDate, h.profNum, h.rekvOrgId, h.rukDoljn,  h.rukFio,  h.utverjdDate};
 }
 
 const QString kColumns[] = {
-    QStringLiteral("DOC_DATE"),  QStringLiteral("DOC_NUM"),     QStringLiteral("FOR_YEAR"),
-    QStringLiteral("IS_YEAR"),   QStringLiteral("KADR_DOLJN"),  QStringLiteral("KADR_FIO"),
-    QStringLiteral("ORG_ID"),    QStringLiteral("ORG_NAME"),    QStringLiteral("PROF_DATE"),
-    QStringLiteral("PROF_NUM"),  QStringLiteral("REKV_ORG_ID"), QStringLiteral("RUK_DOLJN"),
-    QStringLiteral("RUK_FIO"),   QStringLiteral("UTVERJD_DATE"),
+    QStringLiteral("DOC_DATE"), QStringLiteral("DOC_NUM"),      QStringLiteral("FOR_YEAR"),
+    QStringLiteral("IS_YEAR"),  QStringLiteral("KADR_DOLJN"),   QStringLiteral("KADR_FIO"),
+    QStringLiteral("ORG_ID"),   QStringLiteral("ORG_NAME"),     QStringLiteral("PROF_DATE"),
+    QStringLiteral("PROF_NUM"), QStringLiteral("REKV_ORG_ID"),  QStringLiteral("RUK_DOLJN"),
+    QStringLiteral("RUK_FIO"),  QStringLiteral("UTVERJD_DATE"),
 };
 
 ScheduleHeader headerFromRow(const db::Row& r) {
@@ -43,8 +43,8 @@ ScheduleHeader headerFromRow(const db::Row& r) {
 
 const QStringList& monthNames() {
     static const QStringList names = {
-        QStringLiteral("Январь"), QStringLiteral("Февраль"), QStringLiteral("Март"),     QStringLiteral("Апрель"),
-        QStringLiteral("Май"),    QStringLiteral("Июнь"),    QStringLiteral("Июль"),     QStringLiteral("Август"),
+        QStringLiteral("Январь"),   QStringLiteral("Февраль"), QStringLiteral("Март"),   QStringLiteral("Апрель"),
+        QStringLiteral("Май"),      QStringLiteral("Июнь"),    QStringLiteral("Июль"),   QStringLiteral("Август"),
         QStringLiteral("Сентябрь"), QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"), QStringLiteral("Декабрь"),
     };
     return names;
@@ -81,11 +81,16 @@ HeaderCheck checkScheduleHeader(const ScheduleHeader& header, int yearFieldValue
 
 QString headerCheckMessage(HeaderCheck check) {
     switch (check) {
-    case HeaderCheck::Ok: return {};
-    case HeaderCheck::NoOrganisation: return QStringLiteral("Не выбрана организация!");
-    case HeaderCheck::NoDocDate: return QStringLiteral("Не выбрана дата составления графика!");
-    case HeaderCheck::NoYear: return QStringLiteral("Не выбран год на который составляется график!");
-    case HeaderCheck::NoNumber: return QStringLiteral("Не задан номер графика!");
+        case HeaderCheck::Ok:
+            return {};
+        case HeaderCheck::NoOrganisation:
+            return QStringLiteral("Не выбрана организация!");
+        case HeaderCheck::NoDocDate:
+            return QStringLiteral("Не выбрана дата составления графика!");
+        case HeaderCheck::NoYear:
+            return QStringLiteral("Не выбран год на который составляется график!");
+        case HeaderCheck::NoNumber:
+            return QStringLiteral("Не задан номер графика!");
     }
     return {};
 }
@@ -120,9 +125,9 @@ SaveOutcome updateScheduleHeader(db::Database& db, const ScheduleHeader& loaded,
         const db::Rows stored =
             unit.query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=? WITH LOCK"), {edited.id});
         if (stored.empty())
-            throw db::DbError(db::ErrorKind::General,
-                              QStringLiteral("График отпусков (ID %1) не найден: его удалил другой пользователь.")
-                                  .arg(edited.id));
+            throw db::DbError(
+                db::ErrorKind::General,
+                QStringLiteral("График отпусков (ID %1) не найден: его удалил другой пользователь.").arg(edited.id));
         if (headerFromRow(stored.first()) != loaded) return SaveOutcome::ChangedMeanwhile;
         if (!assignments.isEmpty())
             unit.execute(QStringLiteral("UPDATE OTP_GRAF_H SET ") + assignments.join(QStringLiteral(", ")) +

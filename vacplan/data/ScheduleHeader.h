@@ -15,9 +15,9 @@ namespace vdm::vacplan {
 // writes. An invalid QDate stands for an empty date field (NULL).
 struct ScheduleHeader {
     int id = 0;
-    int orgId = 0;      // the organisation owning the schedule: set it to CurrentOrgID before saving
-    int isYear = 0;     // 0 = for a year ("На год"), 1 = for a month ("На месяц")
-    QString forYear;    // the year's digits, or the month's name
+    int orgId = 0;    // the organisation owning the schedule: set it to CurrentOrgID before saving
+    int isYear = 0;   // 0 = for a year ("На год"), 1 = for a month ("На месяц")
+    QString forYear;  // the year's digits, or the month's name
     QString docNum;
     QDate docDate;
     QDate utverjdDate;

@@ -22,10 +22,10 @@ constexpr int kProgressStep = 256;
 
 // The schedule columns written, in the order of ImportRow::values.
 const QStringList kWrittenColumns = {
-    QStringLiteral("SHTAT_ID"),   QStringLiteral("AGENT_ID"),  QStringLiteral("DOLJN"),
-    QStringLiteral("OTDEL"),      QStringLiteral("FIO"),       QStringLiteral("COUNT_DAY"),
-    QStringLiteral("DAY_OSN"),    QStringLiteral("DAY_DOP"),   QStringLiteral("PLAN_DATE"),
-    QStringLiteral("FAKT_DATE"),  QStringLiteral("PERENOS_DATE"), QStringLiteral("DOP_DATE"),
+    QStringLiteral("SHTAT_ID"),    QStringLiteral("AGENT_ID"),     QStringLiteral("DOLJN"),
+    QStringLiteral("OTDEL"),       QStringLiteral("FIO"),          QStringLiteral("COUNT_DAY"),
+    QStringLiteral("DAY_OSN"),     QStringLiteral("DAY_DOP"),      QStringLiteral("PLAN_DATE"),
+    QStringLiteral("FAKT_DATE"),   QStringLiteral("PERENOS_DATE"), QStringLiteral("DOP_DATE"),
     QStringLiteral("PERENOS_DOC"), QStringLiteral("COMMENT"),
 };
 
@@ -93,14 +93,14 @@ db::Value textValue(const QString& text, int maxLength) {
 db::Value valueOf(const ImportColumn& column, const QString& cell) {
     const QString trimmed = cell.trimmed();
     switch (column.kind) {
-    case Kind::Key:
-        return trimmed.isEmpty() ? db::Value() : db::Value(wholeNumber(trimmed));
-    case Kind::DayCount:
-        return trimmed.isEmpty() ? 0 : wholeNumber(trimmed);
-    case Kind::Date:
-        return trimmed.isEmpty() ? db::Value() : db::Value(dateOf(trimmed));
-    case Kind::Text:
-        return textValue(cell, column.maxLength);
+        case Kind::Key:
+            return trimmed.isEmpty() ? db::Value() : db::Value(wholeNumber(trimmed));
+        case Kind::DayCount:
+            return trimmed.isEmpty() ? 0 : wholeNumber(trimmed);
+        case Kind::Date:
+            return trimmed.isEmpty() ? db::Value() : db::Value(dateOf(trimmed));
+        case Kind::Text:
+            return textValue(cell, column.maxLength);
     }
     return {};
 }
@@ -137,7 +137,9 @@ const std::vector<ImportColumn>& importColumns() {
     return columns;
 }
 
-QString importHandOverFolder(const QString& hostFolder) { return QDir(hostFolder).filePath(QStringLiteral("importExcel")); }
+QString importHandOverFolder(const QString& hostFolder) {
+    return QDir(hostFolder).filePath(QStringLiteral("importExcel"));
+}
 
 QString importHandOverFile(const QString& hostFolder) {
     return QDir(importHandOverFolder(hostFolder)).filePath(QStringLiteral("data.xml"));
@@ -185,9 +187,8 @@ PreparedImport prepareImport(const handover::Recordset& sheet) {
             }
             result.rows.push_back(std::move(row));
         } catch (const BadValue& bad) {
-            throw ImportError(QStringLiteral("Строка %1 листа, столбец «%2»: %3.")
-                                  .arg(sheetRow)
-                                  .arg(current->sheetName, bad.reason));
+            throw ImportError(
+                QStringLiteral("Строка %1 листа, столбец «%2»: %3.").arg(sheetRow).arg(current->sheetName, bad.reason));
         }
     }
     return result;
@@ -198,8 +199,10 @@ ImportCounts countImport(db::Database& db, int scheduleId, const PreparedImport&
     ImportCounts counts;
     counts.skipped = import.skipped;
     for (const ImportRow& row : import.rows) {
-        if (row.id != 0 && existing.contains(row.id)) ++counts.updated;
-        else ++counts.inserted;
+        if (row.id != 0 && existing.contains(row.id))
+            ++counts.updated;
+        else
+            ++counts.inserted;
     }
     return counts;
 }
@@ -231,8 +234,9 @@ ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport&
                     ++counts.inserted;
                 }
             } catch (const db::DbError& e) {
-                throw ImportError(
-                    QStringLiteral("Строка %1 листа: база данных не приняла её.\n%2").arg(row.sheetRow).arg(e.message()));
+                throw ImportError(QStringLiteral("Строка %1 листа: база данных не приняла её.\n%2")
+                                      .arg(row.sheetRow)
+                                      .arg(e.message()));
             }
             if (progress && (i + 1) % kProgressStep == 0 && i + 1 < total) progress(i + 1, total);
         }

@@ -1,7 +1,7 @@
 #include "vacplan/data/VacationCheck.h"
 
-#include "vacplan/data/Branch.h"
 #include "common/db/DbError.h"
+#include "vacplan/data/Branch.h"
 
 #include <QHash>
 
@@ -45,18 +45,17 @@ struct CheckedRow {
 struct CheckData {
     db::Rows positions;
     BranchTree tree;
-    std::vector<CheckedRow> rows;            // in the order read
+    std::vector<CheckedRow> rows;                 // in the order read
     QHash<int, std::vector<int>> rowsOfPosition;  // SHTAT_ID -> indexes into rows, ascending
 };
 
 CheckData readCheckData(db::Database& db, int orgId, int scheduleId) {
     CheckData data;
-    data.positions =
-        db.query(QStringLiteral("SELECT ID, FULL_NAME FROM SHTAT WHERE IS_OTDEL=0 AND ORG_ID=?"), {orgId});
+    data.positions = db.query(QStringLiteral("SELECT ID, FULL_NAME FROM SHTAT WHERE IS_OTDEL=0 AND ORG_ID=?"), {orgId});
     data.tree = BranchTree::loadForOrganisation(db, orgId);
-    const db::Rows rows = db.query(
-        QStringLiteral("SELECT ID, SHTAT_ID, FIO, COUNT_DAY, PLAN_DATE FROM OTP_GRAF_STR WHERE DOCH_ID=?"),
-        {scheduleId});
+    const db::Rows rows =
+        db.query(QStringLiteral("SELECT ID, SHTAT_ID, FIO, COUNT_DAY, PLAN_DATE FROM OTP_GRAF_STR WHERE DOCH_ID=?"),
+                 {scheduleId});
     data.rows.reserve(static_cast<size_t>(rows.size()));
     for (const db::Row& row : rows) {
         if (!row.isNull(u"SHTAT_ID"))

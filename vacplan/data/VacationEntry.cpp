@@ -25,15 +25,16 @@ SaveOutcome saveVacationEntry(db::Database& db, int rowId, const VacationEntry& 
                            "PERENOS_DATE, COMMENT FROM OTP_GRAF_STR WHERE ID=? WITH LOCK"),
             {rowId});
         if (stored.empty())
-            throw db::DbError(db::ErrorKind::General,
-                              QStringLiteral("Запись графика отпусков (ID %1) не найдена: её удалил другой пользователь.")
-                                  .arg(rowId));
+            throw db::DbError(
+                db::ErrorKind::General,
+                QStringLiteral("Запись графика отпусков (ID %1) не найдена: её удалил другой пользователь.")
+                    .arg(rowId));
         if (vacationEntryFromRow(stored.first()) != loaded) return SaveOutcome::ChangedMeanwhile;
         unit.execute(
             QStringLiteral("UPDATE OTP_GRAF_STR SET COUNT_DAY=?, DAY_OSN=?, DAY_DOP=?, PLAN_DATE=?, FAKT_DATE=?, "
                            "PERENOS_DATE=?, DOP_DATE=?, PERENOS_DOC=?, COMMENT=? WHERE ID=?"),
-            {e.countDay, e.dayOsn, e.dayDop, e.planDate, e.faktDate, e.perenosDate, e.dopDate, e.perenosDoc,
-             e.comment, rowId});
+            {e.countDay, e.dayOsn, e.dayDop, e.planDate, e.faktDate, e.perenosDate, e.dopDate, e.perenosDoc, e.comment,
+             rowId});
         return SaveOutcome::Saved;
     });
 }

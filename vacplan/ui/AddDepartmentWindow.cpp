@@ -1,11 +1,11 @@
 #include "vacplan/ui/AddDepartmentWindow.h"
 
-#include "vacplan/data/AddEmployees.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/MessageWindow.h"
+#include "vacplan/data/AddEmployees.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
 
 #include <QComboBox>
 #include <QFormLayout>

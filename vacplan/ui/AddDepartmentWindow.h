@@ -18,9 +18,9 @@ public:
     int OrgID = 0;       // handed in by the caller
     int ScheduleID = 0;  // handed in by the caller
 
-    QComboBox* departmentBox;  // "Подразделение"
-    QPushButton* createButton;       // "Создать"
-    QPushButton* cancelButton;       // "Отмена"
+    QComboBox* departmentBox;   // "Подразделение"
+    QPushButton* createButton;  // "Создать"
+    QPushButton* cancelButton;  // "Отмена"
 
 protected:
     void FormShow() override;

@@ -1,13 +1,13 @@
 #include "vacplan/ui/AddEmployeeWindow.h"
 
-#include "vacplan/data/AddEmployees.h"
-#include "vacplan/data/StaffingQueries.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/EmployeePicker.h"
 #include "common/ui/MessageWindow.h"
+#include "vacplan/data/AddEmployees.h"
+#include "vacplan/data/StaffingQueries.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
 
 #include <QComboBox>
 #include <QFormLayout>

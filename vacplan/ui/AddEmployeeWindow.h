@@ -17,15 +17,15 @@ class AddEmployeeWindow : public ui::ModuleWindow {
 public:
     explicit AddEmployeeWindow(VacplanWindows& windows);
 
-    int OrgID = 0;       // handed in by the caller
-    int ScheduleID = 0;  // handed in by the caller
-    int ChosenAgentID = 0;    // the chosen employee (0 = none)
+    int OrgID = 0;          // handed in by the caller
+    int ScheduleID = 0;     // handed in by the caller
+    int ChosenAgentID = 0;  // the chosen employee (0 = none)
 
     QLineEdit* employeeEdit;  // the employee
     QToolButton* employeePickButton;
-    QComboBox* placementBox;  // "Место работы"
-    QPushButton* createButton;       // "Создать"
-    QPushButton* cancelButton;       // "Отмена"
+    QComboBox* placementBox;    // "Место работы"
+    QPushButton* createButton;  // "Создать"
+    QPushButton* cancelButton;  // "Отмена"
 
 protected:
     void done(int result) override;

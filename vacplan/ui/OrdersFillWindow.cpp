@@ -1,14 +1,14 @@
 #include "vacplan/ui/OrdersFillWindow.h"
 
-#include "vacplan/data/OrdersFill.h"
-#include "vacplan/ui/DateInput.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
+#include "vacplan/data/OrdersFill.h"
+#include "vacplan/ui/DateInput.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

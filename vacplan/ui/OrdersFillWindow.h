@@ -29,10 +29,10 @@ public:
     void setPeriodFor(const QString& forYear);
 
     ui::DateField* periodStartField;  // "Период с "
-    ui::DateField* periodEndField;  // "по"
-    QToolButton* chooseButton;  // "Выбрать/Создать"
-    QToolButton* refreshButton;     // "Обновить"
-    QToolButton* closeButton;       // "Закрыть"
+    ui::DateField* periodEndField;    // "по"
+    QToolButton* chooseButton;        // "Выбрать/Создать"
+    QToolButton* refreshButton;       // "Обновить"
+    QToolButton* closeButton;         // "Закрыть"
     ui::FilterGrid* ordersGrid;
 
 private:

@@ -2,11 +2,11 @@
 
 #include "vacplan/data/StaffingQueries.h"
 
+#include "common/frame/ErrorReporter.h"
 #include "common/frame/ModuleApi.h"
+#include "common/ui/MessageWindow.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
-#include "common/frame/ErrorReporter.h"
-#include "common/ui/MessageWindow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

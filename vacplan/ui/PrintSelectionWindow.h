@@ -20,10 +20,10 @@ public:
     int ScheduleID = 0;  // handed in by the caller
 
     QRadioButton* wholeScheduleRadio;  // "по всем"
-    QRadioButton* departmentRadio;  // "по подразделению"
-    QComboBox* departmentBox;   // the departments
-    QPushButton* continueButton;        // "Продолжить"
-    QPushButton* cancelButton;        // "Отмена"
+    QRadioButton* departmentRadio;     // "по подразделению"
+    QComboBox* departmentBox;          // the departments
+    QPushButton* continueButton;       // "Продолжить"
+    QPushButton* cancelButton;         // "Отмена"
 
 private:
     void FormShow() override;

@@ -1,15 +1,15 @@
 #include "vacplan/ui/ScheduleHeaderEditor.h"
 
+#include "common/db/DbError.h"
+#include "common/frame/ErrorReporter.h"
 #include "common/frame/ModuleApi.h"
+#include "common/ui/DateField.h"
+#include "common/ui/EnterNavigation.h"
+#include "common/ui/MessageWindow.h"
 #include "vacplan/data/ScheduleHeader.h"
 #include "vacplan/ui/DateInput.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
-#include "common/frame/ErrorReporter.h"
-#include "common/ui/DateField.h"
-#include "common/ui/EnterNavigation.h"
-#include "common/db/DbError.h"
-#include "common/ui/MessageWindow.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -208,8 +208,10 @@ void ScheduleHeaderEditor::save() {
     }
     SaveOutcome outcome = SaveOutcome::Saved;
     try {
-        if (EditorMode == Mode::NewSchedule) EditedScheduleID = insertScheduleHeader(main.db(), header);
-        else outcome = updateScheduleHeader(main.db(), editing ? *loaded_ : header, header);
+        if (EditorMode == Mode::NewSchedule)
+            EditedScheduleID = insertScheduleHeader(main.db(), header);
+        else
+            outcome = updateScheduleHeader(main.db(), editing ? *loaded_ : header, header);
     } catch (const db::DbError& e) {
         QMessageBox::critical(this, QStringLiteral("Ведомир"), QStringLiteral("DbError : ") + e.message());
         return;
@@ -226,9 +228,10 @@ void ScheduleHeaderEditor::save() {
 }
 
 void ScheduleHeaderEditor::done(int result) {
-    for (QLineEdit* field : {numberEdit, approvalOrderNumberEdit, organizationEdit, directorPositionEdit, directorNameEdit, hrHeadPositionEdit,
-                             hrHeadNameEdit, static_cast<QLineEdit*>(compiledDateField), static_cast<QLineEdit*>(approvedDateField),
-                             static_cast<QLineEdit*>(approvalOrderDateField)})
+    for (QLineEdit* field :
+         {numberEdit, approvalOrderNumberEdit, organizationEdit, directorPositionEdit, directorNameEdit,
+          hrHeadPositionEdit, hrHeadNameEdit, static_cast<QLineEdit*>(compiledDateField),
+          static_cast<QLineEdit*>(approvedDateField), static_cast<QLineEdit*>(approvalOrderDateField)})
         field->clear();
     yearSpin->setValue(0);
     RequisitesOrgID = 0;

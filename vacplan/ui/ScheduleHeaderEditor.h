@@ -32,23 +32,23 @@ public:
     int EditedScheduleID = 0;
     int RequisitesOrgID = 0;  // the organisation whose requisites the header carries (0 = none)
 
-    QLineEdit* numberEdit;        // "Номер графика"
-    ui::DateField* compiledDateField;    // "Дата составления"
-    QRadioButton* yearRadio;  // "На год"
-    QRadioButton* monthRadio;  // "На месяц"
-    QSpinBox* yearSpin;         // the year
-    QComboBox* monthBox;        // the month
-    ui::DateField* approvedDateField;    // "Дата утверждения"
-    QLineEdit* organizationEdit;      // "Организация"
+    QLineEdit* numberEdit;             // "Номер графика"
+    ui::DateField* compiledDateField;  // "Дата составления"
+    QRadioButton* yearRadio;           // "На год"
+    QRadioButton* monthRadio;          // "На месяц"
+    QSpinBox* yearSpin;                // the year
+    QComboBox* monthBox;               // the month
+    ui::DateField* approvedDateField;  // "Дата утверждения"
+    QLineEdit* organizationEdit;       // "Организация"
     QToolButton* organizationPickButton;
     QLineEdit* directorPositionEdit;        // "Должность руководителя орг."
-    QLineEdit* directorNameEdit;        // "ФИО руководителя орг."
-    QLineEdit* hrHeadPositionEdit;        // "Должность рук. кадр. службы"
-    QLineEdit* hrHeadNameEdit;        // "ФИО рук. кадр. службы"
-    ui::DateField* approvalOrderDateField;    // "от"
-    QLineEdit* approvalOrderNumberEdit;        // "№"
-    QPushButton* saveButton;        // "Сохранить"
-    QPushButton* cancelButton;        // "Отмена"
+    QLineEdit* directorNameEdit;            // "ФИО руководителя орг."
+    QLineEdit* hrHeadPositionEdit;          // "Должность рук. кадр. службы"
+    QLineEdit* hrHeadNameEdit;              // "ФИО рук. кадр. службы"
+    ui::DateField* approvalOrderDateField;  // "от"
+    QLineEdit* approvalOrderNumberEdit;     // "№"
+    QPushButton* saveButton;                // "Сохранить"
+    QPushButton* cancelButton;              // "Отмена"
 
 protected:
     void done(int result) override;

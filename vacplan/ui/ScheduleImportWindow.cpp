@@ -38,8 +38,8 @@ QList<ui::FilterGrid::Column> sheetColumns() {
     QList<ui::FilterGrid::Column> columns;
     for (const ImportColumn& column : importColumns()) {
         if (column.rowColumn == QStringLiteral("ID")) continue;
-        columns.append({column.sheetName, column.sheetName, ui::FilterGrid::Kind::Text,
-                        column.kind != ImportColumn::Kind::Key});
+        columns.append(
+            {column.sheetName, column.sheetName, ui::FilterGrid::Kind::Text, column.kind != ImportColumn::Kind::Key});
     }
     return columns;
 }
@@ -130,8 +130,8 @@ void ScheduleImportWindow::startTool() {
         return;
     }
     if (!QProcess::startDetached(toolProgram, {QStringLiteral("0")})) {
-        showMessage(QStringLiteral("Не удалось запустить программу импорта «%1».")
-                        .arg(QDir::toNativeSeparators(toolProgram)));
+        showMessage(
+            QStringLiteral("Не удалось запустить программу импорта «%1».").arg(QDir::toNativeSeparators(toolProgram)));
         return;
     }
     startWatch();
@@ -177,8 +177,9 @@ bool ScheduleImportWindow::confirmLoad(const ImportCounts& plan) {
     ui::QuestionWindow& question = *windows_.questionWindow;
     question.setWindowTitle(QStringLiteral("Подтверждение загрузки"));
     question.QuestionLine1 = QStringLiteral("Загрузить данные в текущий график отпусков?");
-    question.QuestionLine2 = QStringLiteral("Будет обновлено строк: %1, добавлено: %2, пропущено (нет SHTAT_ID или "
-                                            "AGENT_ID): %3.")
+    question.QuestionLine2 = QStringLiteral(
+                                 "Будет обновлено строк: %1, добавлено: %2, пропущено (нет SHTAT_ID или "
+                                 "AGENT_ID): %3.")
                                  .arg(plan.updated)
                                  .arg(plan.inserted)
                                  .arg(plan.skipped);

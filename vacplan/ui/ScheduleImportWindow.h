@@ -38,9 +38,9 @@ public:
     QToolButton* openButton;  // "Выбрать файл"
     QToolButton* loadButton;  // "Загрузить"
     ui::FilterGrid* rowsGrid;
-    QWidget* waitPanel;                // shown while the watch runs
+    QWidget* waitPanel;  // shown while the watch runs
     QLabel* waitLabel;
-    QToolButton* stopWaitingButton;    // "Не ждать"
+    QToolButton* stopWaitingButton;  // "Не ждать"
     QTimer* watchTimer;
 
 protected:

@@ -1,35 +1,35 @@
 #include "vacplan/ui/ScheduleWorkspace.h"
 
+#include "common/data/DateFormat.h"
+#include "common/db/DbError.h"
+#include "common/frame/ErrorReporter.h"
+#include "common/frame/HelpTopics.h"
+#include "common/frame/HostFolder.h"
+#include "common/frame/ModuleApi.h"
+#include "common/ui/EmployeePicker.h"
+#include "common/ui/FilterGrid.h"
+#include "common/ui/LookupTree.h"
+#include "common/ui/MessageWindow.h"
+#include "common/ui/QuestionWindow.h"
 #include "vacplan/data/AddEmployees.h"
 #include "vacplan/data/Branch.h"
-#include "common/data/DateFormat.h"
-#include "vacplan/ui/GridColumns.h"
-#include "common/frame/ModuleApi.h"
 #include "vacplan/data/ExportTemplate.h"
 #include "vacplan/data/ScheduleExport.h"
 #include "vacplan/data/ScheduleHeader.h"
 #include "vacplan/data/ScheduleList.h"
 #include "vacplan/data/ScheduleRows.h"
 #include "vacplan/data/StaffingQueries.h"
+#include "vacplan/data/UserAccess.h"
 #include "vacplan/ui/AddDepartmentWindow.h"
 #include "vacplan/ui/AddEmployeeWindow.h"
-#include "vacplan/ui/VacationCheckWindow.h"
-#include "vacplan/ui/ScheduleImportWindow.h"
-#include "vacplan/ui/PrintSelectionWindow.h"
+#include "vacplan/ui/GridColumns.h"
 #include "vacplan/ui/OrdersFillWindow.h"
-#include "common/db/DbError.h"
-#include "common/ui/FilterGrid.h"
-#include "common/ui/LookupTree.h"
-#include "common/ui/EmployeePicker.h"
-#include "common/ui/QuestionWindow.h"
+#include "vacplan/ui/PrintSelectionWindow.h"
 #include "vacplan/ui/ScheduleHeaderEditor.h"
+#include "vacplan/ui/ScheduleImportWindow.h"
+#include "vacplan/ui/VacationCheckWindow.h"
 #include "vacplan/ui/VacationEntryEditor.h"
-#include "vacplan/data/UserAccess.h"
 #include "vacplan/ui/VacplanWindows.h"
-#include "common/frame/ErrorReporter.h"
-#include "common/frame/HelpTopics.h"
-#include "common/frame/HostFolder.h"
-#include "common/ui/MessageWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,9 +42,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
-#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QToolBar>
@@ -80,7 +80,6 @@ QString proposedExportName(const QString& docNum, const QString& forYear) {
     return name;
 }
 
-
 }  // namespace
 
 ScheduleWorkspace::ScheduleWorkspace(VacplanWindows& windows)
@@ -92,7 +91,8 @@ ScheduleWorkspace::ScheduleWorkspace(VacplanWindows& windows)
     resize(1280, 760);
 
     auto* splitter = new QSplitter(this);
-    auto* leftPane = new QGroupBox(QStringLiteral("Выбор существующего или создание нового графика отпусков"), splitter);
+    auto* leftPane =
+        new QGroupBox(QStringLiteral("Выбор существующего или создание нового графика отпусков"), splitter);
     leftPane->setObjectName(QStringLiteral("LeftPane"));
     buildLeftPane(leftPane);
     rowsPane = new QGroupBox(QStringLiteral("Работа с графиком"), splitter);
@@ -134,13 +134,16 @@ void ScheduleWorkspace::buildRightPane() {
     addButton->setMenu(addMenu);
     addButton->setPopupMode(QToolButton::InstantPopup);
     editRowButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Редактировать"));
-    fillFromOrdersButton = ui::makeToolButton(bar, QStringLiteral("CreateByDocs"), QStringLiteral("Заполнить на основании приказов"));
+    fillFromOrdersButton =
+        ui::makeToolButton(bar, QStringLiteral("CreateByDocs"), QStringLiteral("Заполнить на основании приказов"));
     notificationButton = ui::makeToolButton(bar, QStringLiteral("cxButton11"), QStringLiteral("Уведомления"));
     // The toolbar goes on over a second row so that every button shows.
     auto* bar2 = new QToolBar(rowsPane);
     bar = bar2;
-    employeeCardButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Карточка сотрудника"));
-    createOrderButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton1"), QStringLiteral("Создать приказ об отпуске"));
+    employeeCardButton =
+        ui::makeToolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Карточка сотрудника"));
+    createOrderButton =
+        ui::makeToolButton(bar, QStringLiteral("RzToolButton1"), QStringLiteral("Создать приказ об отпуске"));
     deleteRowButton = ui::makeToolButton(bar, QStringLiteral("cxButton7"), QStringLiteral("Удалить"));
     auto* deleteMenu = new QMenu(deleteRowButton);
     deleteAllRowsAction = ui::makeAction(deleteMenu, QStringLiteral("N10"), QStringLiteral("Удалить всех"));
@@ -164,9 +167,10 @@ void ScheduleWorkspace::buildRightPane() {
     deleteRowAction = ui::makeAction(rowsMenu, QStringLiteral("N9"), QStringLiteral("Удалить"));
     rowsMenu->addActions({editRowAction, notificationAction, createOrderAction, deleteRowAction});
 
-    filterHintLabel = new QLabel(QStringLiteral("Для поиска по части текста в фильтре по столбцам, сначала введите знак "
-                                         "процента %, далее без пробела укажите необходимый фрагмент для поиска."),
-                          rowsPane);
+    filterHintLabel =
+        new QLabel(QStringLiteral("Для поиска по части текста в фильтре по столбцам, сначала введите знак "
+                                  "процента %, далее без пробела укажите необходимый фрагмент для поиска."),
+                   rowsPane);
     filterHintLabel->setObjectName(QStringLiteral("cxLabel1"));
     filterHintLabel->setWordWrap(true);
     filterHintLabel->setAlignment(Qt::AlignCenter);
@@ -188,7 +192,8 @@ void ScheduleWorkspace::buildRightPane() {
     positionFilterTree->setObjectName(QStringLiteral("dxLookupTreeView1"));
     positionFilterTree->setMinimumWidth(260);
     checkButton = ui::makeButton(filter, QStringLiteral("cxButton10"), QStringLiteral("Проверка"));
-    checkButton->setToolTip(QStringLiteral("Проверяет не окажутся ли все сотрудники подразделения одновлеменно в отпуске"));
+    checkButton->setToolTip(
+        QStringLiteral("Проверяет не окажутся ли все сотрудники подразделения одновлеменно в отпуске"));
     exitButton = ui::makeButton(filter, QStringLiteral("cxButton5"), QStringLiteral("Выход"));
     auto* filterLayout = new QHBoxLayout(filter);
     filterLayout->addWidget(employeeFilterBox);
@@ -212,8 +217,10 @@ void ScheduleWorkspace::buildRightPane() {
 void ScheduleWorkspace::FormCreate() {
     // Dates everywhere in the module use kDateFormat (dd.MM.yyyy); the
     // application title is set by the run's frame.
-    if (connection.readOptions()) connection.open();
-    else windows_.messageWindow->showMessage(ModuleConnection::missingOptionsMessage());
+    if (connection.readOptions())
+        connection.open();
+    else
+        windows_.messageWindow->showMessage(ModuleConnection::missingOptionsMessage());
 }
 
 void ScheduleWorkspace::FormShow() {
@@ -222,8 +229,8 @@ void ScheduleWorkspace::FormShow() {
     // the same failure a second time, so the window shows empty.
     if (!connection.isConnected()) return;
     ReloadSchedules();
-    positionFilterTree->setRows(loadStaffingTree(db(), CurrentOrgID),
-                               QStringLiteral("ID"), QStringLiteral("PARENT"), QStringLiteral("TITLE_FULL"));
+    positionFilterTree->setRows(loadStaffingTree(db(), CurrentOrgID), QStringLiteral("ID"), QStringLiteral("PARENT"),
+                                QStringLiteral("TITLE_FULL"));
     FullOrgNameMode = readFullOrgNameMode(db());
     ViewOnly = readViewOnly(db(), CurrentUserID);
     lockForViewOnly();
@@ -231,8 +238,9 @@ void ScheduleWorkspace::FormShow() {
 
 void ScheduleWorkspace::lockForViewOnly() {
     if (ViewOnly != 1) return;
-    for (QWidget* control : std::initializer_list<QWidget*>{newScheduleButton, deleteScheduleButton, notificationButton, addButton, deleteRowButton,
-                                                            editRowButton, editScheduleButton}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{newScheduleButton, deleteScheduleButton, notificationButton, addButton,
+                                         deleteRowButton, editRowButton, editScheduleButton}) {
         control->setEnabled(false);
     }
     // The context menu's changing items are locked like their buttons; an
@@ -279,8 +287,7 @@ void ScheduleWorkspace::connectHandlers() {
     connect(scheduleGrid, &ui::FilterGrid::currentChanged, this, guard([this] { ReloadRows(); }));
     connect(scheduleGrid, &ui::FilterGrid::activated, this, guard([this] { scheduleDoubleClicked(); }));
     connect(rowsGrid, &ui::FilterGrid::activated, this, guard([this] { editRow(); }));
-    connect(rowsGrid, &ui::FilterGrid::contextMenuRequested, this,
-            [this](const QPoint& at) { rowsMenu->exec(at); });
+    connect(rowsGrid, &ui::FilterGrid::contextMenuRequested, this, [this](const QPoint& at) { rowsMenu->exec(at); });
     connect(employeeFilterBox, &QCheckBox::toggled, this, guard([this] { ReloadRows(); }));
     connect(positionFilterBox, &QCheckBox::toggled, this, guard([this] { ReloadRows(); }));
     connect(positionFilterTree, &ui::LookupTree::popupClosed, this,
@@ -296,8 +303,9 @@ void ScheduleWorkspace::ReloadSchedules() { scheduleGrid->setRows(loadScheduleLi
 
 void ScheduleWorkspace::ReloadRows() {
     const db::Row* schedule = scheduleGrid->currentRow();
-    rowsPane->setTitle(QStringLiteral("Работа с графиком №") + (schedule ? (*schedule)[u"DOC_NUM"].toString() : QString()) +
-                        QStringLiteral(" за ") + (schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString()));
+    rowsPane->setTitle(QStringLiteral("Работа с графиком №") +
+                       (schedule ? (*schedule)[u"DOC_NUM"].toString() : QString()) + QStringLiteral(" за ") +
+                       (schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString()));
     if (!schedule) return;
     RowFilter filter;
     if (employeeFilterBox->isChecked()) filter.agentId = FilterEmployeeID;
@@ -326,7 +334,8 @@ void ScheduleWorkspace::editCurrentSchedule() { editSchedule(false); }
 void ScheduleWorkspace::scheduleDoubleClicked() { editSchedule(true); }
 
 void ScheduleWorkspace::confirmAndDeleteSchedule() {
-    if (!windows_.questionWindow->ask(QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить график отпусков?")))
+    if (!windows_.questionWindow->ask(QStringLiteral("Подтверждение удаления"),
+                                      QStringLiteral("Удалить график отпусков?")))
         return;
     const int id = CurrentScheduleID();
     if (id == 0) return;
@@ -349,15 +358,19 @@ void ScheduleWorkspace::pickFilterEmployee() {
     if (chosen == 0) return;
     FilterEmployeeID = chosen;
     employeeFilterEdit->setText(loadEmployeeNames(db(), FilterEmployeeID).genitive);
-    if (employeeFilterBox->isChecked()) ReloadRows();
-    else employeeFilterBox->setChecked(true);
+    if (employeeFilterBox->isChecked())
+        ReloadRows();
+    else
+        employeeFilterBox->setChecked(true);
 }
 
 void ScheduleWorkspace::positionFilterChosen(int id) {
     if (id == 0) return;
     ShtatFilterIDs = loadBranch(db(), id).ids();
-    if (positionFilterBox->isChecked()) ReloadRows();
-    else positionFilterBox->setChecked(true);
+    if (positionFilterBox->isChecked())
+        ReloadRows();
+    else
+        positionFilterBox->setChecked(true);
 }
 
 void ScheduleWorkspace::editRow() {
@@ -374,7 +387,7 @@ void ScheduleWorkspace::editRow() {
 
 void ScheduleWorkspace::deleteRow() {
     if (!windows_.questionWindow->ask(QStringLiteral("Подтверждение удаления"),
-                               QStringLiteral("Удалить сотрудника из графика отпусков?")))
+                                      QStringLiteral("Удалить сотрудника из графика отпусков?")))
         return;
     const db::Row* row = rowsGrid->currentRow();
     if (!row) return;
@@ -388,7 +401,7 @@ void ScheduleWorkspace::deleteRow() {
 
 void ScheduleWorkspace::deleteAllRows() {
     if (!windows_.questionWindow->ask(QStringLiteral("Подтверждение удаления"),
-                               QStringLiteral("Удалить всех сотрудников из графика отпусков?")))
+                                      QStringLiteral("Удалить всех сотрудников из графика отпусков?")))
         return;
     const int id = CurrentScheduleID();
     if (id == 0) return;
@@ -428,8 +441,10 @@ void ScheduleWorkspace::addEveryEmployee() {
         });
     } catch (const db::DbError& e) {
         progress.close();
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось добавить сотрудников! Ни один сотрудник не добавлен в "
-                                                  "график.\n") + e.message());
+        windows_.messageWindow->showMessage(
+            QStringLiteral("Не удалось добавить сотрудников! Ни один сотрудник не добавлен в "
+                           "график.\n") +
+            e.message());
     }
     progress.close();
     ReloadRows();
@@ -447,8 +462,8 @@ void ScheduleWorkspace::requestNotification() {
 void ScheduleWorkspace::requestOrder() {
     const db::Row* row = rowsGrid->currentRow();
     if (!row) return;
-    CreateDocVacplan(CurrentUserID, CurrentOrgID, (*row)[u"AGENT_ID"].toInt(), (*row)[u"SHTAT_ID"].toInt(), 0, 0, 0,
-                     0, 0, (*row)[u"DAY_OSN"].toInt(), (*row)[u"DAY_DOP"].toInt(),
+    CreateDocVacplan(CurrentUserID, CurrentOrgID, (*row)[u"AGENT_ID"].toInt(), (*row)[u"SHTAT_ID"].toInt(), 0, 0, 0, 0,
+                     0, (*row)[u"DAY_OSN"].toInt(), (*row)[u"DAY_DOP"].toInt(),
                      toDelphiDateTime((*row)[u"FAKT_DATE"].toDate()), toDelphiDateTime((*row)[u"DOP_DATE"].toDate()));
 }
 
@@ -549,7 +564,7 @@ void ScheduleWorkspace::keyPressEvent(QKeyEvent* event) {
     ModuleWindow::keyPressEvent(event);
 }
 
-void ScheduleWorkspace::ShowHelpTopic(const QString& topic) { 
+void ScheduleWorkspace::ShowHelpTopic(const QString& topic) {
     showHelpTopic(topic, [this](const QString& text) { windows_.messageWindow->showMessage(text); });
 }
 

@@ -54,27 +54,27 @@ public:
     std::function<bool(const QUrl&)> openDocument;
 
     // Left pane: the schedule list.
-    QToolButton* newScheduleButton;      // "Новый"
-    QToolButton* editScheduleButton;  // "Редактировать"
-    QToolButton* deleteScheduleButton;      // "Удалить"
-    QToolButton* helpButton;     // "Помощь"
+    QToolButton* newScheduleButton;     // "Новый"
+    QToolButton* editScheduleButton;    // "Редактировать"
+    QToolButton* deleteScheduleButton;  // "Удалить"
+    QToolButton* helpButton;            // "Помощь"
     ui::FilterGrid* scheduleGrid;
 
     // Right pane: the rows of the current schedule.
     QGroupBox* rowsPane;
-    QToolButton* printButton;      // "Печать"
-    QToolButton* addButton;      // "Добавить" with N3, N4, N5
+    QToolButton* printButton;  // "Печать"
+    QToolButton* addButton;    // "Добавить" with N3, N4, N5
     QAction* addOneAction;
     QAction* addAllAction;
     QAction* addDepartmentAction;
-    QToolButton* editRowButton;  // "Редактировать"
-    QToolButton* fillFromOrdersButton;   // "Заполнить на основании приказов"
-    QToolButton* notificationButton;     // "Уведомления"
-    QToolButton* employeeCardButton;  // "Карточка сотрудника"
-    QToolButton* createOrderButton;  // "Создать приказ об отпуске"
-    QToolButton* deleteRowButton;      // "Удалить" with N10
+    QToolButton* editRowButton;         // "Редактировать"
+    QToolButton* fillFromOrdersButton;  // "Заполнить на основании приказов"
+    QToolButton* notificationButton;    // "Уведомления"
+    QToolButton* employeeCardButton;    // "Карточка сотрудника"
+    QToolButton* createOrderButton;     // "Создать приказ об отпуске"
+    QToolButton* deleteRowButton;       // "Удалить" with N10
     QAction* deleteAllRowsAction;
-    QToolButton* exportImportButton;      // "Экспорт/Импорт" with N1, N2
+    QToolButton* exportImportButton;  // "Экспорт/Импорт" with N1, N2
     QAction* exportAction;
     QAction* importAction;
     ui::FilterGrid* rowsGrid;
@@ -84,13 +84,13 @@ public:
     QAction* createOrderAction;
     QAction* deleteRowAction;
     QLabel* filterHintLabel;
-    QCheckBox* employeeFilterBox;      // "Сотрудник"
+    QCheckBox* employeeFilterBox;  // "Сотрудник"
     QLineEdit* employeeFilterEdit;
     QToolButton* employeeFilterPickButton;
-    QCheckBox* positionFilterBox;      // "Позиция ШР"
+    QCheckBox* positionFilterBox;  // "Позиция ШР"
     ui::LookupTree* positionFilterTree;
-    QPushButton* checkButton;     // "Проверка"
-    QPushButton* exitButton;      // "Выход"
+    QPushButton* checkButton;  // "Проверка"
+    QPushButton* exitButton;   // "Выход"
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

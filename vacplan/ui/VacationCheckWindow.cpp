@@ -1,10 +1,10 @@
 #include "vacplan/ui/VacationCheckWindow.h"
 
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/data/VacationCheck.h"
-#include "vacplan/ui/VacplanWindows.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/MessageWindow.h"
+#include "vacplan/data/VacationCheck.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -19,8 +19,8 @@ public:
     int CheckScheduleID = 0;  // set by the caller
 
     QPlainTextEdit* reportEdit;  // the report
-    QPushButton* copyButton;       // "Скопировать текст"
-    QPushButton* closeButton;       // "Закрыть"
+    QPushButton* copyButton;     // "Скопировать текст"
+    QPushButton* closeButton;    // "Закрыть"
 
 private:
     void FormShow() override;

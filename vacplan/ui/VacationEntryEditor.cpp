@@ -1,16 +1,16 @@
 #include "vacplan/ui/VacationEntryEditor.h"
 
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/data/SaveFailure.h"
-#include "vacplan/data/ScheduleRows.h"
-#include "vacplan/data/VacationEntry.h"
-#include "vacplan/ui/DateInput.h"
-#include "vacplan/ui/VacplanWindows.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
 #include "common/ui/EnterNavigation.h"
 #include "common/ui/MessageWindow.h"
+#include "vacplan/data/SaveFailure.h"
+#include "vacplan/data/ScheduleRows.h"
+#include "vacplan/data/VacationEntry.h"
+#include "vacplan/ui/DateInput.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacplanWindows.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -36,8 +36,7 @@ QSpinBox* dayCount(QWidget* parent, const char* name) {
 }  // namespace
 
 VacationEntryEditor::VacationEntryEditor(VacplanWindows& windows)
-    : ModuleWindow(QStringLiteral("EditOtp"), QStringLiteral("Редактирование сведений об отпуске")),
-      windows_(windows) {
+    : ModuleWindow(QStringLiteral("EditOtp"), QStringLiteral("Редактирование сведений об отпуске")), windows_(windows) {
     nameLabel = ui::named(new QLabel(this), "LabelFio");
     departmentLabel = ui::named(new QLabel(this), "LabelOtdel");
     positionLabel = ui::named(new QLabel(this), "LabelDoljn");
@@ -161,8 +160,8 @@ void VacationEntryEditor::done(int result) {
     for (QLabel* label : {nameLabel, departmentLabel, positionLabel}) label->clear();
     daysSpin->setValue(0);
     for (QLineEdit* field : {static_cast<QLineEdit*>(plannedDateField), static_cast<QLineEdit*>(actualDateField),
-                             static_cast<QLineEdit*>(postponedDateField), static_cast<QLineEdit*>(extraStartDateField), postponementReasonEdit,
-                             commentEdit})
+                             static_cast<QLineEdit*>(postponedDateField), static_cast<QLineEdit*>(extraStartDateField),
+                             postponementReasonEdit, commentEdit})
         field->clear();
     ModuleWindow::done(result);
 }

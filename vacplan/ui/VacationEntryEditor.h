@@ -38,19 +38,19 @@ public:
     QLabel* nameLabel;
     QLabel* departmentLabel;
     QLabel* positionLabel;
-    QSpinBox* daysSpin;      // "Количество дней отпуска"
-    QSpinBox* mainDaysSpin;      // "Кол-во дней основного отпуска"
-    QSpinBox* extraDaysSpin;      // "Кол-во дней доп. отпуска"
-    ui::DateField* plannedDateField; // "Запланированная дата"
-    ui::DateField* actualDateField; // "Фактическая дата"
-    QToolButton* ordersButton;     // "..."
+    QSpinBox* daysSpin;               // "Количество дней отпуска"
+    QSpinBox* mainDaysSpin;           // "Кол-во дней основного отпуска"
+    QSpinBox* extraDaysSpin;          // "Кол-во дней доп. отпуска"
+    ui::DateField* plannedDateField;  // "Запланированная дата"
+    ui::DateField* actualDateField;   // "Фактическая дата"
+    QToolButton* ordersButton;        // "..."
     QMenu* ordersMenu;
-    ui::DateField* extraStartDateField; // "Дата начала доп. отпуска"
-    QLineEdit* postponementReasonEdit;     // "Основание перенесения отпуска"
-    ui::DateField* postponedDateField; // "Дата предполагаемого отпуска"
-    QLineEdit* commentEdit;     // "Примечание"
-    QPushButton* saveButton;     // "Сохранить"
-    QPushButton* cancelButton;     // "Отмена"
+    ui::DateField* extraStartDateField;  // "Дата начала доп. отпуска"
+    QLineEdit* postponementReasonEdit;   // "Основание перенесения отпуска"
+    ui::DateField* postponedDateField;   // "Дата предполагаемого отпуска"
+    QLineEdit* commentEdit;              // "Примечание"
+    QPushButton* saveButton;             // "Сохранить"
+    QPushButton* cancelButton;           // "Отмена"
 
 protected:
     void FormShow() override;

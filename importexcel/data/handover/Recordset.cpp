@@ -21,19 +21,19 @@ QString Recordset::text(qsizetype row, int column) const {
 
 QString textOf(const Value& value) {
     switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        return {};
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        if (moment.time() == QTime(0, 0)) return moment.toString(QStringLiteral("dd.MM.yyyy"));
-        return moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    }
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    default:
-        return value.toString();
+        case QMetaType::UnknownType:
+            return {};
+        case QMetaType::Double:
+            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        case QMetaType::QDateTime: {
+            const QDateTime moment = value.toDateTime();
+            if (moment.time() == QTime(0, 0)) return moment.toString(QStringLiteral("dd.MM.yyyy"));
+            return moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        }
+        case QMetaType::QDate:
+            return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        default:
+            return value.toString();
     }
 }
 

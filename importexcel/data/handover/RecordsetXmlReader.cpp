@@ -14,11 +14,11 @@ namespace {
 using namespace xml;
 
 ColumnType typeOf(QStringView dataType) {
-    static const QStringList numbers = {
-        QStringLiteral("number"), QStringLiteral("float"), QStringLiteral("r4"),  QStringLiteral("r8"),
-        QStringLiteral("int"),    QStringLiteral("i1"),    QStringLiteral("i2"),  QStringLiteral("i4"),
-        QStringLiteral("i8"),     QStringLiteral("ui1"),   QStringLiteral("ui2"), QStringLiteral("ui4"),
-        QStringLiteral("ui8"),    QStringLiteral("fixed.14.4")};
+    static const QStringList numbers = {QStringLiteral("number"), QStringLiteral("float"),     QStringLiteral("r4"),
+                                        QStringLiteral("r8"),     QStringLiteral("int"),       QStringLiteral("i1"),
+                                        QStringLiteral("i2"),     QStringLiteral("i4"),        QStringLiteral("i8"),
+                                        QStringLiteral("ui1"),    QStringLiteral("ui2"),       QStringLiteral("ui4"),
+                                        QStringLiteral("ui8"),    QStringLiteral("fixed.14.4")};
     static const QStringList dates = {QStringLiteral("dateTime"), QStringLiteral("dateTime.tz"), QStringLiteral("date"),
                                       QStringLiteral("time"), QStringLiteral("time.tz")};
     if (numbers.contains(dataType)) return ColumnType::Number;
@@ -29,23 +29,23 @@ ColumnType typeOf(QStringView dataType) {
 // A value that does not parse as its column's type is kept as text.
 Value valueOf(const QString& text, ColumnType type) {
     switch (type) {
-    case ColumnType::Number: {
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (ok) return number;
-        break;
-    }
-    case ColumnType::DateTime: {
-        QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (!moment.isValid()) moment = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
-        if (moment.isValid()) {
-            moment.setTimeSpec(Qt::UTC);
-            return moment;
+        case ColumnType::Number: {
+            bool ok = false;
+            const double number = text.toDouble(&ok);
+            if (ok) return number;
+            break;
         }
-        break;
-    }
-    case ColumnType::String:
-        break;
+        case ColumnType::DateTime: {
+            QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (!moment.isValid()) moment = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+            if (moment.isValid()) {
+                moment.setTimeSpec(Qt::UTC);
+                return moment;
+            }
+            break;
+        }
+        case ColumnType::String:
+            break;
     }
     return text;
 }
@@ -77,9 +77,8 @@ public:
             }
         }
         if (in_.hasError())
-            throw FormatError(QStringLiteral("Файл данных повреждён (строка %1): %2")
-                                  .arg(in_.lineNumber())
-                                  .arg(in_.errorString()));
+            throw FormatError(
+                QStringLiteral("Файл данных повреждён (строка %1): %2").arg(in_.lineNumber()).arg(in_.errorString()));
         if (!sawSchema || !sawData) throw FormatError(QStringLiteral("Файл не содержит набора данных ADO"));
         return std::move(result_);
     }
@@ -118,7 +117,8 @@ private:
         column.number = attributes.value(kRowsetNs, QStringLiteral("number")).toInt(&ok);
         if (!ok) column.number = position + 1;
         while (in_.readNextStartElement()) {
-            if (in_.name() == u"datatype") column.column.type = typeOf(in_.attributes().value(kDataTypeNs, QStringLiteral("type")));
+            if (in_.name() == u"datatype")
+                column.column.type = typeOf(in_.attributes().value(kDataTypeNs, QStringLiteral("type")));
             in_.skipCurrentElement();
         }
         return column;

@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QSaveFile>
 
-#include <cstdio>
 #include <QSet>
+#include <cstdio>
 
 namespace vdm::handover {
 namespace {
@@ -44,7 +44,8 @@ QStringList attributeNames(const QList<Column>& columns) {
         QString name = columns[i].name;
         if (!isAttributeName(name) || taken.contains(name)) {
             name = QStringLiteral("c%1").arg(i);
-            for (int k = 1; used.contains(name) || taken.contains(name); ++k) name = QStringLiteral("c%1_%2").arg(i).arg(k);
+            for (int k = 1; used.contains(name) || taken.contains(name); ++k)
+                name = QStringLiteral("c%1_%2").arg(i).arg(k);
         }
         taken.insert(name);
         names << name;
@@ -73,16 +74,30 @@ void appendEscaped(QByteArray& out, const QString& text) {
         if (u >= 0x3F && u != 0xFFFE && u != 0xFFFF) continue;  // nothing to do for most characters
         const char* replacement = nullptr;
         switch (u) {
-        case u'&': replacement = "&amp;"; break;
-        case u'<': replacement = "&lt;"; break;
-        case u'>': replacement = "&gt;"; break;
-        case u'"': replacement = "&quot;"; break;
-        case u'\t': replacement = "&#9;"; break;
-        case u'\n': replacement = "&#10;"; break;
-        case u'\r': replacement = "&#13;"; break;
-        default:
-            if (u >= 0x20 && u != 0xFFFE && u != 0xFFFF) continue;
-            replacement = "";  // characters XML 1.0 cannot carry are dropped
+            case u'&':
+                replacement = "&amp;";
+                break;
+            case u'<':
+                replacement = "&lt;";
+                break;
+            case u'>':
+                replacement = "&gt;";
+                break;
+            case u'"':
+                replacement = "&quot;";
+                break;
+            case u'\t':
+                replacement = "&#9;";
+                break;
+            case u'\n':
+                replacement = "&#10;";
+                break;
+            case u'\r':
+                replacement = "&#13;";
+                break;
+            default:
+                if (u >= 0x20 && u != 0xFFFE && u != 0xFFFF) continue;
+                replacement = "";  // characters XML 1.0 cannot carry are dropped
         }
         flush(i);
         out.append(replacement);
@@ -122,13 +137,13 @@ void appendValue(QByteArray& out, const Value& value, ColumnType type) {
 
 QByteArray dataType(const Recordset& recordset, int column) {
     switch (recordset.columns[column].type) {
-    case ColumnType::Number:
-        return "<s:datatype dt:type=\"number\" dt:maxLength=\"8\" rs:precision=\"15\" rs:fixedlength=\"true\"/>";
-    case ColumnType::DateTime:
-        return "<s:datatype dt:type=\"dateTime\" rs:dbtype=\"variantdate\" dt:maxLength=\"16\" "
-               "rs:fixedlength=\"true\"/>";
-    case ColumnType::String:
-        break;
+        case ColumnType::Number:
+            return "<s:datatype dt:type=\"number\" dt:maxLength=\"8\" rs:precision=\"15\" rs:fixedlength=\"true\"/>";
+        case ColumnType::DateTime:
+            return "<s:datatype dt:type=\"dateTime\" rs:dbtype=\"variantdate\" dt:maxLength=\"16\" "
+                   "rs:fixedlength=\"true\"/>";
+        case ColumnType::String:
+            break;
     }
     if (hasLongText(recordset, column))
         return "<s:datatype dt:type=\"string\" dt:maxLength=\"536870910\" rs:long=\"true\"/>";
@@ -137,8 +152,9 @@ QByteArray dataType(const Recordset& recordset, int column) {
 
 QByteArray schema(const Recordset& recordset, const QStringList& names) {
     QByteArray out;
-    out.append("\t<s:Schema id=\"RowsetSchema\">\n"
-               "\t\t<s:ElementType name=\"row\" content=\"eltOnly\" rs:updatable=\"true\">\n");
+    out.append(
+        "\t<s:Schema id=\"RowsetSchema\">\n"
+        "\t\t<s:ElementType name=\"row\" content=\"eltOnly\" rs:updatable=\"true\">\n");
     for (int i = 0; i < recordset.columns.size(); ++i) {
         out.append("\t\t\t<s:AttributeType");
         appendAttribute(out, "name", names[i]);
