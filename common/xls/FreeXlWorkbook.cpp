@@ -1,5 +1,7 @@
 #include "common/xls/FreeXlWorkbook.h"
 
+#include "common/xls/BiffRecords.h"
+
 #include "common/xls/XlsBiff.h"
 #include "common/xls/XlsCompound.h"
 #include "common/xls/XlsWriter.h"
@@ -18,16 +20,7 @@
 namespace vdm::xls {
 namespace {
 
-constexpr quint16 kBof = 0x0809;
-constexpr quint16 kEof = 0x000A;
-constexpr quint16 kBoundSheet = 0x0085;
-constexpr quint16 kSst = 0x00FC;
-constexpr quint16 kContinue = 0x003C;
-constexpr quint16 kExtSst = 0x00FF;
-constexpr quint16 kIndex = 0x020B;
-constexpr quint16 kDbCell = 0x00D7;
-constexpr quint16 kLabelSst = 0x00FD;
-constexpr quint16 kBlank = 0x0201;
+using namespace record;
 
 struct Record {
     quint16 type;
