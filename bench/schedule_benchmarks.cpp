@@ -6,6 +6,7 @@
 #include "bench/Bench.h"
 
 #include "common/db/DbError.h"
+#include "tests/support/LargeOrganisation.h"
 #include "vacplan/data/AddEmployees.h"
 #include "vacplan/data/ScheduleRows.h"
 #include "vacplan/ui/GridColumns.h"
@@ -16,50 +17,13 @@ namespace vdm::bench {
 namespace {
 
 constexpr int kEmployees = 10000;
-constexpr int kPositions = 500;
-
-// Organisation 1: kPositions positions in 20 departments, kEmployees employees
-// with one current placement each.
-void fillOrganisation(db::Database& database) {
-    database.change([](db::WriteUnit& unit) {
-        unit.execute(
-            QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, ?, ?)"),
-            {QStringLiteral("Общество с ограниченной ответственностью «Завод»"), QStringLiteral("ООО «Завод»")});
-        db::PreparedStatement shtat = unit.prepare(
-            QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, FULL_NAME, DOLGN, PODRAZDEL) "
-                           "VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));
-        shtat.execute(
-            {1, 1, -1, QStringLiteral("ООО «Завод»"), QStringLiteral("ООО «Завод»"), db::Value(), db::Value()});
-        for (int d = 0; d < 20; ++d) {
-            const QString department = QStringLiteral("Цех № %1").arg(d + 1);
-            shtat.execute({2 + d, 1, 1, department, department, db::Value(), department});
-        }
-        for (int p = 0; p < kPositions; ++p) {
-            const QString department = QStringLiteral("Цех № %1").arg(p % 20 + 1);
-            const QString position = QStringLiteral("Оператор станков %1 разряда").arg(p % 6 + 1);
-            shtat.execute({100 + p, 2 + p % 20, 0, position, position + QStringLiteral(" (штатная единица)"), position,
-                           department});
-        }
-        db::PreparedStatement agent = unit.prepare(
-            QStringLiteral("INSERT INTO AGENTS (ID, ID_ORG, STATUS, TAB_NUM, KTO_FULL) VALUES (?, 1, 1, ?, ?)"));
-        db::PreparedStatement placement =
-            unit.prepare(QStringLiteral("INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK, "
-                                        "START_DATE) VALUES (?, ?, ?, 1, 0, ?)"));
-        for (int i = 0; i < kEmployees; ++i) {
-            const int id = 1000 + i;
-            agent.execute({id, QString::number(i + 1),
-                           QStringLiteral("Сотрудникова Мария Ивановна %1").arg((i * 7919) % kEmployees)});
-            placement.execute({id, id, 100 + i % kPositions, QDate(2020, 1, 1).addDays(i % 1000)});
-        }
-    });
-}
 
 }  // namespace
 
 db::ConnectionSettings organisationDatabase(Context& context) {
     return context.sharedDatabase(QStringLiteral("organisation"), [](const db::ConnectionSettings& settings) {
         db::Database database(settings);
-        fillOrganisation(database);
+        test::fillLargeOrganisation(database, kEmployees);
     });
 }
 

@@ -1,12 +1,14 @@
 // Two processes on one database through a Firebird server, as two users of
-// the program are: the test itself and a vdm_server_peer child process, each
+// the program are: the test itself and a vdm_peer child process, each
 // with its own attachment and long-lived read transaction.
 
-#include "tests/server/PeerProcess.h"
+#include "tests/peer/PeerProcess.h"
 #include "tests/server/TcpRelay.h"
+#include "tests/support/LargeOrganisation.h"
 #include "tests/support/ServerDatabase.h"
 
 #include "common/db/DbError.h"
+#include "vacplan/data/AddEmployees.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,29 @@ TEST_F(ServerSharing, LostServerGivesAConnectionErrorAndTheProcessGoesOn) {
     // The database did not see the lost change.
     Database direct(server().settings());
     EXPECT_EQ(valueOfSpr(direct, 1), QStringLiteral("before"));
+}
+
+TEST_F(ServerSharing, PeerKilledInTheMiddleOfAddingAllEmployeesLeavesNoRow) {
+    constexpr int kEmployees = 10000;
+    Database db(server().settings());
+    vdm::test::fillLargeOrganisation(db, kEmployees);
+    db.execute(QStringLiteral(
+        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM) VALUES (1, 1, '2027', 0, '1')"));
+    {
+        PeerProcess peer(server().settings().database, 10);
+        ASSERT_EQ(peer.answer(), kReady);
+        const int added = vdm::test::killInAddAll(peer, 1, 1, kEmployees / 2);
+        ASSERT_GE(added, kEmployees / 2);
+        ASSERT_LT(added, kEmployees);
+    }
+    const QString countRows =
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT AGENT_ID) FROM OTP_GRAF_STR WHERE DOCH_ID=1");
+    EXPECT_EQ(db.query(countRows).first().at(0).toInt(), 0);
+    // The server has let go of the killed process's change: the rows can be added now, once each.
+    EXPECT_EQ(vacplan::addAllEmployees(db, 1, 1), kEmployees);
+    const Row totals = db.query(countRows).first();
+    EXPECT_EQ(totals.at(0).toInt(), kEmployees);
+    EXPECT_EQ(totals.at(1).toInt(), kEmployees);
 }
 
 int main(int argc, char** argv) {

@@ -28,8 +28,12 @@ void ModalScript::tick() {
     steps_.pop_front();
     busy_ << modal;
     QPointer<QWidget> target = modal;
-    QTimer::singleShot(0, modal, [step = std::move(step), target] {
-        if (target) step(target);
+    QTimer::singleShot(0, modal, [this, step = std::move(step), target] {
+        if (!target) return;
+        step(target);
+        // A window the step closed is a new one when it opens again (the
+        // same message window shown twice), even before the next tick.
+        if (target && !target->isVisible()) busy_.removeAll(target);
     });
 }
 

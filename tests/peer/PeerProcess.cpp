@@ -1,4 +1,4 @@
-#include "tests/server/PeerProcess.h"
+#include "tests/peer/PeerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace vdm::test {
 
 PeerProcess::PeerProcess(const QString& database, int lockTimeoutSeconds) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(VDM_SERVER_PEER), {database, QString::number(lockTimeoutSeconds)});
+    process_.start(QStringLiteral(VDM_PEER), {database, QString::number(lockTimeoutSeconds)});
 }
 
 PeerProcess::~PeerProcess() {
@@ -24,6 +24,11 @@ PeerProcess::~PeerProcess() {
     // A crash or a sanitizer's report in the peer fails the test too.
     EXPECT_TRUE(process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0)
         << "the peer process ended with code " << process_.exitCode();
+}
+
+void PeerProcess::kill() {
+    process_.kill();
+    process_.waitForFinished();
 }
 
 void PeerProcess::send(const QStringList& fields) {
@@ -50,6 +55,24 @@ QString PeerProcess::answer(int timeoutMs) {
 QString PeerProcess::askValue(const QStringList& fields) {
     const QString line = ask(fields);
     return line.startsWith(QStringLiteral("ok ")) ? line.mid(3) : line;
+}
+
+int killInAddAll(PeerProcess& peer, int scheduleId, int orgId, int stopAt) {
+    peer.send({QStringLiteral("addall"), QString::number(scheduleId), QString::number(orgId), QString::number(stopAt)});
+    for (;;) {
+        const QString line = peer.answer();
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words.value(0) != QStringLiteral("progress")) {
+            ADD_FAILURE() << "the peer answered " << line.toStdString() << " instead of its progress";
+            peer.kill();
+            return -1;
+        }
+        const int done = words.value(1).toInt();
+        if (done >= stopAt) {
+            peer.kill();
+            return done;
+        }
+    }
 }
 
 }  // namespace vdm::test

@@ -6,8 +6,9 @@
 
 namespace vdm::test {
 
-// The other user: a vdm_server_peer process attached to the same database
-// through the server (see ServerPeer.cpp for its commands and answers).
+// The other user: a vdm_peer process attached to the same database (through
+// a server, or the file itself once this process has let go of it); see
+// PeerMain.cpp for its commands and answers.
 class PeerProcess {
 public:
     PeerProcess(const QString& database, int lockTimeoutSeconds);
@@ -27,8 +28,17 @@ public:
     // whole so that a failing check shows it.
     QString askValue(const QStringList& fields);
 
+    // Ends the peer at once (SIGKILL), wherever it is: no rollback, no detach.
+    void kill();
+
 private:
     QProcess process_;
 };
+
+// Starts "Добавить всех сотрудников" in the peer, lets it stop in the middle
+// of its change once at least `stopAt` rows are in, and kills it there.
+// Returns how many rows the peer had added by then; -1 (and a failure) when
+// it answered anything but progress first.
+int killInAddAll(PeerProcess& peer, int scheduleId, int orgId, int stopAt);
 
 }  // namespace vdm::test

@@ -1,0 +1,279 @@
+// Two clerks on one vacation schedule through a Firebird server: the test
+// process (its data functions, or the schedule windows) and a vdm_peer child
+// process with its own attachment. Rows both add are neither lost nor
+// doubled, each sees the other's committed work at its next reload, and a
+// save over the other's change or lock ends with the message instead of an
+// overwrite.
+
+#include "tests/peer/PeerProcess.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/ServerDatabase.h"
+
+#include "common/db/SqlScript.h"
+#include "common/ui/FilterGrid.h"
+#include "vacplan/data/AddEmployees.h"
+#include "vacplan/data/ScheduleRows.h"
+#include "vacplan/data/VacationEntry.h"
+#include "vacplan/ui/ScheduleWorkspace.h"
+#include "vacplan/ui/VacationEntryEditor.h"
+#include "vacplan/ui/VacplanWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+using namespace vdm;
+using namespace vdm::db;
+using vdm::test::PeerProcess;
+
+namespace {
+
+const QString kReady = QStringLiteral("ready");
+
+// Organisation 1 with two employees on their positions and schedule 1 with
+// one row (ID 1, employee 1); user 1 may change the schedules.
+const char* const kFixture =
+    "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, 'Общество ''Вектор''', 'Вектор');"
+    "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Полный', 0);"
+    "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL) VALUES (1, 1, 1, -1, 'Вектор');"
+    "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL) VALUES "
+    "(3, 1, 1, 0, 'Токарь', 'Токарь', 'Цех');"
+    "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL) VALUES "
+    "(4, 1, 1, 0, 'Бухгалтер', 'Бухгалтер', 'Бухгалтерия');"
+    "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL) VALUES (1, 1, 1, 'Д''Артаньян Шарль');"
+    "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL) VALUES (2, 1, 1, 'Борисова Анна');"
+    "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 3, 1, 0);"
+    "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 2, 4, 1, 0);"
+    "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, '2026', 0, '7', 1);"
+    "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (1, 1, 3, 1, 'Д''Артаньян Шарль');"
+    "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 1";
+
+QList<int> idsOf(const QString& text) {
+    QList<int> ids;
+    for (const QString& id : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) ids << id.toInt();
+    return ids;
+}
+
+QString joined(const QList<int>& ids) {
+    QStringList texts;
+    for (int id : ids) texts << QString::number(id);
+    return texts.join(QLatin1Char(','));
+}
+
+QList<int> sortedRowIds(Database& db, int scheduleId) {
+    QList<int> ids;
+    for (const Row& row : vacplan::loadScheduleRows(db, scheduleId)) ids << row[u"ID"].toInt();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Every other element, starting with the first.
+QList<int> everyOther(const QList<int>& ids) {
+    QList<int> picked;
+    for (qsizetype i = 0; i < ids.size(); i += 2) picked << ids[i];
+    return picked;
+}
+
+QList<int> without(const QList<int>& ids, const QList<int>& gone) {
+    QList<int> left;
+    const QSet<int> goneSet(gone.begin(), gone.end());
+    for (int id : ids)
+        if (!goneSet.contains(id)) left << id;
+    return left;
+}
+
+}  // namespace
+
+class ServerSchedule : public vdm::test::ServerDatabaseTest {
+protected:
+    void SetUp() override {
+        ServerDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        db = std::make_unique<Database>(server().settings());
+        const QStringList statements = splitSqlScript(QString::fromUtf8(kFixture));
+        db->change([&](WriteUnit& unit) {
+            for (const QString& statement : statements) unit.execute(statement);
+        });
+    }
+    void TearDown() override {
+        windows.reset();
+        db.reset();
+        vdm::test::clearHostFolder();
+        ServerDatabaseTest::TearDown();
+    }
+
+    // The schedule windows of user 1 on the server database, schedule 1 current.
+    void openWindows() {
+        const ConnectionSettings settings = server().settings();
+        vdm::test::clearHostFolder();
+        vdm::test::writeHostFile(QStringLiteral("options.ini"),
+                                 QStringLiteral("bdpath=%1\nuser_name=%2\npassword=%3\nlock_timeout=1\n")
+                                     .arg(settings.database, settings.userName, settings.password));
+        windows = std::make_unique<vacplan::VacplanWindows>();
+        workspace().CurrentUserID = 1;
+        workspace().CurrentOrgID = 1;
+        workspace().show();
+        ASSERT_TRUE(workspace().scheduleGrid->selectWhere(QStringLiteral("ID"), 1));
+    }
+    vacplan::ScheduleWorkspace& workspace() { return *windows->workspace; }
+
+    Row storedRow(int id) { return db->query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=?"), {id}).first(); }
+
+    std::unique_ptr<Database> db;
+    std::unique_ptr<vacplan::VacplanWindows> windows;
+};
+
+TEST_F(ServerSchedule, BothAddEditAndDeleteRowsOfOneScheduleAndNothingIsLostOrDoubled) {
+    constexpr int kEach = 150;
+    PeerProcess peer(server().settings().database, 10);
+    ASSERT_EQ(peer.answer(), kReady);
+
+    // Both add rows at the same time, each row a change of its own.
+    peer.send({QStringLiteral("addrows"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("3"),
+               QStringLiteral("Д'Артаньян Шарль"), QString::number(kEach)});
+    QList<int> ours;
+    for (int i = 0; i < kEach; ++i) ours << vacplan::addEmployee(*db, 1, 2, 4, QStringLiteral("Борисова Анна"));
+    const QString peerAdded = peer.answer();
+    ASSERT_TRUE(peerAdded.startsWith(QStringLiteral("ok "))) << peerAdded.toStdString();
+    const QList<int> theirs = idsOf(peerAdded.mid(3));
+    ASSERT_EQ(theirs.size(), kEach);
+
+    QList<int> all = QList<int>{1} + ours + theirs;
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(QSet<int>(all.begin(), all.end()).size(), all.size()) << "two rows share a key";
+    EXPECT_EQ(sortedRowIds(*db, 1), all);
+    EXPECT_EQ(peer.askValue({QStringLiteral("rows"), QStringLiteral("1")}), joined(all));
+
+    // Both delete half of their own rows at the same time.
+    const QList<int> oursGone = everyOther(ours);
+    const QList<int> theirsGone = everyOther(theirs);
+    peer.send({QStringLiteral("delete"), joined(theirsGone)});
+    for (int id : oursGone) vacplan::deleteScheduleRow(*db, id);
+    EXPECT_EQ(peer.answer(), QStringLiteral("ok %1").arg(theirsGone.size()));
+    const QList<int> oursLeft = without(ours, oursGone);
+    const QList<int> theirsLeft = without(theirs, theirsGone);
+    all = without(without(all, oursGone), theirsGone);
+    EXPECT_EQ(sortedRowIds(*db, 1), all);
+    EXPECT_EQ(peer.askValue({QStringLiteral("rows"), QStringLiteral("1")}), joined(all));
+
+    // Each edits the other's rows at the same time: different rows, so every
+    // save goes in.
+    peer.send({QStringLiteral("edit"), QStringLiteral("comment"), QStringLiteral("согласовано"), joined(oursLeft)});
+    int saved = 0;
+    for (int id : theirsLeft) {
+        const vacplan::VacationEntry loaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, id));
+        vacplan::VacationEntry edited = loaded;
+        edited.countDay = 28;
+        if (vacplan::saveVacationEntry(*db, id, loaded, edited) == vacplan::SaveOutcome::Saved) ++saved;
+    }
+    EXPECT_EQ(saved, theirsLeft.size());
+    EXPECT_EQ(peer.answer(), QStringLiteral("ok saved %1 changed 0").arg(oursLeft.size()));
+
+    const Row totals = db->query(QStringLiteral("SELECT COUNT(*), "
+                                                "SUM(CASE WHEN AGENT_ID=2 AND COMMENT='согласовано' THEN 1 END), "
+                                                "SUM(CASE WHEN AGENT_ID=1 AND COUNT_DAY=28 THEN 1 END) "
+                                                "FROM OTP_GRAF_STR WHERE DOCH_ID=1"))
+                           .first();
+    EXPECT_EQ(totals.at(0).toInt(), all.size());
+    EXPECT_EQ(totals.at(1).toInt(), oursLeft.size());
+    EXPECT_EQ(totals.at(2).toInt(), theirsLeft.size());
+}
+
+TEST_F(ServerSchedule, SaveOverTheOtherProcessesChangeWritesNothing) {
+    PeerProcess peer(server().settings().database, 10);
+    ASSERT_EQ(peer.answer(), kReady);
+    // Both open row 1.
+    const vacplan::VacationEntry loaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, 1));
+    ASSERT_EQ(peer.ask({QStringLiteral("open"), QStringLiteral("1")}), QStringLiteral("ok"));
+
+    // The peer saves a comment first; our day count would undo it.
+    EXPECT_EQ(peer.askValue({QStringLiteral("save"), QStringLiteral("1"), QStringLiteral("comment"),
+                             QStringLiteral("согласовано")}),
+              QStringLiteral("Saved"));
+    vacplan::VacationEntry edited = loaded;
+    edited.countDay = 28;
+    EXPECT_EQ(vacplan::saveVacationEntry(*db, 1, loaded, edited), vacplan::SaveOutcome::ChangedMeanwhile);
+    EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 0);
+    EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("согласовано"));
+
+    // Opened again, ours goes in; now the peer's next save over what it
+    // loaded before is the one refused.
+    const vacplan::VacationEntry reloaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, 1));
+    edited = reloaded;
+    edited.countDay = 28;
+    EXPECT_EQ(vacplan::saveVacationEntry(*db, 1, reloaded, edited), vacplan::SaveOutcome::Saved);
+    EXPECT_EQ(
+        peer.askValue({QStringLiteral("save"), QStringLiteral("1"), QStringLiteral("days"), QStringLiteral("14")}),
+        QStringLiteral("ChangedMeanwhile"));
+    EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 28);
+    EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("согласовано"));
+}
+
+TEST_F(ServerSchedule, EntryEditorGivesTheLockAndTheChangedMessagesInsteadOfAnOverwrite) {
+    PeerProcess peer(server().settings().database, 10);
+    ASSERT_EQ(peer.answer(), kReady);
+    openWindows();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A row the peer adds shows at the window's next reload.
+    EXPECT_EQ(workspace().rowsGrid->shownCount(), 1);
+    const QString added = peer.ask({QStringLiteral("addrows"), QStringLiteral("1"), QStringLiteral("2"),
+                                    QStringLiteral("4"), QStringLiteral("Борисова Анна"), QStringLiteral("1")});
+    EXPECT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+    workspace().ReloadRows();
+    EXPECT_EQ(workspace().rowsGrid->shownCount(), 2);
+
+    ASSERT_TRUE(workspace().rowsGrid->selectWhere(QStringLiteral("ID"), 1));
+    vacplan::VacationEntryEditor& editor = *windows->entryEditor;
+    QString lockMessage;
+    QString changedMessage;
+    vdm::test::ModalScript script;
+    script
+        .then([&](QWidget*) {
+            // The other clerk is saving a comment on the same row: it holds the row.
+            EXPECT_EQ(peer.ask({QStringLiteral("hold"), QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT=? WHERE ID=?"),
+                                QStringLiteral("согласовано"), QStringLiteral("1")}),
+                      QStringLiteral("held 1"));
+            editor.daysSpin->setValue(28);
+            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+            EXPECT_TRUE(editor.isVisible());
+            // Committed, the comment makes our loaded values stale.
+            EXPECT_EQ(peer.ask({QStringLiteral("commit")}), QStringLiteral("ok"));
+            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("согласовано"));
+            EXPECT_EQ(editor.daysSpin->value(), 0);
+            // Entered again over the current values, it goes in beside the comment.
+            editor.daysSpin->setValue(28);
+            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+            EXPECT_FALSE(editor.isVisible());
+            if (editor.isVisible()) editor.reject();
+        })
+        .then([&](QWidget* w) {
+            lockMessage = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
+            w->close();
+        })
+        .then([&](QWidget* w) {
+            changedMessage = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
+            w->close();
+        });
+    QTest::mouseClick(workspace().editRowButton, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+
+    EXPECT_TRUE(lockMessage.contains(QStringLiteral("изменяет другой пользователь"))) << lockMessage.toStdString();
+    EXPECT_TRUE(changedMessage.contains(QStringLiteral("изменил другой пользователь"))) << changedMessage.toStdString();
+    EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 28);
+    EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("согласовано"));
+    // The peer sees our day count at its next read.
+    EXPECT_EQ(peer.askValue({QStringLiteral("read"), QStringLiteral("SELECT COUNT_DAY FROM OTP_GRAF_STR WHERE ID=1")}),
+              QStringLiteral("28"));
+}
