@@ -220,6 +220,24 @@ TEST(ScheduleExport, ProgressIsReportedAsRowsAreWritten) {
     const auto sheets = readBack(target);
     ASSERT_EQ(sheets.at(0).rows.size(), 601u);
     EXPECT_EQ(sheets[0].at(600, 5).text, QStringLiteral("Сотрудник 599"));
+
+    // Stopped from the progress ("Отмена"), the export leaves the earlier
+    // file as it was and nothing beside it.
+    struct Cancelled {};
+    QFile before(target);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray earlier = before.readAll();
+    before.close();
+    EXPECT_THROW(exportSchedule(templatePath, target, scheduleRows(many),
+                                [](int d, int) {
+                                    if (d > 0) throw Cancelled{};
+                                }),
+                 Cancelled);
+    QFile after(target);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Export.xls"), QStringLiteral("many.xls")}));
 }
 
 TEST(ScheduleExport, TheShippedTemplateHasTheFifteenColumns) {
@@ -231,7 +249,7 @@ TEST(ScheduleExport, TheShippedTemplateHasTheFifteenColumns) {
 }
 
 TEST(ScheduleExport, WorkbookOfAnotherProgramIsRead) {
-    const QString staff = QStringLiteral(VDM_SOURCE_DIR "/tests/vacplan/fixtures/staff.xls");
+    const QString staff = QStringLiteral(VDM_SOURCE_DIR "/tests/importexcel/fixtures/staff.xls");
     const ExportTemplate read = readWorkbookHeader(staff, QStringLiteral("Сотрудники"));
     EXPECT_EQ(read.sheetNames, (QStringList{QStringLiteral("Сотрудники"), QStringLiteral("Отделы и службы")}));
     QStringList header;

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -41,23 +40,20 @@ protected:
     }
 
     // Runs "Экспорт"; the save dialog gets `chosen` (after `inDialog` looked
-    // at it), and the message that ends the export is returned.
+    // at it), and the message that ends the export is returned ("" when none).
     QString exportAs(const QString& chosen, const std::function<void(QFileDialog&)>& inDialog = {}) {
         QString message;
+        int dialogs = 0;
+        main().chooseExportFile = [&](QFileDialog& dialog) {
+            ++dialogs;
+            EXPECT_EQ(dialog.objectName(), QStringLiteral("SaveDialog1"));
+            if (inDialog) inDialog(dialog);
+            return chosen;
+        };
         ModalScript script;
-        script
-            .then([&](QWidget* w) {
-                auto* dialog = qobject_cast<QFileDialog*>(w);
-                ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
-                if (inDialog) inDialog(*dialog);
-                // Typed into the name field and taken (done() rather than
-                // accept(), whose checks race with the folder being read).
-                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
-                QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
-            })
-            .then(readMessage(message));
+        script.then(readMessage(message));
         main().exportAction->trigger();
-        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(dialogs, 1);
         return message;
     }
 

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -411,6 +412,34 @@ TEST_F(VacplanCorrections, HeaderEditorSavesNothingOverAnotherUsersChange) {
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("7-бис"));
     EXPECT_EQ(storedHeader(1)[u"RUK_FIO"].toString(), QStringLiteral("Сидоров С.С."));
+}
+
+TEST_F(VacplanCorrections, HeaderEditorFailureIsShownAndLogged) {
+    t.fill(QStringLiteral("UPDATE OTP_GRAF_H SET DOC_DATE='01.12.2025' WHERE ID=1"));
+    reopenAs(1, QStringLiteral("lock_timeout=1\n"));
+    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
+    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
+    editor.EditedScheduleID = 1;
+    editor.show();
+    editor.numberEdit->setText(QStringLiteral("7-бис"));
+    QString shown;
+    t.db().change([&](db::WriteUnit& other) {
+        other.execute(QStringLiteral("UPDATE OTP_GRAF_H SET RUK_FIO='Сидоров С.С.' WHERE ID=1"));
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            shown = box ? box->text() : QStringLiteral("not a message box: ") + messageOf(w);
+            w->close();
+        });
+        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("DbError : "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("изменяет другой пользователь"))) << shown.toStdString();
+    EXPECT_TRUE(
+        readHostFile(QStringLiteral("vdm-errors.log")).contains(QStringLiteral("изменяет другой пользователь")));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("7"));
+    editor.reject();
 }
 
 TEST_F(VacplanCorrections, CheckStoppedByADatabaseErrorShowsWhatWasDoneAndTheError) {

@@ -348,7 +348,7 @@ TEST(XlsWriter, SaveThatFailsLeavesNoFileAndTheOldTargetAsItWas) {
 // A workbook written by another program: its compound file and the empty
 // strings of its shared-string table are both beyond FreeXL as they are.
 TEST(FreeXlWorkbook, WorkbookOfAnotherProgramReadsCellByCell) {
-    const QString staff = QStringLiteral(VDM_SOURCE_DIR "/tests/vacplan/fixtures/staff.xls");
+    const QString staff = QStringLiteral(VDM_SOURCE_DIR "/tests/importexcel/fixtures/staff.xls");
     const xls::FreeXlWorkbook book(staff);
     EXPECT_NE(book.fileError(), FREEXL_OK);
     ASSERT_NE(book.handle(), nullptr);

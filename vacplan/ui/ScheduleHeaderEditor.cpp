@@ -213,6 +213,7 @@ void ScheduleHeaderEditor::save() {
         else
             outcome = updateScheduleHeader(main.db(), editing ? *loaded_ : header, header);
     } catch (const db::DbError& e) {
+        logError(e.message());
         QMessageBox::critical(this, QStringLiteral("Ведомир"), QStringLiteral("DbError : ") + e.message());
         return;
     }

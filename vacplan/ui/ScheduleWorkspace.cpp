@@ -87,6 +87,9 @@ ScheduleWorkspace::ScheduleWorkspace(VacplanWindows& windows)
       connection(kBuiltInDatabase),
       windows_(windows) {
     openDocument = &QDesktopServices::openUrl;
+    chooseExportFile = [](QFileDialog& dialog) {
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(1280, 760);
 
@@ -520,8 +523,9 @@ void ScheduleWorkspace::exportRows() {
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(proposedExportName(schedule ? (*schedule)[u"DOC_NUM"].toString() : QString(),
                                          schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString target = exportTargetPath(dialog.selectedFiles().first());
+    const QString chosen = chooseExportFile(dialog);
+    if (chosen.isEmpty()) return;
+    const QString target = exportTargetPath(chosen);
 
     QProgressDialog progress(QStringLiteral("Экспорт графика отпусков..."), QStringLiteral("Отмена"), 0, rows.size(),
                              this);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,10 @@ public:
     // Opens an exported file with the desktop's spreadsheet program
     // (QDesktopServices::openUrl); tests put their own here.
     std::function<bool(const QUrl&)> openDocument;
+    // Runs the export's save dialog ("SaveDialog1", set up with its filter
+    // and proposed name) and gives the file chosen, empty when none; tests
+    // answer the dialog here instead of through its window.
+    std::function<QString(QFileDialog&)> chooseExportFile;
 
     // Left pane: the schedule list.
     QToolButton* newScheduleButton;     // "Новый"
