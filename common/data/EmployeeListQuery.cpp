@@ -1,6 +1,6 @@
 #include "common/data/EmployeeListQuery.h"
 
-namespace vdm::ui {
+namespace vdm::data {
 
 QString agentColumnList(AgentPickerVariant variant) {
     if (variant == AgentPickerVariant::Organizations) {
@@ -49,4 +49,4 @@ db::Rows loadAgentList(db::Database& db, const QString& columnList, AgentListMod
     return db.query(q.sql, q.params);
 }
 
-}  // namespace vdm::ui
+}  // namespace vdm::data

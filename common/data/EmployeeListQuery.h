@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace vdm::ui {
+namespace vdm::data {
 
 // Which module's employee picker: the organizations module's full window or
 // the vacation-schedule module's reduced one.
@@ -40,4 +40,4 @@ BoundSql agentListSql(const QString& columnList, AgentListMode mode, int orgId);
 
 db::Rows loadAgentList(db::Database& db, const QString& columnList, AgentListMode mode, int orgId);
 
-}  // namespace vdm::ui
+}  // namespace vdm::data

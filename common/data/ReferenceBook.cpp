@@ -8,7 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
-namespace vdm::ui {
+namespace vdm::data {
 namespace {
 
 const QString kRightSql = QStringLiteral("SELECT IS_EDIT_SPR FROM USERS WHERE ID=?");
@@ -65,4 +65,4 @@ QString errorMessage(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-}  // namespace vdm::ui
+}  // namespace vdm::data

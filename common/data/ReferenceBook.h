@@ -8,7 +8,7 @@
 #include <exception>
 #include <stdexcept>
 
-namespace vdm::ui {
+namespace vdm::data {
 
 // The values of one reference kind, as the picker lists them: ID, SPR_VALUE,
 // SPR_CODE, ordered by the value.
@@ -50,4 +50,4 @@ int saveSprValue(db::Database& db, SprVariant variant, const SprEdit& edit, int 
 QString errorClassName(const std::exception& error);
 QString errorMessage(const std::exception& error);
 
-}  // namespace vdm::ui
+}  // namespace vdm::data

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace vdm::ui {
+namespace vdm::data {
 namespace {
 
 // One kind: the organizations module's name and, where it differs, the
@@ -83,4 +83,4 @@ QString sprKindName(SprVariant variant, int context) {
     return name ? QString::fromUtf8(name) : QString();
 }
 
-}  // namespace vdm::ui
+}  // namespace vdm::data

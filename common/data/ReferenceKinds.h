@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace vdm::ui {
+namespace vdm::data {
 
 // Which module's reference-book picker: the organizations module's window
 // (kinds 0 to 44, user rights consulted) or the contact-history module's
@@ -16,4 +16,4 @@ int sprKindCount(SprVariant variant);
 // names it; an empty text for a kind outside the variant's table.
 QString sprKindName(SprVariant variant, int context);
 
-}  // namespace vdm::ui
+}  // namespace vdm::data

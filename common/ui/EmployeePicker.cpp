@@ -16,6 +16,11 @@
 #include <QVBoxLayout>
 
 namespace vdm::ui {
+
+using data::agentColumnList;
+using data::AgentListMode;
+using data::loadAgentList;
+
 namespace {
 
 const QString kHint = QStringLiteral(

@@ -29,7 +29,7 @@ class MessageWindow;
 class EmployeePicker : public ModuleWindow {
     Q_OBJECT
 public:
-    using Variant = AgentPickerVariant;
+    using Variant = data::AgentPickerVariant;
 
     // `currentOrgId` gives the organisation the host passed to the
     // organizations module (CurrentOrgID), which the "Внештатные" and
@@ -71,8 +71,8 @@ private:
     void closePicker();
     void gridDoubleClicked();
     void gridEnterPressed();
-    void radioClick(QRadioButton* button, AgentListMode mode);
-    void load(AgentListMode mode, int orgId);
+    void radioClick(QRadioButton* button, data::AgentListMode mode);
+    void load(data::AgentListMode mode, int orgId);
     void closeQuery();
     int currentOrgId() const;
     int currentRowInt(const char* field) const;

@@ -20,6 +20,17 @@
 #include <QVBoxLayout>
 
 namespace vdm::ui {
+
+using data::errorClassName;
+using data::errorMessage;
+using data::loadSprValues;
+using data::saveSprValue;
+using data::SprEdit;
+using data::sprKindName;
+using data::sprValueAccepted;
+using data::SprVariant;
+using data::userMayEditSpr;
+
 namespace {
 
 const QString kHint = QStringLiteral(

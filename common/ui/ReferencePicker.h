@@ -34,10 +34,10 @@ public:
     // `messages` is needed by the organizations variant only;
     // `currentUserId` gives CurrentUserID, whose right the organizations
     // variant reads.
-    ReferencePicker(SprVariant variant, ModuleConnection& connection, MessageWindow* messages,
+    ReferencePicker(data::SprVariant variant, ModuleConnection& connection, MessageWindow* messages,
                     std::function<int()> currentUserId);
 
-    SprVariant variant() const { return variant_; }
+    data::SprVariant variant() const { return variant_; }
     // Whether the current showing lets the user add and correct values.
     bool mayEdit() const { return mayEdit_; }
 
@@ -79,7 +79,7 @@ private:
     void endCorrection();
     int currentId() const;
 
-    SprVariant variant_;
+    data::SprVariant variant_;
     ModuleConnection& connection_;
     MessageWindow* messages_;
     std::function<int()> currentUserId_;

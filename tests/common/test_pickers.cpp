@@ -34,10 +34,10 @@
 
 using namespace vdm;
 using namespace vdm::test;
-using ui::AgentListMode;
+using data::AgentListMode;
+using data::SprVariant;
 using ui::EmployeePicker;
 using ui::FilterGrid;
-using ui::SprVariant;
 
 namespace {
 
@@ -153,14 +153,14 @@ TEST_F(AgentPicker, EachListModeSelectsItsPeopleOfTheOrganisation) {
         {AgentListMode::Foreign, 2, {u8("Иванов Иван")}},
     };
     for (const auto variant : {EmployeePicker::Variant::Organizations, EmployeePicker::Variant::VacationSchedule}) {
-        const QString columns = ui::agentColumnList(variant);
+        const QString columns = data::agentColumnList(variant);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << int(variant) << " mode " << int(c.mode) << " org " << c.org);
-            const ui::BoundSql q = ui::agentListSql(columns, c.mode, c.org);
+            const data::BoundSql q = data::agentListSql(columns, c.mode, c.org);
             // The organisation travels as a parameter, never inside the text.
             EXPECT_TRUE(q.sql.contains(QStringLiteral("ID_ORG=?"))) << q.sql.toStdString();
             EXPECT_EQ(q.params, db::Params{c.org});
-            EXPECT_EQ(names(ui::loadAgentList(t.db(), columns, c.mode, c.org)), c.expected);
+            EXPECT_EQ(names(data::loadAgentList(t.db(), columns, c.mode, c.org)), c.expected);
         }
     }
 }
@@ -180,10 +180,10 @@ TEST_F(AgentPicker, SelectListsDifferInWhichAssignmentCounts) {
         {7, "Директор", "", "Директор", ""},                            // position without parent
         {1, "", "", "", ""},                                            // no assignment at all
     };
-    const db::Rows orgs =
-        ui::loadAgentList(t.db(), ui::agentColumnList(EmployeePicker::Variant::Organizations), AgentListMode::All, 1);
-    const db::Rows vacation = ui::loadAgentList(t.db(), ui::agentColumnList(EmployeePicker::Variant::VacationSchedule),
-                                                AgentListMode::All, 1);
+    const db::Rows orgs = data::loadAgentList(t.db(), data::agentColumnList(EmployeePicker::Variant::Organizations),
+                                              AgentListMode::All, 1);
+    const db::Rows vacation = data::loadAgentList(
+        t.db(), data::agentColumnList(EmployeePicker::Variant::VacationSchedule), AgentListMode::All, 1);
     EXPECT_TRUE(orgs.first().has(u"STATUS"));
     EXPECT_FALSE(vacation.first().has(u"STATUS"));
     auto find = [](const db::Rows& rows, int id) -> const db::Row& {
@@ -246,7 +246,7 @@ TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
         EXPECT_EQ(columns, (QStringList{u8("Таб. №"), u8("ФИО"), u8("Последняя должность"),
                                         u8("Последнее подразделение"), u8("Возраст")}));
         EXPECT_EQ(onShow, kAllOfOrg1);
-        EXPECT_EQ(picker->ColumnList, ui::agentColumnList(variant));
+        EXPECT_EQ(picker->ColumnList, data::agentColumnList(variant));
         ASSERT_EQ(seen.size(), std::size(cases));
         for (size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(seen[i].first.toStdString());
@@ -431,19 +431,19 @@ TEST(SprKinds, EveryKindOfEitherVariantCanBeStored) {
     TestDatabase t;
     t.fill(QStringLiteral("INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_SPR) VALUES (1, 'Кадровик', 0)"));
     for (const SprVariant variant : {SprVariant::Organizations, SprVariant::ContactHistory}) {
-        const int count = ui::sprKindCount(variant);
+        const int count = data::sprKindCount(variant);
         EXPECT_EQ(count, variant == SprVariant::Organizations ? 45 : 55);
         QSet<QString> names;
         for (int kind = -1; kind <= count; ++kind) {
             SCOPED_TRACE(kind);
-            const QString name = ui::sprKindName(variant, kind);
+            const QString name = data::sprKindName(variant, kind);
             if (kind < 0 || kind == count) {
                 EXPECT_TRUE(name.isEmpty());
                 continue;
             }
             ASSERT_FALSE(name.isEmpty());
             names.insert(name);
-            const int id = ui::saveSprValue(t.db(), variant, {0, kind, name, QStringLiteral("v"), QString()}, 1);
+            const int id = data::saveSprValue(t.db(), variant, {0, kind, name, QStringLiteral("v"), QString()}, 1);
             const db::Rows stored =
                 t.db().query(QStringLiteral("SELECT CONTEXT, CONTEXT_NAME FROM SPR WHERE ID=?"), {id});
             ASSERT_EQ(stored.size(), 1u);
@@ -494,23 +494,23 @@ TEST(SprBook, SaveAddsOrCorrectsOneValue) {
     for (const SprVariant variant : {SprVariant::Organizations, SprVariant::ContactHistory}) {
         SCOPED_TRACE(int(variant));
         std::map<int, SprRow> expected = sprTable(t.db());
-        const int id = ui::saveSprValue(t.db(), variant, {0, 28, u8("Доплата (надбавка)"), tricky, u8("К'1")}, 1);
+        const int id = data::saveSprValue(t.db(), variant, {0, 28, u8("Доплата (надбавка)"), tricky, u8("К'1")}, 1);
         EXPECT_EQ(expected.count(id), 0u);
         expected[id] = {28, u8("Доплата (надбавка)"), tricky, u8("К'1")};
         EXPECT_EQ(sprTable(t.db()), expected);
 
         // A correction changes value and code of that row only.
-        EXPECT_EQ(ui::saveSprValue(t.db(), variant, {101, 0, QString(), u8("Премия годовая"), u8("03")}, 1), 101);
+        EXPECT_EQ(data::saveSprValue(t.db(), variant, {101, 0, QString(), u8("Премия годовая"), u8("03")}, 1), 101);
         expected[101] = {28, u8("Доплата (надбавка)"), u8("Премия годовая"), u8("03")};
         EXPECT_EQ(sprTable(t.db()), expected);
 
         // A row that no longer exists is not silently "corrected".
-        EXPECT_THROW(ui::saveSprValue(t.db(), variant, {999, 28, QString(), u8("x"), QString()}, 1), db::DbError);
+        EXPECT_THROW(data::saveSprValue(t.db(), variant, {999, 28, QString(), u8("x"), QString()}, 1), db::DbError);
         EXPECT_EQ(sprTable(t.db()), expected);
     }
     // The list of a kind, ordered by value.
     QStringList values;
-    for (const db::Row& r : ui::loadSprValues(t.db(), 28)) values << r[u"SPR_VALUE"].toString();
+    for (const db::Row& r : data::loadSprValues(t.db(), 28)) values << r[u"SPR_VALUE"].toString();
     EXPECT_EQ(values, (QStringList{tricky, tricky, u8("Надбавка за стаж"), u8("Премия годовая")}));
 }
 
@@ -523,18 +523,18 @@ TEST(SprBook, OnlyTheOrganizationsVariantConsultsTheRight) {
     };
     for (const Case c : {Case{1, true}, Case{2, false}, Case{3, true}, Case{4, true}, Case{99, true}}) {
         SCOPED_TRACE(c.user);
-        EXPECT_EQ(ui::userMayEditSpr(t.db(), c.user), c.mayEdit);
+        EXPECT_EQ(data::userMayEditSpr(t.db(), c.user), c.mayEdit);
         for (const int id : {0, 102}) {  // adding and correcting
             const auto before = sprTable(t.db());
-            const ui::SprEdit edit{id, 28, u8("Доплата (надбавка)"), u8("Новое %1").arg(c.user), u8("9")};
+            const data::SprEdit edit{id, 28, u8("Доплата (надбавка)"), u8("Новое %1").arg(c.user), u8("9")};
             if (c.mayEdit) {
-                EXPECT_NO_THROW(ui::saveSprValue(t.db(), SprVariant::Organizations, edit, c.user));
+                EXPECT_NO_THROW(data::saveSprValue(t.db(), SprVariant::Organizations, edit, c.user));
                 EXPECT_NE(sprTable(t.db()), before);
             } else {
-                EXPECT_THROW(ui::saveSprValue(t.db(), SprVariant::Organizations, edit, c.user), ui::SprEditDenied);
+                EXPECT_THROW(data::saveSprValue(t.db(), SprVariant::Organizations, edit, c.user), data::SprEditDenied);
                 EXPECT_EQ(sprTable(t.db()), before);
                 // Contact history consults no right.
-                EXPECT_NO_THROW(ui::saveSprValue(t.db(), SprVariant::ContactHistory, edit, c.user));
+                EXPECT_NO_THROW(data::saveSprValue(t.db(), SprVariant::ContactHistory, edit, c.user));
                 EXPECT_NE(sprTable(t.db()), before);
             }
         }
@@ -550,8 +550,8 @@ TEST(SprBook, OneBlankIsAValueOnlyForTheOrganizationsVariant) {
     for (const Case c :
          {Case{"", false, false}, Case{" ", true, false}, Case{"  ", true, true}, Case{"а", true, true}}) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(ui::sprValueAccepted(SprVariant::Organizations, u8(c.value)), c.orgs);
-        EXPECT_EQ(ui::sprValueAccepted(SprVariant::ContactHistory, u8(c.value)), c.conthist);
+        EXPECT_EQ(data::sprValueAccepted(SprVariant::Organizations, u8(c.value)), c.orgs);
+        EXPECT_EQ(data::sprValueAccepted(SprVariant::ContactHistory, u8(c.value)), c.conthist);
     }
 }
 
