@@ -1,5 +1,7 @@
 // key=value settings files and the connection settings read from options.ini.
 
+#include "tests/support/TestFiles.h"
+
 #include "common/db/ConnectionOptions.h"
 #include "common/settings/KeyValueFile.h"
 
@@ -10,23 +12,14 @@
 #include <QTemporaryDir>
 
 using namespace vdm;
+using vdm::test::readFileBytes;
+using vdm::test::writeFileBytes;
 
 namespace {
 
 QByteArray windows1251(const QString& text) {
     QStringEncoder encoder("windows-1251");
     return encoder.encode(text);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -104,7 +97,7 @@ TEST(KeyValueFile, ReadsWindowsAndUtf8FilesAndWritesThemBackInTheirOwnEncoding) 
         const QString lineEnd = QString::fromLatin1(c.lineEnd);
         QString text = c.text;
         text.replace(QStringLiteral("\n"), lineEnd);
-        writeFile(path, c.bytes(text));
+        writeFileBytes(path, c.bytes(text));
 
         auto file = KeyValueFile::load(path);
         ASSERT_TRUE(file);
@@ -114,7 +107,7 @@ TEST(KeyValueFile, ReadsWindowsAndUtf8FilesAndWritesThemBackInTheirOwnEncoding) 
 
         file->setValue(QStringLiteral("Раздел"), QStringLiteral("Отпуск №1 — «летний»"));
         file->save(path);
-        EXPECT_EQ(readFile(path), c.bytes(text + QStringLiteral("Раздел=Отпуск №1 — «летний»") + lineEnd));
+        EXPECT_EQ(readFileBytes(path), c.bytes(text + QStringLiteral("Раздел=Отпуск №1 — «летний»") + lineEnd));
     }
 }
 
@@ -122,7 +115,7 @@ TEST(KeyValueFile, WindowsFileRefusesACharacterItsEncodingLacks) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/options.ini");
     const QByteArray original = windows1251(QStringLiteral("bdpath=D:\\Базы\\ЗЕЛТ.FDB\r\n"));
-    writeFile(path, original);
+    writeFileBytes(path, original);
     auto file = KeyValueFile::load(path);
     ASSERT_TRUE(file);
     file->setValue(QStringLiteral("user_name"), QStringLiteral("Отдел 中"));
@@ -132,5 +125,5 @@ TEST(KeyValueFile, WindowsFileRefusesACharacterItsEncodingLacks) {
     } catch (const std::runtime_error& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("中"))) << e.what();
     }
-    EXPECT_EQ(readFile(path), original);
+    EXPECT_EQ(readFileBytes(path), original);
 }

@@ -3,6 +3,7 @@
 // file store (content byte for byte, bare names, replacing, rights).
 
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include "common/db/DbError.h"
 #include "conthist/data/AccessRule.h"
@@ -22,7 +23,9 @@
 
 using namespace vdm;
 using namespace vdm::conthist;
+using vdm::test::readFileBytes;
 using vdm::test::TestDatabase;
+using vdm::test::writeFileBytes;
 
 namespace {
 
@@ -31,11 +34,6 @@ QByteArray randomBytes(qsizetype size, quint32 seed) {
     QRandomGenerator generator(seed);
     for (char& c : data) c = static_cast<char>(generator.generate() & 0xff);
     return data;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QList<int> ids(const db::Rows& rows) {
@@ -78,10 +76,7 @@ protected:
     }
     QString writeSource(const QString& relativePath, const QByteArray& content) {
         const QString path = sources.filePath(relativePath);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        vdm::test::writeFileBytes(path, content);
         return path;
     }
     db::Row fileRow(int id) {
@@ -213,13 +208,13 @@ TEST_F(ConthistData, StoredFileComesBackByteForByte) {
 
     const QString copy = writeFileCopy(t.db(), id, tempFolder.filePath(QStringLiteral("temp")));
     EXPECT_EQ(copy, tempFolder.filePath(QStringLiteral("temp/Скан приказа.pdf")));
-    EXPECT_EQ(readFile(copy), content);
+    EXPECT_EQ(readFileBytes(copy), content);
 
     // An own file of the employee without a date.
     const int own = storeNewFile(t.db(), {0, 5, 1, QDate(), QString(), writeSource(QStringLiteral("пусто.txt"), {})});
     EXPECT_EQ(fileRow(own)[u"HIST_ID"].toInt(), 0);
     EXPECT_TRUE(fileRow(own).isNull(u"DATE_FILE"));
-    EXPECT_EQ(readFile(writeFileCopy(t.db(), own, tempFolder.path())), QByteArray());
+    EXPECT_EQ(readFileBytes(writeFileCopy(t.db(), own, tempFolder.path())), QByteArray());
 }
 
 TEST_F(ConthistData, UnreadableSourceStoresNothing) {
@@ -256,7 +251,7 @@ TEST_F(ConthistData, StoredNamesNeverLeaveTheTemporaryFolder) {
                        {c.stored, QByteArray("content")});
         const QString copy = writeFileCopy(t.db(), 50, folder);
         EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(folder).absoluteFilePath());
-        EXPECT_EQ(readFile(copy), QByteArray("content"));
+        EXPECT_EQ(readFileBytes(copy), QByteArray("content"));
     }
     // Nothing appeared beside the temporary folder.
     EXPECT_EQ(QDir(tempFolder.filePath(QStringLiteral("host"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -270,11 +265,11 @@ TEST_F(ConthistData, SameNamesOpenedOneAfterTheOtherReplaceTheCopy) {
     const int second = storeNewFile(
         t.db(), {0, 5, 1, QDate(), QString(), writeSource(QStringLiteral("b/скан.png"), "второй, длиннее")});
     const QString firstCopy = writeFileCopy(t.db(), first, folder);
-    EXPECT_EQ(readFile(firstCopy), QByteArray("первый"));
+    EXPECT_EQ(readFileBytes(firstCopy), QByteArray("первый"));
     const QString secondCopy = writeFileCopy(t.db(), second, folder);
     EXPECT_EQ(secondCopy, firstCopy);
-    EXPECT_EQ(readFile(secondCopy), QByteArray("второй, длиннее"));
-    EXPECT_EQ(readFile(writeFileCopy(t.db(), first, folder)), QByteArray("первый"));
+    EXPECT_EQ(readFileBytes(secondCopy), QByteArray("второй, длиннее"));
+    EXPECT_EQ(readFileBytes(writeFileCopy(t.db(), first, folder)), QByteArray("первый"));
 }
 
 TEST_F(ConthistData, ReplacingKeepsOrReplacesTheContent) {

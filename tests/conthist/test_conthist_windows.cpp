@@ -4,6 +4,7 @@
 
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include "common/frame/HostFolder.h"
 #include "common/ui/DateField.h"
@@ -69,11 +70,6 @@ void clickIndex(QAbstractItemView* view, const QModelIndex& index, bool twice = 
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     else
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // Employee 5 seen by user 1. Records: 1 (user 1) with files 13 and 18,
@@ -174,10 +170,7 @@ protected:
     }
     QString writeSource(const QString& relativePath, const QByteArray& content) {
         const QString path = sources.filePath(relativePath);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        vdm::test::writeFileBytes(path, content);
         return path;
     }
     bool fileExists(int id) {
@@ -488,7 +481,7 @@ TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
         (main().*tab.open)->click();
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(opened.first(), hostFile(QStringLiteral("temp/")) + name);
-        EXPECT_EQ(readFile(opened.first()), QByteArray("вторая версия"));
+        EXPECT_EQ(readFileBytes(opened.first()), QByteArray("вторая версия"));
 
         // Delete, after the question.
         {

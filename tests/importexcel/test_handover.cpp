@@ -4,6 +4,7 @@
 // byte for byte.
 
 #include "tests/importexcel/XlsxFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include "importexcel/data/HandOver.h"
 #include "importexcel/data/ParameterTables.h"
@@ -23,14 +24,10 @@ using namespace vdm::importexcel;
 using namespace vdm::handover;
 using vdm::test::fixturePath;
 using vdm::test::FixtureSheet;
+using vdm::test::readFileBytes;
 using vdm::test::writeXlsx;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QDateTime utc(QDate d, QTime t = QTime(0, 0)) { return QDateTime(d, t, Qt::UTC); }
 
@@ -166,7 +163,7 @@ TEST(HandOver, UnreadableWorkbookWritesNothing) {
     {
         QFile file(broken);
         file.open(QIODevice::WriteOnly);
-        file.write(fileBytes(fixturePath(QStringLiteral("staff-inline-strings.xlsx"))).left(3000));
+        file.write(readFileBytes(fixturePath(QStringLiteral("staff-inline-strings.xlsx"))).left(3000));
     }
     const QString empty = dir.filePath(QStringLiteral("empty.xlsx"));
     writeXlsx(empty, {FixtureSheet{QStringLiteral("Пусто"), {}},
@@ -304,7 +301,7 @@ TEST(HandOver, MappingStopsAtAMissingRequiredColumn) {
             .row(30, 0, "\xcf\xf0\xe8\xea\xe0\xe7\xfb", "", "", "orders")
             .row(31, 30, "\xd2\xe8\xef*", "", "type", "orders")
             .bytes();
-    EXPECT_EQ(fileBytes(run.file(QStringLiteral("configData.ini"))).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(readFileBytes(run.file(QStringLiteral("configData.ini"))).toHex(' '), expected.toHex(' '));
 }
 
 TEST(HandOver, MappingRefusesAMissingOrEmptySheet) {

@@ -2,6 +2,7 @@
 // clearance sheet, and the five templates that come with the installation.
 
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include "orgs/data/OrgFiles.h"
 #include "orgs/data/OrgLists.h"
@@ -14,19 +15,10 @@
 
 using namespace vdm;
 using namespace vdm::orgs;
+using vdm::test::readFileBytes;
+using vdm::test::writeFileBytes;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class OrgFilesData : public ::testing::Test {
 protected:
@@ -45,11 +37,11 @@ TEST_F(OrgFilesData, TemplatesAreStoredOnceAndCannotBeDeleted) {
     // sh5.docx is missing at first.
     for (int i = 0; i < 4; ++i) {
         const DocumentTemplate& tpl = documentTemplates()[i];
-        writeFile(QDir(folder.path()).filePath(tpl.fileName), "content of " + tpl.fileName.toUtf8());
+        writeFileBytes(QDir(folder.path()).filePath(tpl.fileName), "content of " + tpl.fileName.toUtf8());
     }
     EXPECT_EQ(registerTemplates(t.db(), 1, folder.path()), 4);
     EXPECT_EQ(registerTemplates(t.db(), 1, folder.path()), 0);
-    writeFile(QDir(folder.path()).filePath(QStringLiteral("sh5.docx")), "docx");
+    writeFileBytes(QDir(folder.path()).filePath(QStringLiteral("sh5.docx")), "docx");
     EXPECT_EQ(registerTemplates(t.db(), 1, folder.path()), 1);
     EXPECT_EQ(registerTemplates(t.db(), 2, folder.path()), 5);  // every organisation gets its own
 
@@ -65,7 +57,7 @@ TEST_F(OrgFilesData, TemplatesAreStoredOnceAndCannotBeDeleted) {
         EXPECT_EQ(row[u"COMMENTS"].toString(), tpl->comment);
         EXPECT_EQ(row[u"SH"].toInt(), 1);
         EXPECT_EQ(row[u"TYPES_ID"].toInt(), 0);
-        EXPECT_EQ(loadOrgFileData(t.db(), row[u"ID"].toInt()), readFile(QDir(folder.path()).filePath(name)));
+        EXPECT_EQ(loadOrgFileData(t.db(), row[u"ID"].toInt()), readFileBytes(QDir(folder.path()).filePath(name)));
         EXPECT_THROW(deleteOrgFile(t.db(), row[u"ID"].toInt()), TemplateDeletionRefused);
     }
     EXPECT_EQ(loadOrgFiles(t.db(), 1).size(), 5);
@@ -76,7 +68,7 @@ TEST_F(OrgFilesData, AUserFileIsStoredUnderItsNameAndDeleted) {
     const QString path = QDir(folder.path()).filePath(QStringLiteral("docs/2024/Положение о премии.pdf"));
     QByteArray content;
     for (int i = 0; i < 70000; ++i) content.append(static_cast<char>(i % 251));  // binary, over two blob segments
-    writeFile(path, content);
+    writeFileBytes(path, content);
 
     const int id = addOrgFile(t.db(), 1, QStringLiteral("Положение 'о премии'"), path, QStringLiteral("комментарий"));
     const db::Rows files = loadOrgFiles(t.db(), 1);
@@ -88,9 +80,9 @@ TEST_F(OrgFilesData, AUserFileIsStoredUnderItsNameAndDeleted) {
 
     // Opening writes the content to the path the user chose, and nowhere else.
     const QString chosen = QDir(folder.path()).filePath(QStringLiteral("copy.pdf"));
-    writeFile(chosen, "old");
+    writeFileBytes(chosen, "old");
     writeFileContent(chosen, loadOrgFileData(t.db(), id));
-    EXPECT_EQ(readFile(chosen), content);
+    EXPECT_EQ(readFileBytes(chosen), content);
     EXPECT_THROW(writeFileContent(QDir(folder.path()).filePath(QStringLiteral("no/such/folder/x.pdf")), content),
                  std::runtime_error);
 
@@ -101,7 +93,7 @@ TEST_F(OrgFilesData, AUserFileIsStoredUnderItsNameAndDeleted) {
 TEST(OrgFileChecks, OrderOfTheChecksAndTheNamePart) {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("a.txt"));
-    writeFile(existing, "x");
+    writeFileBytes(existing, "x");
     struct Case {
         int org;
         QString path, type;
@@ -186,7 +178,7 @@ TEST(ShippedTemplates, EachIsADocumentOfItsKind) {
                           Case{"sh3.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
                           Case{"sh4.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"}, Case{"sh5.docx", "PK\x03\x04"}}) {
         SCOPED_TRACE(c.file);
-        const QByteArray data = readFile(QStringLiteral(VDM_BIN_DIR "/") + QString::fromLatin1(c.file));
+        const QByteArray data = readFileBytes(QStringLiteral(VDM_BIN_DIR "/") + QString::fromLatin1(c.file));
         EXPECT_TRUE(data.startsWith(c.signature));
         EXPECT_GT(data.size(), 200);
     }

@@ -31,6 +31,7 @@
 // A data-layer error is answered "error KIND MESSAGE" (the message on one
 // line), and the peer goes on with the next command.
 
+#include "tests/peer/PeerProtocol.h"
 #include "tests/support/ServerDatabase.h"
 
 #include "common/db/Database.h"
@@ -52,6 +53,8 @@
 
 using namespace vdm::db;
 using namespace vdm::vacplan;
+using vdm::test::idsOf;
+using vdm::test::joinedIds;
 
 namespace {
 
@@ -78,17 +81,9 @@ bool readLine(QString& line) {
     return true;
 }
 
-QString joinedIds(QList<int> ids) {
+QString sortedIds(QList<int> ids) {
     std::sort(ids.begin(), ids.end());
-    QStringList texts;
-    for (int id : ids) texts << QString::number(id);
-    return texts.join(QLatin1Char(','));
-}
-
-QList<int> idsOf(const QString& text) {
-    QList<int> ids;
-    for (const QString& id : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) ids << id.toInt();
-    return ids;
+    return joinedIds(ids);
 }
 
 // What the entry editors of this peer loaded, by row.
@@ -151,11 +146,11 @@ void obey(Database& db, const QStringList& fields) {
         for (int i = fields.value(5).toInt(); i > 0; --i)
             ids << addEmployee(db, fields.value(1).toInt(), fields.value(2).toInt(), fields.value(3).toInt(),
                                fields.value(4));
-        answer(QStringLiteral("ok ") + joinedIds(ids));
+        answer(QStringLiteral("ok ") + sortedIds(ids));
     } else if (verb == QStringLiteral("rows")) {
         QList<int> ids;
         for (const Row& row : loadScheduleRows(db, fields.value(1).toInt())) ids << row[u"ID"].toInt();
-        answer(QStringLiteral("ok ") + joinedIds(ids));
+        answer(QStringLiteral("ok ") + sortedIds(ids));
     } else if (verb == QStringLiteral("delete")) {
         const QList<int> ids = idsOf(fields.value(1));
         for (int id : ids) deleteScheduleRow(db, id);

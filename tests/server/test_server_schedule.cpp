@@ -6,6 +6,7 @@
 // overwrite.
 
 #include "tests/peer/PeerProcess.h"
+#include "tests/peer/PeerProtocol.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ServerDatabase.h"
 
@@ -33,6 +34,8 @@
 
 using namespace vdm;
 using namespace vdm::db;
+using vdm::test::idsOf;
+using vdm::test::joinedIds;
 using vdm::test::PeerProcess;
 
 namespace {
@@ -56,18 +59,6 @@ const char* const kFixture =
     "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, '2026', 0, '7', 1);"
     "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (1, 1, 3, 1, 'Д''Артаньян Шарль');"
     "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 1";
-
-QList<int> idsOf(const QString& text) {
-    QList<int> ids;
-    for (const QString& id : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) ids << id.toInt();
-    return ids;
-}
-
-QString joined(const QList<int>& ids) {
-    QStringList texts;
-    for (int id : ids) texts << QString::number(id);
-    return texts.join(QLatin1Char(','));
-}
 
 QList<int> sortedRowIds(Database& db, int scheduleId) {
     QList<int> ids;
@@ -151,23 +142,23 @@ TEST_F(ServerSchedule, BothAddEditAndDeleteRowsOfOneScheduleAndNothingIsLostOrDo
     std::sort(all.begin(), all.end());
     ASSERT_EQ(QSet<int>(all.begin(), all.end()).size(), all.size()) << "two rows share a key";
     EXPECT_EQ(sortedRowIds(*db, 1), all);
-    EXPECT_EQ(peer.askValue({QStringLiteral("rows"), QStringLiteral("1")}), joined(all));
+    EXPECT_EQ(peer.askValue({QStringLiteral("rows"), QStringLiteral("1")}), joinedIds(all));
 
     // Both delete half of their own rows at the same time.
     const QList<int> oursGone = everyOther(ours);
     const QList<int> theirsGone = everyOther(theirs);
-    peer.send({QStringLiteral("delete"), joined(theirsGone)});
+    peer.send({QStringLiteral("delete"), joinedIds(theirsGone)});
     for (int id : oursGone) vacplan::deleteScheduleRow(*db, id);
     EXPECT_EQ(peer.answer(), QStringLiteral("ok %1").arg(theirsGone.size()));
     const QList<int> oursLeft = without(ours, oursGone);
     const QList<int> theirsLeft = without(theirs, theirsGone);
     all = without(without(all, oursGone), theirsGone);
     EXPECT_EQ(sortedRowIds(*db, 1), all);
-    EXPECT_EQ(peer.askValue({QStringLiteral("rows"), QStringLiteral("1")}), joined(all));
+    EXPECT_EQ(peer.askValue({QStringLiteral("rows"), QStringLiteral("1")}), joinedIds(all));
 
     // Each edits the other's rows at the same time: different rows, so every
     // save goes in.
-    peer.send({QStringLiteral("edit"), QStringLiteral("comment"), QStringLiteral("согласовано"), joined(oursLeft)});
+    peer.send({QStringLiteral("edit"), QStringLiteral("comment"), QStringLiteral("согласовано"), joinedIds(oursLeft)});
     int saved = 0;
     for (int id : theirsLeft) {
         const vacplan::VacationEntry loaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, id));

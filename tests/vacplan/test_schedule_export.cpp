@@ -1,6 +1,7 @@
 // "Экспорт": the schedule rows written into a workbook made from the
 // template, read back through FreeXL; the template checks and refusals.
 
+#include "tests/support/TestFiles.h"
 #include "tests/vacplan/XlsReadBack.h"
 
 #include "common/xls/XlsWriter.h"
@@ -17,7 +18,9 @@
 using namespace vdm;
 using namespace vdm::vacplan;
 using vdm::test::readBack;
+using vdm::test::readFileBytes;
 using vdm::test::ReadSheet;
+using vdm::test::writeFileBytes;
 
 namespace {
 
@@ -115,17 +118,6 @@ void expectSampleRows(const ReadSheet& sheet) {
             EXPECT_EQ(asText(got), e.cells[r].second);
         }
     }
-}
-
-QByteArray fileContent(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
 }
 
 // A template of our own making: the header cells given, in sheet "Лист1"
@@ -286,7 +278,7 @@ TEST(ScheduleExport, RefusalsNameFileAndCauseAndLeaveTheTargetAlone) {
          {QStringLiteral("Export.xls"), QStringLiteral("не найден")}},
         {"not a workbook",
          [](const QString& d) {
-             writeFile(d + QStringLiteral("/Export.xls"), "ID;ФИО\n1;Иванов\n");
+             writeFileBytes(d + QStringLiteral("/Export.xls"), "ID;ФИО\n1;Иванов\n");
              return d + QStringLiteral("/Export.xls");
          },
          {QStringLiteral("Export.xls"), QStringLiteral("не является книгой Excel 97–2003")}},
@@ -321,7 +313,7 @@ TEST(ScheduleExport, RefusalsNameFileAndCauseAndLeaveTheTargetAlone) {
         QTemporaryDir dir;
         const QString templatePath = c.makeTemplate(dir.path());
         const QString target = dir.filePath(c.target);
-        if (QFileInfo::exists(QFileInfo(target).absolutePath())) writeFile(target, "old content");
+        if (QFileInfo::exists(QFileInfo(target).absolutePath())) writeFileBytes(target, "old content");
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         try {
             exportSchedule(templatePath, target, scheduleRows(kSample));
@@ -331,7 +323,7 @@ TEST(ScheduleExport, RefusalsNameFileAndCauseAndLeaveTheTargetAlone) {
                 EXPECT_TRUE(e.message().contains(word)) << e.what() << " lacks " << word.toStdString();
         }
         if (QFile::exists(target)) {
-            EXPECT_EQ(fileContent(target), QByteArray("old content"));
+            EXPECT_EQ(readFileBytes(target), QByteArray("old content"));
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }

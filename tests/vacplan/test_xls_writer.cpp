@@ -1,6 +1,7 @@
 // The Excel 97–2003 writer: what it writes is read back through FreeXL.
 // And FreeXL reading the workbooks of other programs that it refuses as they are.
 
+#include "tests/support/TestFiles.h"
 #include "tests/vacplan/XlsReadBack.h"
 
 #include "common/xls/FreeXlWorkbook.h"
@@ -20,19 +21,10 @@
 
 using namespace vdm;
 using vdm::test::readBack;
+using vdm::test::readFileBytes;
+using vdm::test::writeFileBytes;
 
 namespace {
-
-QByteArray fileContent(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 // More than 8224 bytes of texts, narrow and wide, two longer than a record.
 std::vector<QString> manyTexts() {
@@ -304,7 +296,7 @@ TEST(XlsWriter, SaveThatFailsLeavesNoFileAndTheOldTargetAsItWas) {
 
     // The disk fills up while writing: the old file stays, no temporary file is left.
     const QString target = dir.filePath(QStringLiteral("график.xls"));
-    writeFile(target, "old content");
+    writeFileBytes(target, "old content");
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -323,7 +315,7 @@ TEST(XlsWriter, SaveThatFailsLeavesNoFileAndTheOldTargetAsItWas) {
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(thrown);
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(target))) << message.toStdString();
-    EXPECT_EQ(fileContent(target), QByteArray("old content"));
+    EXPECT_EQ(readFileBytes(target), QByteArray("old content"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("график.xls")});
 
     // A folder without write permission (root may write anywhere).
@@ -331,17 +323,17 @@ TEST(XlsWriter, SaveThatFailsLeavesNoFileAndTheOldTargetAsItWas) {
         const QString locked = dir.filePath(QStringLiteral("locked"));
         ASSERT_TRUE(QDir().mkdir(locked));
         const QString inLocked = locked + QStringLiteral("/график.xls");
-        writeFile(inLocked, "old content");
+        writeFileBytes(inLocked, "old content");
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         EXPECT_THROW(book.save(inLocked), xls::XlsError);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(fileContent(inLocked), QByteArray("old content"));
+        EXPECT_EQ(readFileBytes(inLocked), QByteArray("old content"));
         EXPECT_EQ(entries(locked), QStringList{QStringLiteral("график.xls")});
     }
 
     // And when all is well the new file replaces the old one.
     book.save(target);
-    EXPECT_EQ(fileContent(target), book.fileBytes());
+    EXPECT_EQ(readFileBytes(target), book.fileBytes());
     EXPECT_EQ(readBack(target).at(0).at(1999, 0).text, QStringLiteral("Строка 1999"));
 }
 
@@ -424,7 +416,7 @@ TEST(FreeXlWorkbook, EmptySharedStringsBecomeEmptyCells) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty-strings.xls"));
-    writeFile(path, xls::compoundFile(withEmptySharedString(book.workbookStream(), '~')));
+    writeFileBytes(path, xls::compoundFile(withEmptySharedString(book.workbookStream(), '~')));
     const void* direct = nullptr;
     freexl_open(QFile::encodeName(path).constData(), &direct);
     EXPECT_EQ(direct, nullptr) << "FreeXL reads empty shared strings now: the copy may no longer be needed";
