@@ -29,10 +29,39 @@ void ModuleWindow::showEvent(QShowEvent* event) {
     guarded([this] { FormShow(); });
 }
 
+namespace {
+
+// Enter on a focused button presses it, as Space does. The buttons are no
+// auto-default buttons (so that Enter in a field never presses the first
+// button of the window); without this, Enter on a focused button would do
+// nothing, or press the window's default button instead of the focused one.
+class EnterPressesButton : public QObject {
+public:
+    explicit EnterPressesButton(QPushButton* button) : QObject(button), button_(button) {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        if (button_->isEnabled()) button_->click();
+        return true;
+    }
+
+private:
+    QPushButton* button_;
+};
+
+}  // namespace
+
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    new EnterPressesButton(button);
     return button;
 }
 

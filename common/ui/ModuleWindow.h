@@ -36,7 +36,8 @@ private:
     QWidget* centreOver_ = nullptr;
 };
 
-// A push button whose objectName is its component name.
+// A push button whose objectName is its component name. Enter presses it
+// while it has the focus; Enter elsewhere never does.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 // A menu item whose objectName is its component name.
 QAction* makeAction(QObject* parent, const QString& name, const QString& caption);

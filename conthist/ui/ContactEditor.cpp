@@ -39,7 +39,6 @@ ContactEditor::ContactEditor(ConthistWindows& windows)
     categoryBox = ui::named(new QComboBox(page), "cxImageComboBox1");
     categoryBox->setMinimumWidth(300);
     pickCategoryButton = ui::makeButton(page, QStringLiteral("cxButton1"), QStringLiteral("..."));
-    pickCategoryButton->setAutoDefault(false);
     pickCategoryButton->setMaximumWidth(40);
     descriptionEdit = memo(page, "cxMemo1");
     noteEdit = memo(page, "cxMemo2");
@@ -57,7 +56,6 @@ ContactEditor::ContactEditor(ConthistWindows& windows)
     saveButton = ui::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"));
     saveButton->setDefault(true);
     cancelButton = ui::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Отменить"));
-    cancelButton->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages, 1);

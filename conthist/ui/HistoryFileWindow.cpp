@@ -45,7 +45,6 @@ HistoryFileWindow::HistoryFileWindow(ConthistWindows& windows)
     saveButton = ui::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"));
     saveButton->setDefault(true);
     cancelButton = ui::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Отменить"));
-    cancelButton->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);

@@ -2,6 +2,8 @@
 
 #include "common/frame/ErrorReporter.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
@@ -45,6 +47,12 @@ private:
     std::function<void()> action_;
 };
 
+// Dynamic properties of the fields limitLength limits: the limit for typing,
+// and the length allowed now (the typing limit, or the longer text last put
+// in by setControlText).
+const char* const kTypingLimit = "typingLimit";
+const char* const kAllowedLength = "allowedLength";
+
 bool takesTabFocus(const QWidget* w) {
     return w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
 }
@@ -58,17 +66,42 @@ QString controlText(const QWidget* control) {
     return {};
 }
 
-void setControlText(QWidget* control, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(control))
+namespace {
+
+// Lets `control` hold `allowed` characters (0: no limit of ours) and puts the text in.
+void putText(QWidget* control, const QString& text, int allowed) {
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        if (allowed > 0) line->setMaxLength(allowed);
         line->setText(text);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        if (allowed > 0) memo->setProperty(kAllowedLength, allowed);
         memo->setPlainText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->setCurrentText(text);
+    }
+}
+
+}  // namespace
+
+void setControlText(QWidget* control, const QString& text) {
+    putText(control, text, control->property(kTypingLimit).toInt());
+}
+
+void showStoredText(QWidget* control, const QString& text) {
+    const int typingLimit = control->property(kTypingLimit).toInt();
+    putText(control, text, typingLimit > 0 ? std::max(typingLimit, static_cast<int>(text.size())) : 0);
+}
+
+void limitLength(QLineEdit* edit, int maxLength) {
+    edit->setProperty(kTypingLimit, maxLength);
+    edit->setMaxLength(maxLength);
 }
 
 void limitLength(QPlainTextEdit* edit, int maxLength) {
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength] {
+    edit->setProperty(kTypingLimit, maxLength);
+    edit->setProperty(kAllowedLength, maxLength);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        const int maxLength = edit->property(kAllowedLength).toInt();
         const QString text = edit->toPlainText();
         if (text.size() <= maxLength) return;
         const int position = std::min(edit->textCursor().position(), maxLength);

@@ -9,6 +9,7 @@
 class QBoxLayout;
 class QComboBox;
 class QFormLayout;
+class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
@@ -17,10 +18,18 @@ namespace vdm::orgs {
 // The text of a line edit, multi-line text (lines joined by line breaks) or
 // combo box (typed or chosen).
 QString controlText(const QWidget* control);
+// Puts a text in as if typed: a field limited by limitLength takes no more
+// than its limit.
 void setControlText(QWidget* control, const QString& text);
+// Shows a stored value: whole, even where it is longer than the field lets
+// one type (another program stored it), so that saving the card keeps it.
+void showStoredText(QWidget* control, const QString& text);
 
-// A multi-line text that accepts at most `maxLength` characters, as a line
-// edit's maxLength does (typed or pasted text beyond it is cut off).
+// Fields that accept at most `maxLength` typed or pasted characters (a line
+// edit's maxLength; a multi-line text is cut back the same way). A longer
+// stored text shown by showStoredText stays whole; typing may shorten it but
+// not lengthen it.
+void limitLength(QLineEdit* edit, int maxLength);
 void limitLength(QPlainTextEdit* edit, int maxLength);
 
 // Makes `combo`'s item with this value (item data) the chosen one, or leaves

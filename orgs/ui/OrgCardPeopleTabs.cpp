@@ -126,7 +126,6 @@ QWidget* OrganizationCard::buildMilitaryTab() {
     auto* commissariat = new QVBoxLayout;
     commissariat->addWidget(new QLabel(QStringLiteral("Наименование военного комиссариата")));
     QPlainTextEdit* commissariatName = memoField("NAME_KOMISSAR", "NAME_KOMISSAR", 500);
-    commissariatName->setTabChangesFocus(false);
     commissariat->addWidget(commissariatName, 1);
     row->addLayout(commissariat, 2);
     layout->addLayout(row, 1);

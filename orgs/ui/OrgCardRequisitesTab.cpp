@@ -85,7 +85,6 @@ QWidget* OrganizationCard::buildRequisitesTab() {
     QPlainTextEdit* salaryComment = memoField("ZP_COMMENT", "ZP_COMMENT", 0);
     QPlainTextEdit* salaryDates = memoField("ZP_DATE", "ZP_DATE", 0);
     for (QPlainTextEdit* memo : {salaryComment, salaryDates}) {
-        memo->setTabChangesFocus(false);
         memo->setFixedHeight(56);
     }
     salary->addRow(QStringLiteral("Заработная плата выплачивается Работнику"), salaryComment);

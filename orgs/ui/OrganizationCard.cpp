@@ -96,7 +96,7 @@ QWidget* OrganizationCard::textControl(const QString& column) const { return tex
 
 QLineEdit* OrganizationCard::textField(const char* name, const char* column, int maxLength) {
     auto* field = inTabOrder(ui::named(new QLineEdit(this), name));
-    field->setMaxLength(maxLengthFor(column, maxLength));
+    limitLength(field, maxLengthFor(column, maxLength));
     textControls_.insert(QString::fromLatin1(column), field);
     return field;
 }
@@ -206,7 +206,7 @@ void OrganizationCard::resetInputs() {
 
 void OrganizationCard::showRecord(const OrgRecord& record) {
     for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it)
-        setControlText(it.value(), record.text(it.key()));
+        showStoredText(it.value(), record.text(it.key()));
     regionalCoefficientField->setValue(record.money(QStringLiteral("RAION_COFF")).toDouble());
     for (size_t i = 0; i < 5; ++i) {
         const int allowance = record.integer(indexed("N%1", i));

@@ -77,6 +77,8 @@ TEST(RecordsetXml, WrittenAndReadBack) {
         {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
         {QStringLiteral("7"), -0.1, utc(QDate(2024, 1, 2), QTime(8, 30, 15)), QStringLiteral("Ёлкин"), QVariant(),
          QVariant()},
+        // Round numbers stay whole numbers in the file and as text (an ID of 100000 is no "1e+05").
+        {100000.0, 20000000.0, QVariant(), QVariant(), QVariant(), QVariant()},
     };
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -91,7 +93,9 @@ TEST(RecordsetXml, WrittenAndReadBack) {
                                       QStringLiteral("string"), QStringLiteral("string"), QStringLiteral("string")}));
     EXPECT_EQ(xml.attributeNames.size(), QSet<QString>(xml.attributeNames.begin(), xml.attributeNames.end()).size());
     EXPECT_EQ(xml.attributeNames[3], QStringLiteral("ФИО"));  // an XML name is used as it is
-    ASSERT_EQ(xml.rows.size(), 3);
+    ASSERT_EQ(xml.rows.size(), 4);
+    EXPECT_EQ(xml.rows[3].value(xml.attributeNames[1]), u"20000000");
+    EXPECT_EQ(xml.rows[3].value(xml.attributeNames[0]), u"100000");
     EXPECT_EQ(xml.rows[0].value(xml.attributeNames[2]), u"2019-04-15T00:00:00");
     EXPECT_EQ(xml.rows[0].value(xml.attributeNames[1]), u"45000.5");
     EXPECT_TRUE(xml.rows[1].isEmpty());  // empty cells are left out
@@ -107,6 +111,8 @@ TEST(RecordsetXml, WrittenAndReadBack) {
     EXPECT_EQ(read.text(0, read.columnIndex(QStringLiteral("План дата"))), QStringLiteral("15.04.2019"));
     EXPECT_EQ(read.text(2, read.columnIndex(QStringLiteral("План дата"))), QStringLiteral("02.01.2024 08:30:15"));
     EXPECT_EQ(read.text(2, 1), QStringLiteral("-0.1"));
+    EXPECT_EQ(read.text(3, 0), QStringLiteral("100000"));
+    EXPECT_EQ(read.text(3, 1), QStringLiteral("20000000"));
     EXPECT_EQ(read.text(1, 0), QString());
     EXPECT_EQ(read.columnIndex(QStringLiteral("нет такого")), -1);
 }

@@ -437,6 +437,35 @@ TEST_F(CardWindow, AnotherUsersChangeIsShownInsteadOfOverwritten) {
               QStringLiteral("Мой директор"));
 }
 
+TEST_F(CardWindow, StoredTextsLongerThanTheFieldsTypingLimitSurviveASave) {
+    // Another program stored a full name of 600 characters (the column holds
+    // 1000, the field takes 250 typed) and a long head's position.
+    const QString longName = QStringLiteral("Федеральное государственное учреждение ").repeated(15);
+    const QString longPosition = QStringLiteral("Заместитель генерального директора по общим вопросам").repeated(2);
+    t.db().execute(QStringLiteral("UPDATE ORGS SET FULL_NAME=?, DOLJN_RUK_ROD=? WHERE ID=1"), {longName, longPosition});
+    openCard(1);
+    Card& c = card();
+    EXPECT_EQ(c.fullNameEdit->toPlainText(), longName);
+    c.headInitialsEdit->setText(QStringLiteral("П.П. Петров"));
+    EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
+    const db::Row stored = t.db().query(QStringLiteral("SELECT FULL_NAME, DOLJN_RUK_ROD FROM ORGS WHERE ID=1")).first();
+    EXPECT_EQ(stored[u"FULL_NAME"].toString(), longName);
+    EXPECT_EQ(stored[u"DOLJN_RUK_ROD"].toString(), longPosition);
+
+    // Typing still stops at the field's limit, in the next organisation too.
+    openCard(2);
+    c.fullNameEdit->setPlainText(longName);
+    EXPECT_EQ(c.fullNameEdit->toPlainText().size(), 250);
+
+    // Tab leaves a multi-line field instead of typing a tab into it.
+    QPlainTextEdit* salary = child<QPlainTextEdit>(&c, QStringLiteral("ZP_COMMENT"));
+    c.pages->setCurrentIndex(0);
+    salary->setFocus();
+    QTest::keyClick(salary, Qt::Key_Tab);
+    EXPECT_FALSE(salary->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_NE(QApplication::focusWidget(), salary);
+}
+
 TEST_F(CardWindow, PickerButtonsKeepEveryListsChoice) {
     openCard(1);
     Card& c = card();

@@ -185,6 +185,31 @@ TEST_F(VacplanCorrections, EnterMovesOnFromSpinBoxesAndRadioButtons) {
     entry.reject();
 }
 
+TEST_F(VacplanCorrections, EnterOnTheFocusedSaveButtonSaves) {
+    // From "Примечание" Enter moves to "Сохранить", and the next Enter saves.
+    selectSchedule(1);
+    inEntryEditor(1, [&](vacplan::VacationEntryEditor& editor) {
+        editor.commentEdit->setFocus();
+        editor.commentEdit->setText(QStringLiteral("с клавиатуры"));
+        QTest::keyClick(editor.commentEdit, Qt::Key_Return);
+        ASSERT_EQ(editor.focusWidget(), editor.saveButton);
+        QTest::keyClick(editor.saveButton, Qt::Key_Return);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("с клавиатуры"));
+
+    // Enter on the focused "Да" of a question answers yes.
+    ModalScript script;
+    script.then([](QWidget* w) {
+        auto* yes = w->findChild<QPushButton*>(QStringLiteral("cxButton1"));
+        yes->setFocus();
+        QTest::keyClick(yes, Qt::Key_Return);
+    });
+    QTest::mouseClick(main().deleteRowButton, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(scheduleRows(1), 1);
+}
+
 TEST_F(VacplanCorrections, DeletingAScheduleShowsTheOneThatBecameCurrent) {
     // The list runs by FOR_YEAR descending: "Май" (schedule 2) before "2026" (schedule 1).
     selectSchedule(2);

@@ -24,7 +24,7 @@ QString textOf(const Value& value) {
         case QMetaType::UnknownType:
             return {};
         case QMetaType::Double:
-            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+            return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
         case QMetaType::QDateTime: {
             const QDateTime moment = value.toDateTime();
             if (moment.time() == QTime(0, 0)) return moment.toString(QStringLiteral("dd.MM.yyyy"));

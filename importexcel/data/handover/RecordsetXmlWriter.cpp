@@ -127,7 +127,7 @@ void appendDateTime(QByteArray& out, const QDateTime& moment) {
 
 void appendValue(QByteArray& out, const Value& value, ColumnType type) {
     if (type == ColumnType::Number && value.typeId() == QMetaType::Double) {
-        out.append(QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+        out.append(QByteArray::number(value.toDouble(), 'f', QLocale::FloatingPointShortest));
     } else if (type == ColumnType::DateTime && value.typeId() == QMetaType::QDateTime) {
         appendDateTime(out, value.toDateTime());
     } else {
