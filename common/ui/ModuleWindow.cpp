@@ -29,6 +29,14 @@ void ModuleWindow::showEvent(QShowEvent* event) {
     guarded([this] { FormShow(); });
 }
 
+void ModuleWindow::keyPressEvent(QKeyEvent* event) {
+    if (!escapeCloses_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 namespace {
 
 // Enter on a focused button presses it, as Space does. The buttons are no

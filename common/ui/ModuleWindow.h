@@ -25,15 +25,21 @@ public:
     // Opens centred over `window` (when set) instead of the screen.
     void setCentreOver(QWidget* window) { centreOver_ = window; }
     int showModal() { return exec(); }
+    // Escape closes the window (QDialog's reject) unless this is turned off:
+    // in main windows and editors, where it would end the run or throw away
+    // what was typed. The close box and the window's own buttons still close.
+    void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
 
 protected:
     // The window's show step: runs (under the error reporter) every time a
     // caller shows the window, not when the window manager restores it.
     virtual void FormShow() {}
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* centreOver_ = nullptr;
+    bool escapeCloses_ = true;
 };
 
 // A push button whose objectName is its component name. Enter presses it

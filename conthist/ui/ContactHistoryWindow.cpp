@@ -48,6 +48,7 @@ ContactHistoryWindow::ContactHistoryWindow(ConthistWindows& windows)
     : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("История контактов")),
       connection(kBuiltInDatabase),
       windows_(windows) {
+    setEscapeCloses(false);  // only the close box ends the run
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(1100, 640);
 

@@ -2,6 +2,8 @@
 
 #include "importexcel/ui/MappingTreeModel.h"
 
+#include <QWheelEvent>
+
 namespace vdm::importexcel {
 
 ChoiceBox::ChoiceBox(ItemSource source, QWidget* parent) : QComboBox(parent), source_(std::move(source)) {
@@ -38,6 +40,8 @@ void ChoiceBox::showPopup() {
     refreshChoices();
     QComboBox::showPopup();
 }
+
+void ChoiceBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 ChoiceDelegate::ChoiceDelegate(ItemSource source, QObject* parent)
     : QStyledItemDelegate(parent), source_(std::move(source)) {}

@@ -19,6 +19,11 @@ public:
     void refreshChoices();
     void showPopup() override;
 
+protected:
+    // The wheel scrolls the tree, never the choice: the boxes stand open in
+    // every row, and a turn of the wheel over one would change a mapping.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     ItemSource source_;
 };

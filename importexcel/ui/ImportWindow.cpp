@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -152,6 +153,14 @@ void ImportWindow::ToolButton1Click() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Выбрать файл MS Excel"));
     if (path.isEmpty()) return;
     openWorkbook(path);
+}
+
+void ImportWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ImportWindow::openWorkbook(const QString& path) {

@@ -50,6 +50,11 @@ public slots:
     void ToolButton2Click();
     void cxDBTreeList1Click(const QModelIndex& index);
 
+protected:
+    // Escape does not end the program (and throw the mapping away); the
+    // close box does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildWidgets();
     void rebuildTables();

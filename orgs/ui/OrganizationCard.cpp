@@ -52,6 +52,7 @@ OrganizationCard::OrganizationCard(OrgsWindows& windows)
     : ModuleWindow(QStringLiteral("Form2"), QStringLiteral("Организация")),
       windows_(windows),
       enterKeys_(new EnterKeys(this)) {
+    setEscapeCloses(false);  // Escape would throw away what was typed; "Закрыть" closes
     chooseFileToAdd = [this] { return QFileDialog::getOpenFileName(this); };
     chooseWhereToSave = [this](const QString& name) { return QFileDialog::getSaveFileName(this, QString(), name); };
     openInApplication = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };

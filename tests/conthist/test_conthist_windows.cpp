@@ -215,6 +215,8 @@ TEST_F(ConthistWindowsTest, ExportShowsTheEmployeeReadAtEntry) {
             agent = 6;  // the host changes its variable while the module runs
             label = w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
             records = w->findChild<QTreeView*>(QStringLiteral("DBGridEh1"))->model()->rowCount();
+            QTest::keyClick(w, Qt::Key_Escape);  // the run goes on: only the close box ends it
+            EXPECT_TRUE(w->isVisible());
             static_cast<QDialog*>(w)->reject();
         });
         HisModule(1, 1, &agent);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 using namespace vdm::importexcel;
 using namespace vdm::test;
@@ -152,6 +155,20 @@ TEST(ImportWindow, MappingMode) {
               (QStringList{QStringLiteral("СНИЛС"), QStringLiteral("Фамилия"), QStringLiteral("Дата")}));
     choose(choiceBox(tree, model, 2), QStringLiteral("Фамилия"));
     EXPECT_EQ(window.tables().mem()[2].paramExcel, QStringLiteral("Фамилия"));
+
+    // A turn of the wheel over a box changes no choice, and Escape ends nothing.
+    {
+        QComboBox* surname = choiceBox(tree, model, 2);
+        QWheelEvent wheel(QPointF(5, 5), surname->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(surname, &wheel);
+        EXPECT_EQ(surname->currentText(), QStringLiteral("Фамилия"));
+        EXPECT_EQ(window.tables().mem()[2].paramExcel, QStringLiteral("Фамилия"));
+        QSignalSpy ended(&window, &QDialog::finished);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_EQ(ended.count(), 0);
+        EXPECT_TRUE(window.isVisible());
+    }
 
     // An empty sheet is refused with a message; the object keeps its sheet.
     QString message;

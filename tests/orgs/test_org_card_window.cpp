@@ -464,6 +464,11 @@ TEST_F(CardWindow, StoredTextsLongerThanTheFieldsTypingLimitSurviveASave) {
     QTest::keyClick(salary, Qt::Key_Tab);
     EXPECT_FALSE(salary->toPlainText().contains(QLatin1Char('\t')));
     EXPECT_NE(QApplication::focusWidget(), salary);
+
+    // Escape throws nothing away: the card stays open with what was typed.
+    QTest::keyClick(&c, Qt::Key_Escape);
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(c.fullNameEdit->toPlainText().size(), 250);
 }
 
 TEST_F(CardWindow, PickerButtonsKeepEveryListsChoice) {

@@ -38,7 +38,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,6 +85,7 @@ ScheduleWorkspace::ScheduleWorkspace(VacplanWindows& windows)
     : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("График отпусков")),
       connection(kBuiltInDatabase),
       windows_(windows) {
+    setEscapeCloses(false);  // only "Выход" and the close box end the run
     openDocument = &QDesktopServices::openUrl;
     chooseExportFile = [](QFileDialog& dialog) {
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -557,15 +557,6 @@ void ScheduleWorkspace::exportRows() {
     openDocument(QUrl::fromLocalFile(target));
     finishProgress();
     windows_.messageWindow->showMessage(QStringLiteral("Экспорт завершен!"));
-}
-
-void ScheduleWorkspace::keyPressEvent(QKeyEvent* event) {
-    // Escape does not end the run: only "Выход" and the close box do.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    ModuleWindow::keyPressEvent(event);
 }
 
 void ScheduleWorkspace::ShowHelpTopic(const QString& topic) {

@@ -97,9 +97,6 @@ public:
     QPushButton* checkButton;  // "Проверка"
     QPushButton* exitButton;   // "Выход"
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildLeftPane(QWidget* pane);
     void buildRightPane();
