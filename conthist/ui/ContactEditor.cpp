@@ -2,6 +2,7 @@
 
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
+#include "common/ui/DateInput.h"
 #include "common/ui/ReferencePicker.h"
 #include "conthist/data/HistoryLists.h"
 #include "conthist/ui/ContactHistoryWindow.h"
@@ -122,6 +123,9 @@ ContactFields ContactEditor::typedFields() const {
 }
 
 void ContactEditor::save() {
+    if (!ui::dateFieldsHoldDates({{dateField, QStringLiteral("Дата")}},
+                                 [this](const QString& message) { showPlainMessage(this, message); }))
+        return;
     ContactHistoryWindow& main = *windows_.main;
     SaveOutcome outcome = SaveOutcome::Saved;
     try {

@@ -140,7 +140,7 @@ ContactHistoryWindow::ContactHistoryWindow(ConthistWindows& windows)
     connect(ownFileGrid->view(), &QTableView::clicked, this,
             [this](const QModelIndex&) { guarded([this] { ownFileGridClicked(); }); });
 
-    FormCreate();
+    guarded([this] { FormCreate(); });
 }
 
 void ContactHistoryWindow::FormCreate() {
@@ -153,7 +153,9 @@ void ContactHistoryWindow::FormCreate() {
 }
 
 void ContactHistoryWindow::FormShow() {
-    if (!connection.isConnected()) connection.open();
+    // Without a connection the create step has said why (the missing
+    // options.ini, or the connection error) and the window shows empty.
+    if (!connection.isConnected()) return;
     employeeLabel->setText(QStringLiteral("Сотрудник ") + loadEmployeeName(db(), CurrentAgentID));
     pages->setCurrentIndex(0);
     RefreshLists();

@@ -3,6 +3,7 @@
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
+#include "common/ui/DateInput.h"
 #include "conthist/data/FileStore.h"
 #include "conthist/ui/ContactHistoryWindow.h"
 #include "conthist/ui/ConthistWindows.h"
@@ -85,6 +86,9 @@ QString HistoryFileWindow::sourcePath() const {
 }
 
 void HistoryFileWindow::save() {
+    if (!ui::dateFieldsHoldDates({{dateField, QStringLiteral("Дата создания")}},
+                                 [this](const QString& message) { showPlainMessage(this, message); }))
+        return;
     if (fileNameEdit->text().trimmed().isEmpty()) {
         showPlainMessage(this, QStringLiteral("Выберите файл!"));
         fileNameEdit->setFocus();

@@ -227,6 +227,48 @@ TEST_F(ConthistWindowsTest, ExportShowsTheEmployeeReadAtEntry) {
     }
 }
 
+TEST_F(ConthistWindowsTest, ConnectionFailureIsReportedOnceAndTheWindowStillShows) {
+    const QString missing = t.folder() + QStringLiteral("/нет-такой.fdb");
+    struct Case {
+        const char* name;
+        QString options;        // empty: no options.ini
+        QString reportedWords;  // the one error reported, or the one message box
+    };
+    const std::vector<Case> cases = {
+        {"missing database file", QStringLiteral("bdpath=") + missing + QStringLiteral("\n"),
+         QStringLiteral("Файл базы данных «%1» не найден.").arg(missing)},
+        {"no options.ini", QString(), QStringLiteral("не найден настроечный файл options.ini")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearHostFolder();
+        if (!c.options.isEmpty()) writeHostFile(QStringLiteral("options.ini"), c.options);
+        ErrorCollector reported;
+        QStringList boxes;
+        QStringList shown;
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxes << box->text();
+                box->accept();
+            } else {
+                shown << w->objectName();
+                static_cast<QDialog*>(w)->reject();
+            }
+        });
+        script.then([&](QWidget* w) {
+            shown << w->objectName();
+            static_cast<QDialog*>(w)->reject();
+        });
+        std::int32_t agent = 5;
+        HisModule(1, 1, &agent);
+        const QStringList told = reported.errors + boxes;
+        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(told.first().contains(c.reportedWords)) << told.first().toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Form1")));
+    }
+}
+
 TEST_F(ConthistWindowsTest, RightsFollowTheLastClickedRowOfEitherTab) {
     const QString noEditRight = QStringLiteral("У Вас нет прав для редактирования данной записи!");
     const QString noDeleteRight = QStringLiteral("У Вас нет прав доступа для удаления данной записи!");
@@ -368,6 +410,28 @@ TEST_F(ConthistWindowsTest, EditorShowsTheCurrentValuesWhenAnotherUserChangedThe
     EXPECT_EQ(shownAfterwards, QStringLiteral("чужое"));
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT OPISANIE FROM HIST_AGENTS WHERE ID = 1")).first().at(0).toString(),
               QStringLiteral("чужое"));
+}
+
+TEST_F(ConthistWindowsTest, DateThatIsNoDateIsRefusedNotStoredAsNone) {
+    open();
+    clickRecord(1);  // dated 05.03.2024
+    QString message;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        ContactEditor& editor = *windows->editor;
+        editor.dateField->setText(QStringLiteral("31.02.2024"));
+        editor.saveButton->click();  // the message is answered by the next step
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.focusWidget(), editor.dateField);
+        editor.cancelButton->click();
+    });
+    script.then(readMessage(message));
+    main().editButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(message.contains(QStringLiteral("«Дата»"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("31.02.2024"))) << message.toStdString();
+    EXPECT_EQ(t.db().query(QStringLiteral("SELECT CON_DATE FROM HIST_AGENTS WHERE ID = 1")).first().at(0).toDate(),
+              QDate(2024, 3, 5));
 }
 
 TEST_F(ConthistWindowsTest, DeletingARecordAsksAndTakesItsFiles) {

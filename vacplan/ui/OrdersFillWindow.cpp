@@ -3,10 +3,10 @@
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
+#include "common/ui/DateInput.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
 #include "vacplan/data/OrdersFill.h"
-#include "vacplan/ui/DateInput.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
 
@@ -85,13 +85,14 @@ void OrdersFillWindow::setPeriodFor(const QString& forYear) {
 }
 
 void OrdersFillWindow::refreshOrders() {
-    auto blank = [](const ui::DateField* field) { return !field->hasDate() && !holdsNoDate(*field); };
+    auto blank = [](const ui::DateField* field) { return !field->hasDate() && !ui::holdsNoDate(*field); };
     if (blank(periodStartField) || blank(periodEndField)) {
         windows_.messageWindow->showMessage(QStringLiteral("Не задан период!"));
         return;
     }
-    if (!dateFieldsHoldDates({{periodStartField, QStringLiteral("Период с")}, {periodEndField, QStringLiteral("по")}},
-                             *windows_.messageWindow)) {
+    if (!ui::dateFieldsHoldDates(
+            {{periodStartField, QStringLiteral("Период с")}, {periodEndField, QStringLiteral("по")}},
+            [this](const QString& m) { windows_.messageWindow->showMessage(m); })) {
         showOrders(db::Rows());
         return;
     }

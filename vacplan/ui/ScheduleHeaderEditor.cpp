@@ -4,10 +4,10 @@
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/ModuleApi.h"
 #include "common/ui/DateField.h"
+#include "common/ui/DateInput.h"
 #include "common/ui/EnterNavigation.h"
 #include "common/ui/MessageWindow.h"
 #include "vacplan/data/ScheduleHeader.h"
-#include "vacplan/ui/DateInput.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
 
@@ -167,10 +167,11 @@ void ScheduleHeaderEditor::pickOrganization() {
 
 void ScheduleHeaderEditor::save() {
     ScheduleWorkspace& main = *windows_.workspace;
-    if (!dateFieldsHoldDates({{compiledDateField, QStringLiteral("Дата составления")},
-                              {approvedDateField, QStringLiteral("Дата утверждения")},
-                              {approvalOrderDateField, QStringLiteral("от (мнение выборного профсоюзного органа)")}},
-                             *windows_.messageWindow))
+    if (!ui::dateFieldsHoldDates(
+            {{compiledDateField, QStringLiteral("Дата составления")},
+             {approvedDateField, QStringLiteral("Дата утверждения")},
+             {approvalOrderDateField, QStringLiteral("от (мнение выборного профсоюзного органа)")}},
+            [this](const QString& m) { windows_.messageWindow->showMessage(m); }))
         return;
     ScheduleHeader header;
     header.id = EditorMode == Mode::NewSchedule ? 0 : EditedScheduleID;

@@ -3,12 +3,12 @@
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
+#include "common/ui/DateInput.h"
 #include "common/ui/EnterNavigation.h"
 #include "common/ui/MessageWindow.h"
 #include "vacplan/data/SaveFailure.h"
 #include "vacplan/data/ScheduleRows.h"
 #include "vacplan/data/VacationEntry.h"
-#include "vacplan/ui/DateInput.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
 
@@ -110,11 +110,11 @@ void VacationEntryEditor::setRow(const db::Row& row) {
 void VacationEntryEditor::FormShow() { daysSpin->setFocus(); }
 
 void VacationEntryEditor::save() {
-    if (!dateFieldsHoldDates({{plannedDateField, QStringLiteral("Запланированная дата")},
-                              {actualDateField, QStringLiteral("Фактическая дата")},
-                              {extraStartDateField, QStringLiteral("Дата начала доп. отпуска")},
-                              {postponedDateField, QStringLiteral("Дата предполагаемого отпуска")}},
-                             *windows_.messageWindow))
+    if (!ui::dateFieldsHoldDates({{plannedDateField, QStringLiteral("Запланированная дата")},
+                                  {actualDateField, QStringLiteral("Фактическая дата")},
+                                  {extraStartDateField, QStringLiteral("Дата начала доп. отпуска")},
+                                  {postponedDateField, QStringLiteral("Дата предполагаемого отпуска")}},
+                                 [this](const QString& m) { windows_.messageWindow->showMessage(m); }))
         return;
     VacationEntry entry;
     entry.countDay = daysSpin->value();
