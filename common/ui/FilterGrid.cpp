@@ -3,11 +3,13 @@
 #include "common/data/DateFormat.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -76,9 +78,9 @@ struct FilterGrid::Private {
     QLabel* footer = nullptr;
     std::vector<QLineEdit*> edits;  // per column, nullptr for hidden ones
     bool filterRowVisible = true;
-    bool placing = false;
-    bool columnsSized = false;  // widths fitted to the first rows shown                           // the grid itself
-                                // moves the view's current index
+    bool placing = false;       // the grid itself moves the view's current index
+    bool columnsSized = false;  // widths fitted to the first rows shown
+    int footerColumn = -1;
 
     QString search;
     QElapsedTimer searchClock;
@@ -92,6 +94,8 @@ struct FilterGrid::Private {
     void place(int index, bool forceSignal);
     void report(int index, bool forceSignal);
     void layoutEdits();
+    void placeFooter();
+    void showColumnMenu(const QPoint& pos);
     void updateEmpty();
     bool viewKey(QKeyEvent* event);
     bool incrementalSearch(const QString& typed);
@@ -170,10 +174,15 @@ class FilterGrid::Private::Header : public QHeaderView {
 public:
     Header(Private* d, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), d_(d) {}
 
-    int filterHeight = 0;  // 0 while the filter row is hidden
+    int filterHeight = 0;    // 0 while the filter row is hidden
+    bool wrapsText = false;  // captions wrap; the header grows to the tallest
 
     QSize sizeHint() const override {
         QSize size = QHeaderView::sizeHint();
+        if (wrapsText) {
+            for (int i = 0; i < count(); ++i)
+                if (!isSectionHidden(i)) size.setHeight(std::max(size.height(), sectionSizeFromContents(i).height()));
+        }
         size.rheight() += filterHeight;
         return size;
     }
@@ -184,6 +193,15 @@ public:
     }
 
 protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (!wrapsText || !model()) return size;
+        const QString caption = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+        const int width = std::max(sectionSize(logicalIndex) - 8, 16);
+        const QRect needed = fontMetrics().boundingRect(QRect(0, 0, width, 1 << 16), Qt::TextWordWrap, caption);
+        size.setHeight(std::max(size.height(), needed.height() + 8));
+        return size;
+    }
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         QHeaderView::paintSection(painter, rect.adjusted(0, 0, 0, -filterHeight), logicalIndex);
     }
@@ -311,6 +329,30 @@ void FilterGrid::Private::layoutEdits() {
                           header->filterHeight);
         edit->show();
     }
+    placeFooter();
+}
+
+void FilterGrid::Private::placeFooter() {
+    if (!footer) return;  // the header lays out while the grid is being built
+    const bool underColumn = footerColumn >= 0 && footerColumn < header->count();
+    const int left = underColumn ? view->viewport()->x() + header->sectionViewportPosition(footerColumn) : 0;
+    footer->setContentsMargins(std::max(0, left), 0, 0, 0);
+}
+
+void FilterGrid::Private::showColumnMenu(const QPoint& pos) {
+    QMenu menu(header);
+    menu.setObjectName(QStringLiteral("columnMenu"));
+    int shownColumns = 0;
+    for (int c = 0; c < columns.size(); ++c) shownColumns += columns[c].visible && !header->isSectionHidden(c);
+    for (int c = 0; c < columns.size(); ++c) {
+        if (!columns[c].visible) continue;
+        QAction* action = menu.addAction(columns[c].caption);
+        action->setCheckable(true);
+        action->setChecked(!header->isSectionHidden(c));
+        action->setEnabled(!(action->isChecked() && shownColumns == 1));  // one column always stays
+        QObject::connect(action, &QAction::toggled, q, [this, c](bool shown) { q->setColumnShown(c, shown); });
+    }
+    menu.exec(header->mapToGlobal(pos));
 }
 
 int FilterGrid::Private::shownRow(int index) const {
@@ -494,7 +536,14 @@ FilterGrid::FilterGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Pr
     });
     connect(d->view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { emit contextMenuRequested(d->view->viewport()->mapToGlobal(pos)); });
-    connect(d->header, &QHeaderView::sectionResized, this, [this] { d->layoutEdits(); });
+    connect(d->header, &QHeaderView::sectionResized, this, [this] {
+        if (d->header->wrapsText)
+            d->header->relayout();  // the tallest caption may have changed
+        else
+            d->layoutEdits();
+    });
+    connect(d->header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { d->showColumnMenu(pos); });
     connect(d->view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { d->layoutEdits(); });
 
     d->updateEmpty();
@@ -625,6 +674,41 @@ void FilterGrid::clearFilter() {
 void FilterGrid::setFooterText(const QString& text) {
     d->footer->setText(text);
     d->footer->setVisible(!text.isEmpty());
+}
+
+void FilterGrid::setFooterColumn(int column) {
+    d->footerColumn = column;
+    d->placeFooter();
+}
+
+void FilterGrid::setWrapsText(bool wraps) {
+    d->header->wrapsText = wraps;
+    d->header->setDefaultAlignment(wraps ? Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap)
+                                         : Qt::Alignment(Qt::AlignCenter));
+    d->header->setTextElideMode(wraps ? Qt::ElideNone : Qt::ElideRight);
+    d->view->setWordWrap(wraps);
+    d->view->setTextElideMode(wraps ? Qt::ElideNone : Qt::ElideRight);
+    d->view->verticalHeader()->setSectionResizeMode(wraps ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+    d->header->relayout();
+}
+
+void FilterGrid::setColumnsFillWidth(bool fill) {
+    d->header->setSectionResizeMode(fill ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void FilterGrid::setColumnsHideable(bool hideable) {
+    d->header->setContextMenuPolicy(hideable ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+}
+
+void FilterGrid::setColumnShown(int column, bool shown) {
+    if (column < 0 || column >= d->columns.size() || !d->columns[column].visible) return;
+    d->header->setSectionHidden(column, !shown);
+    d->header->relayout();
+}
+
+bool FilterGrid::isColumnShown(int column) const {
+    return column >= 0 && column < d->columns.size() && d->columns[column].visible &&
+           !d->header->isSectionHidden(column);
 }
 
 QTableView* FilterGrid::view() const { return d->view; }

@@ -68,6 +68,18 @@ public:
     void clearFilter();
 
     void setFooterText(const QString& text);
+    // The footer's text starts under this column (-1: at the grid's left edge).
+    void setFooterColumn(int column);
+
+    // How the grid presents its columns (each off until set): captions and
+    // cells wrap onto several lines, rows growing to show them; the columns
+    // share the grid's width; a menu on the header hides and shows columns
+    // (setColumnShown does the same).
+    void setWrapsText(bool wraps);
+    void setColumnsFillWidth(bool fill);
+    void setColumnsHideable(bool hideable);
+    void setColumnShown(int column, bool shown);
+    bool isColumnShown(int column) const;
 
     QTableView* view() const;
     QLineEdit* filterEdit(int column) const;  // nullptr for hidden columns

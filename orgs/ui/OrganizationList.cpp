@@ -47,6 +47,8 @@ OrganizationList::OrganizationList(OrgsWindows& windows)
     grid = new ui::FilterGrid(this);
     grid->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     grid->setFilterRowVisible(false);
+    grid->setWrapsText(true);
+    grid->setColumnsFillWidth(true);
     grid->setColumns({{QStringLiteral("SMALL_NAME"), QStringLiteral("Краткое наименование")},
                       {QStringLiteral("FIO_RUK"), QStringLiteral("ФИО Руководителя")}});
     // Insert adds an organisation, for a user who may (the button is enabled).
@@ -57,7 +59,7 @@ OrganizationList::OrganizationList(OrgsWindows& windows)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(grid);
-    resize(760, 520);
+    setFixedSize(760, 520);  // a single fixed border
 
     connect(chooseButton, &QToolButton::clicked, this, guard([this] { chooseCurrent(); }));
     connect(addButton, &QToolButton::clicked, this, guard([this] { addOrganization(); }));

@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -455,6 +458,60 @@ TEST(FilterGrid, FilterEditsLineUpWithTheirColumns) {
     QApplication::processEvents();
     EXPECT_EQ(header->height(), withFilterRow);
     checkAligned("shown again");
+}
+
+TEST(FilterGrid, WrappedTextFilledWidthHiddenColumnsAndTheFooterUnderAColumn) {
+    Grid g;
+    QTableView* view = g.grid.view();
+    QHeaderView* header = view->horizontalHeader();
+    const int oneLineHeader = header->height();
+    const int oneLineRow = view->rowHeight(0);
+
+    // Wrapped: a narrow column's caption and cells take several lines.
+    g.grid.setWrapsText(true);
+    header->resizeSection(OTDEL, 40);
+    QApplication::processEvents();
+    EXPECT_GT(header->height(), oneLineHeader);
+    EXPECT_GT(view->rowHeight(1), oneLineRow);  // "Отдел кадров" on two lines
+    for (int c = FIO; c <= IS_MAIN; ++c) {      // the filter row still lines up
+        EXPECT_EQ(g.grid.filterEdit(c)->width(), header->sectionSize(c)) << c;
+    }
+
+    // The columns share the grid's width.
+    g.grid.setColumnsFillWidth(true);
+    QApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+    EXPECT_EQ(total, view->viewport()->width());
+
+    // Columns hidden and shown again from the header's menu; a column the
+    // window never shows is not offered, and the last shown one stays.
+    g.grid.setColumnsHideable(true);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) offered << a->text();
+        menu->actions().at(1)->trigger();  // "Подразделение" off
+        menu->close();
+    });
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(offered, (QStringList{"ФИО", "Подразделение", "План дата", "Кол-во дней", "Осн"}));
+    EXPECT_FALSE(g.grid.isColumnShown(OTDEL));
+    EXPECT_FALSE(g.grid.filterEdit(OTDEL)->isVisible());
+    EXPECT_FALSE(g.grid.isColumnShown(ID));
+    g.grid.setColumnShown(ID, true);  // never shown
+    EXPECT_FALSE(g.grid.isColumnShown(ID));
+    g.grid.setColumnShown(OTDEL, true);
+    EXPECT_TRUE(g.grid.isColumnShown(OTDEL));
+
+    // The footer's text starts under its column.
+    g.grid.setFooterText("6");
+    g.grid.setFooterColumn(PLAN_DATE);
+    QApplication::processEvents();
+    QLabel* footer = g.grid.findChild<QLabel*>("footer");
+    const QPoint columnLeft = view->viewport()->mapTo(&g.grid, QPoint(header->sectionViewportPosition(PLAN_DATE), 0));
+    EXPECT_EQ(footer->mapTo(&g.grid, footer->contentsRect().topLeft()).x(), columnLeft.x());
 }
 
 TEST(FilterGrid, TenThousandRowsFilterAsTyped) {

@@ -19,6 +19,8 @@
 namespace vdm::vacplan {
 namespace {
 
+constexpr int kFioColumn = 3;  // "ФИО", under which the footer counts the listed rows
+
 QList<ui::FilterGrid::Column> orderColumns() {
     using Kind = ui::FilterGrid::Kind;
     return {{QString(), QStringLiteral("№")},
@@ -54,6 +56,9 @@ OrdersFillWindow::OrdersFillWindow(VacplanWindows& windows)
     periodEndField = ui::named(new ui::DateField(this), "cxDateEdit2");
     ordersGrid = ui::named(new ui::FilterGrid(this), "cxGrid1");
     ordersGrid->setColumns(orderColumns());
+    ordersGrid->setWrapsText(true);
+    ordersGrid->setColumnsHideable(true);
+    ordersGrid->setFooterColumn(kFioColumn);
 
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("Период с "), this));
