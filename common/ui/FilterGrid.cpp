@@ -81,6 +81,7 @@ struct FilterGrid::Private {
     bool placing = false;       // the grid itself moves the view's current index
     bool columnsSized = false;  // widths fitted to the first rows shown
     int footerColumn = -1;
+    bool fillsWidth = false;  // the columns share the grid's width
 
     QString search;
     QElapsedTimer searchClock;
@@ -570,6 +571,7 @@ void FilterGrid::setColumns(const QList<Column>& columns) {
         d->header->resizeSection(
             c, std::max(d->header->defaultSectionSize(), metrics.horizontalAdvance(columns[c].caption) + 16));
     }
+    if (d->fillsWidth) d->header->setSectionResizeMode(QHeaderView::Stretch);
     d->rebuildEdits();
     d->refilter(-1, true);
 }
@@ -580,7 +582,7 @@ void FilterGrid::setRows(db::Rows rows) {
     d->rows = std::move(rows);
     d->rebuildText();
     d->refilter(-1, true);
-    if (!d->columnsSized && !d->rows.empty()) {
+    if (!d->columnsSized && !d->fillsWidth && !d->rows.empty()) {
         // Fit the columns once to their captions and the first rows; the
         // user's own widths stay from then on.
         constexpr int kWidest = 360;
@@ -693,6 +695,7 @@ void FilterGrid::setWrapsText(bool wraps) {
 }
 
 void FilterGrid::setColumnsFillWidth(bool fill) {
+    d->fillsWidth = fill;
     d->header->setSectionResizeMode(fill ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 

@@ -480,9 +480,23 @@ TEST(FilterGrid, WrappedTextFilledWidthHiddenColumnsAndTheFooterUnderAColumn) {
     // The columns share the grid's width.
     g.grid.setColumnsFillWidth(true);
     QApplication::processEvents();
-    int total = 0;
-    for (int c = 0; c < header->count(); ++c) total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
-    EXPECT_EQ(total, view->viewport()->width());
+    auto columnsWidth = [](QHeaderView* h) {
+        int total = 0;
+        for (int c = 0; c < h->count(); ++c) total += h->isSectionHidden(c) ? 0 : h->sectionSize(c);
+        return total;
+    };
+    EXPECT_EQ(columnsWidth(header), view->viewport()->width());
+    {
+        // Chosen before the columns and rows come, as windows do.
+        FilterGrid filled;
+        filled.setColumnsFillWidth(true);
+        filled.setColumns(gridColumns());
+        filled.setRows(sampleRows());
+        filled.resize(700, 320);
+        filled.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&filled));
+        EXPECT_EQ(columnsWidth(filled.view()->horizontalHeader()), filled.view()->viewport()->width());
+    }
 
     // Columns hidden and shown again from the header's menu; a column the
     // window never shows is not offered, and the last shown one stays.
