@@ -96,6 +96,7 @@ struct FilterGrid::Private {
     void report(int index, bool forceSignal);
     void layoutEdits();
     void placeFooter();
+    void fitVisibleRows();
     void showColumnMenu(const QPoint& pos);
     void updateEmpty();
     bool viewKey(QKeyEvent* event);
@@ -160,8 +161,11 @@ protected:
         if (!d_->viewKey(event)) QTableView::keyPressEvent(event);
     }
     bool viewportEvent(QEvent* event) override {
-        if (event->type() == QEvent::Resize && d_->empty) d_->empty->setGeometry(viewport()->rect());
-        return QTableView::viewportEvent(event);
+        const bool resized = event->type() == QEvent::Resize;
+        if (resized && d_->empty) d_->empty->setGeometry(viewport()->rect());
+        const bool handled = QTableView::viewportEvent(event);
+        if (resized) d_->fitVisibleRows();
+        return handled;
     }
 
 private:
@@ -340,6 +344,17 @@ void FilterGrid::Private::placeFooter() {
     footer->setContentsMargins(std::max(0, left), 0, 0, 0);
 }
 
+void FilterGrid::Private::fitVisibleRows() {
+    // With wrapped text the rows in view grow to show their cells; the others
+    // keep the standard height until they come into view (measuring every
+    // row would take seconds for thousands of them).
+    if (!header || !header->wrapsText || shown.isEmpty()) return;
+    const int first = view->rowAt(0);
+    if (first < 0) return;
+    const int last = view->rowAt(view->viewport()->height() - 1);
+    for (int r = first; r <= (last < 0 ? static_cast<int>(shown.size()) - 1 : last); ++r) view->resizeRowToContents(r);
+}
+
 void FilterGrid::Private::showColumnMenu(const QPoint& pos) {
     QMenu menu(header);
     menu.setObjectName(QStringLiteral("columnMenu"));
@@ -363,9 +378,9 @@ int FilterGrid::Private::shownRow(int index) const {
 
 int FilterGrid::Private::focusedColumn() const {
     const QModelIndex at = view->currentIndex();
-    if (at.isValid() && columns.value(at.column()).visible) return at.column();
+    if (at.isValid() && q->isColumnShown(at.column())) return at.column();
     for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].visible) return c;
+        if (q->isColumnShown(c)) return c;
     return -1;
 }
 
@@ -400,6 +415,7 @@ void FilterGrid::Private::refilter(int prefer, bool forceSignal) {
     }
     report(target, forceSignal);
     if (target >= 0) view->scrollTo(view->currentIndex());
+    fitVisibleRows();
     updateEmpty();
 }
 
@@ -538,14 +554,17 @@ FilterGrid::FilterGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Pr
     connect(d->view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { emit contextMenuRequested(d->view->viewport()->mapToGlobal(pos)); });
     connect(d->header, &QHeaderView::sectionResized, this, [this] {
-        if (d->header->wrapsText)
+        if (d->header->wrapsText) {
             d->header->relayout();  // the tallest caption may have changed
-        else
+            d->fitVisibleRows();    // and the rows' wrapped cells
+        } else {
             d->layoutEdits();
+        }
     });
     connect(d->header, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { d->showColumnMenu(pos); });
     connect(d->view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { d->layoutEdits(); });
+    connect(d->view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { d->fitVisibleRows(); });
 
     d->updateEmpty();
 }
@@ -690,8 +709,11 @@ void FilterGrid::setWrapsText(bool wraps) {
     d->header->setTextElideMode(wraps ? Qt::ElideNone : Qt::ElideRight);
     d->view->setWordWrap(wraps);
     d->view->setTextElideMode(wraps ? Qt::ElideNone : Qt::ElideRight);
-    d->view->verticalHeader()->setSectionResizeMode(wraps ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
     d->header->relayout();
+    if (wraps)
+        d->fitVisibleRows();
+    else
+        d->view->verticalHeader()->reset();  // every row back to the standard height
 }
 
 void FilterGrid::setColumnsFillWidth(bool fill) {
@@ -705,6 +727,8 @@ void FilterGrid::setColumnsHideable(bool hideable) {
 
 void FilterGrid::setColumnShown(int column, bool shown) {
     if (column < 0 || column >= d->columns.size() || !d->columns[column].visible) return;
+    // A hidden column's condition would go on hiding rows for no visible reason.
+    if (!shown && !d->conditions[static_cast<size_t>(column)].isEmpty()) setFilterText(column, QString());
     d->header->setSectionHidden(column, !shown);
     d->header->relayout();
 }

@@ -26,8 +26,9 @@ public:
     void setCentreOver(QWidget* window) { centreOver_ = window; }
     int showModal() { return exec(); }
     // Escape closes the window (QDialog's reject) unless this is turned off:
-    // in main windows and editors, where it would end the run or throw away
-    // what was typed. The close box and the window's own buttons still close.
+    // in the main windows, where it would end the run, and in the
+    // organisation card, where it would throw away a whole card of typing.
+    // The close box and the window's own buttons still close.
     void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
 
 protected:
@@ -43,7 +44,8 @@ private:
 };
 
 // A push button whose objectName is its component name. Enter presses it
-// while it has the focus; Enter elsewhere never does.
+// while it has the focus; Enter elsewhere presses it only when the window
+// makes it its default button.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 // A menu item whose objectName is its component name.
 QAction* makeAction(QObject* parent, const QString& name, const QString& caption);

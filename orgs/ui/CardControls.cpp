@@ -48,8 +48,8 @@ private:
 };
 
 // Dynamic properties of the fields limitLength limits: the limit for typing,
-// and the length allowed now (the typing limit, or the longer text last put
-// in by setControlText).
+// and the length allowed now (the typing limit, or the longer stored text
+// last shown by showStoredText).
 const char* const kTypingLimit = "typingLimit";
 const char* const kAllowedLength = "allowedLength";
 

@@ -27,8 +27,8 @@ void showStoredText(QWidget* control, const QString& text);
 
 // Fields that accept at most `maxLength` typed or pasted characters (a line
 // edit's maxLength; a multi-line text is cut back the same way). A longer
-// stored text shown by showStoredText stays whole; typing may shorten it but
-// not lengthen it.
+// stored text shown by showStoredText stays whole: until the next text is
+// shown or set, the field then takes up to that text's length.
 void limitLength(QLineEdit* edit, int maxLength);
 void limitLength(QPlainTextEdit* edit, int maxLength);
 

@@ -501,6 +501,8 @@ TEST(FilterGrid, WrappedTextFilledWidthHiddenColumnsAndTheFooterUnderAColumn) {
     // Columns hidden and shown again from the header's menu; a column the
     // window never shows is not offered, and the last shown one stays.
     g.grid.setColumnsHideable(true);
+    g.grid.setFilterText(OTDEL, "Склад");
+    ASSERT_EQ(g.grid.shownCount(), 2);
     QStringList offered;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -513,6 +515,7 @@ TEST(FilterGrid, WrappedTextFilledWidthHiddenColumnsAndTheFooterUnderAColumn) {
     EXPECT_EQ(offered, (QStringList{"ФИО", "Подразделение", "План дата", "Кол-во дней", "Осн"}));
     EXPECT_FALSE(g.grid.isColumnShown(OTDEL));
     EXPECT_FALSE(g.grid.filterEdit(OTDEL)->isVisible());
+    EXPECT_EQ(g.grid.shownCount(), 6);  // its condition went with it
     EXPECT_FALSE(g.grid.isColumnShown(ID));
     g.grid.setColumnShown(ID, true);  // never shown
     EXPECT_FALSE(g.grid.isColumnShown(ID));

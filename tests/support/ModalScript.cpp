@@ -28,7 +28,7 @@ void ModalScript::tick() {
     steps_.pop_front();
     busy_ << modal;
     QPointer<QWidget> target = modal;
-    QTimer::singleShot(0, modal, [this, step = std::move(step), target] {
+    QTimer::singleShot(0, &timer_, [this, step = std::move(step), target] {
         if (!target) return;
         step(target);
         // A window the step closed is a new one when it opens again (the
