@@ -108,6 +108,14 @@ protected:
         windows.reset();
         vdm::test::clearHostFolder();
     }
+    // Vacation order 1 ("12-о" of 01.06.2026, type 4): employee 2 on
+    // position 4, 14 days from 01.07.2026.
+    void addVacationOrder() {
+        t.fill(QStringLiteral(
+            "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
+            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
+            "OTP_ALL_END) VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
+    }
     vdm::vacplan::ScheduleWorkspace& main() { return *windows->workspace; }
     void selectSchedule(int id) { ASSERT_TRUE(main().scheduleGrid->selectWhere(QStringLiteral("ID"), id)); }
     int scheduleRows(int id) {

@@ -232,11 +232,7 @@ TEST_F(VacplanCorrections, DeletingAScheduleShowsTheOneThatBecameCurrent) {
 }
 
 TEST_F(VacplanCorrections, OrdersWindowNeverAddsTheOrdersOfAPeriodNotShown) {
-    t.fill(QStringLiteral(
-        "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
-        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
-        "OTP_ALL_END) "
-        "VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
+    addVacationOrder();
     vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
     selectSchedule(1);
     QString message;
@@ -298,11 +294,7 @@ TEST_F(VacplanCorrections, EscapeDoesNotEndTheRun) {
 }
 
 TEST_F(VacplanCorrections, ViewOnlyLocksWhatChangesTheScheduleButNotTheOrderDocument) {
-    t.fill(QStringLiteral(
-        "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
-        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
-        "OTP_ALL_END) "
-        "VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
+    addVacationOrder();
     reopenAs(2);
     for (QAction* item : {main().notificationAction, main().deleteRowAction, main().deleteAllRowsAction})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();

@@ -285,11 +285,7 @@ TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
 }
 
 TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
-    t.fill(QStringLiteral(
-        "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
-        "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
-        "OTP_ALL_END) "
-        "VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
+    addVacationOrder();
     vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
     struct Period {
         int schedule;
