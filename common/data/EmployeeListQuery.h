@@ -34,8 +34,8 @@ struct BoundSql {
 };
 
 // "SELECT " + columnList + the mode's condition + " ORDER BY KTO_FULL", the
-// organisation bound as the one parameter. `columnList` is one of the fixed
-// texts of agentColumnList, never user input.
+// organisation bound as the one parameter. `columnList` is a fixed text (one
+// of agentColumnList's, or the host's "ID, KTO_FULL"), never user input.
 BoundSql agentListSql(const QString& columnList, AgentListMode mode, int orgId);
 
 db::Rows loadAgentList(db::Database& db, const QString& columnList, AgentListMode mode, int orgId);

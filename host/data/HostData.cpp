@@ -1,5 +1,7 @@
 #include "host/data/HostData.h"
 
+#include "common/data/EmployeeListQuery.h"
+
 namespace vdm::host {
 
 QList<ListEntry> loadUsers(db::Database& db) {
@@ -20,8 +22,7 @@ QList<ListEntry> loadOrganizations(db::Database& db) {
 
 QList<ListEntry> loadEmployees(db::Database& db, int orgId) {
     QList<ListEntry> agents;
-    for (const db::Row& row :
-         db.query(QStringLiteral("SELECT ID, KTO_FULL FROM AGENTS WHERE ID_ORG=? ORDER BY KTO_FULL"), {orgId}))
+    for (const db::Row& row : data::loadAgentList(db, QStringLiteral("ID, KTO_FULL"), data::AgentListMode::All, orgId))
         agents.append({row[u"ID"].toInt(), row[u"KTO_FULL"].toString()});
     return agents;
 }
