@@ -29,11 +29,17 @@ struct Workbook {
     const Sheet* sheet(const QString& name) const;
 };
 
+// A workbook file's name as messages show it (without its folder).
+QString bookFileName(const QString& path);
+
 // Why a workbook or a sheet cannot be used; the message is for the user.
 class WorkbookError : public std::runtime_error {
 public:
     enum class Kind { Unreadable, Protected, NotSpreadsheet, EmptySheet, MissingSheet, Cancelled };
     WorkbookError(Kind kind, const QString& message);
+    // The failures every reader reports in the same words.
+    static WorkbookError unreadable(const QString& path, const QString& detail);
+    static WorkbookError passwordProtected(const QString& path);
     Kind kind() const { return kind_; }
     QString message() const { return message_; }
 

@@ -8,7 +8,6 @@
 #include <orcus/zip_archive_stream.hpp>
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -17,27 +16,11 @@ namespace {
 
 using detail::SpreadsheetKind;
 
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
-
 WorkbookError notSpreadsheet(const QString& path) {
     return WorkbookError(WorkbookError::Kind::NotSpreadsheet,
                          QStringLiteral("Файл «%1» не является книгой MS Excel (.xlsx, .xls) или OpenDocument "
                                         "(.ods).")
-                             .arg(fileName(path)));
-}
-
-WorkbookError protectedBook(const QString& path) {
-    return WorkbookError(WorkbookError::Kind::Protected,
-                         QStringLiteral("Книга «%1» защищена паролем. Снимите пароль в программе, в которой она "
-                                        "создана, сохраните книгу и выберите её снова.")
-                             .arg(fileName(path)));
-}
-
-WorkbookError unreadable(const QString& path, const QString& detail) {
-    return WorkbookError(WorkbookError::Kind::Unreadable,
-                         QStringLiteral("Не удалось прочитать книгу «%1»: файл повреждён или записан в неизвестном "
-                                        "формате (%2).")
-                             .arg(fileName(path), detail));
+                             .arg(bookFileName(path)));
 }
 
 // A zip package: .xlsx or .ods by its parts.
@@ -53,7 +36,7 @@ SpreadsheetKind packageKind(const QString& path) {
             buffer.clear();
             if (archive.read_file_entry("META-INF/manifest.xml", buffer)) {
                 const std::string manifest(buffer.begin(), buffer.end());
-                if (manifest.find("encryption-data") != std::string::npos) throw protectedBook(path);
+                if (manifest.find("encryption-data") != std::string::npos) throw WorkbookError::passwordProtected(path);
             }
             return SpreadsheetKind::Ods;
         }
@@ -64,7 +47,7 @@ SpreadsheetKind packageKind(const QString& path) {
     } catch (const WorkbookError&) {
         throw;
     } catch (const std::exception& e) {
-        throw unreadable(path, QString::fromUtf8(e.what()));
+        throw WorkbookError::unreadable(path, QString::fromUtf8(e.what()));
     }
     throw notSpreadsheet(path);
 }
@@ -72,8 +55,9 @@ SpreadsheetKind packageKind(const QString& path) {
 SpreadsheetKind kindOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(WorkbookError::Kind::Unreadable,
-                            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(fileName(path), file.errorString()));
+        throw WorkbookError(
+            WorkbookError::Kind::Unreadable,
+            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(bookFileName(path), file.errorString()));
     const QByteArray head = file.read(8);
     file.close();
     if (head.startsWith("PK\x03\x04")) return packageKind(path);
@@ -98,9 +82,9 @@ Workbook readWorkbook(const QString& path, const ProgressCallback& progress) {
     } catch (const WorkbookError&) {
         throw;
     } catch (const std::exception& e) {
-        throw unreadable(path, QString::fromUtf8(e.what()));
+        throw WorkbookError::unreadable(path, QString::fromUtf8(e.what()));
     }
-    if (workbook.sheets.isEmpty()) throw unreadable(path, QStringLiteral("в книге нет листов"));
+    if (workbook.sheets.isEmpty()) throw WorkbookError::unreadable(path, QStringLiteral("в книге нет листов"));
     return workbook;
 }
 

@@ -12,7 +12,6 @@
 #include <freexl.h>
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace vdm::importexcel::detail {
 namespace {
@@ -20,22 +19,6 @@ namespace {
 unsigned int infoOf(const void* book, unsigned short what) {
     unsigned int value = 0;
     return freexl_get_info(book, what, &value) == FREEXL_OK ? value : 0;
-}
-
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
-
-WorkbookError unreadable(const QString& path, const QString& detail) {
-    return WorkbookError(WorkbookError::Kind::Unreadable,
-                         QStringLiteral("Не удалось прочитать книгу «%1»: файл повреждён или записан в неизвестном "
-                                        "формате (%2).")
-                             .arg(fileName(path), detail));
-}
-
-WorkbookError protectedBook(const QString& path) {
-    return WorkbookError(WorkbookError::Kind::Protected,
-                         QStringLiteral("Книга «%1» защищена паролем. Снимите пароль в программе, в которой она "
-                                        "создана, сохраните книгу и выберите её снова.")
-                             .arg(fileName(path)));
 }
 
 Cell cellValue(const FreeXL_CellValue& value) {
@@ -67,21 +50,21 @@ Cell cellValue(const FreeXL_CellValue& value) {
 }
 
 QList<Sheet> readSheets(const void* book, const QString& path, const ProgressCallback& progress) {
-    if (infoOf(book, FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) throw protectedBook(path);
+    if (infoOf(book, FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) throw WorkbookError::passwordProtected(path);
     const unsigned int count = infoOf(book, FREEXL_BIFF_SHEET_COUNT);
     ProgressTicker ticker(progress, static_cast<int>(count));
     QList<Sheet> sheets;
     for (unsigned int index = 0; index < count; ++index) {
         const char* name = nullptr;
         if (freexl_get_worksheet_name(book, static_cast<unsigned short>(index), &name) != FREEXL_OK)
-            throw unreadable(path, QStringLiteral("лист %1").arg(index + 1));
+            throw WorkbookError::unreadable(path, QStringLiteral("лист %1").arg(index + 1));
         Sheet sheet{QString::fromUtf8(name), {}};
         ticker.startSheet(static_cast<int>(index), sheet.name);
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_select_active_worksheet(book, static_cast<unsigned short>(index)) != FREEXL_OK ||
             freexl_worksheet_dimensions(book, &rows, &columns) != FREEXL_OK)
-            throw unreadable(path, QStringLiteral("лист «%1»").arg(sheet.name));
+            throw WorkbookError::unreadable(path, QStringLiteral("лист «%1»").arg(sheet.name));
         SheetGrid grid;
         for (unsigned int row = 0; row < rows; ++row) {
             for (unsigned short column = 0; column < columns; ++column) {
@@ -102,14 +85,14 @@ QList<Sheet> readSheets(const void* book, const QString& path, const ProgressCal
 WorkbookError refusal(const QString& path, int freeXlError) {
     if (freeXlError == FREEXL_FILE_NOT_FOUND)
         return WorkbookError(WorkbookError::Kind::Unreadable,
-                             QStringLiteral("Не удалось открыть файл «%1».").arg(fileName(path)));
+                             QStringLiteral("Не удалось открыть файл «%1».").arg(bookFileName(path)));
     const std::optional<QStringList> entries = xls::compoundEntryNames(path);
-    if (!entries) return unreadable(path, QStringLiteral("составной файл OLE2 повреждён"));
-    if (entries->contains(QStringLiteral("EncryptedPackage"))) return protectedBook(path);
+    if (!entries) return WorkbookError::unreadable(path, QStringLiteral("составной файл OLE2 повреждён"));
+    if (entries->contains(QStringLiteral("EncryptedPackage"))) return WorkbookError::passwordProtected(path);
     if (!entries->contains(QStringLiteral("Workbook")) && !entries->contains(QStringLiteral("Book")))
         return WorkbookError(WorkbookError::Kind::NotSpreadsheet,
-                             QStringLiteral("Файл «%1» не является книгой MS Excel.").arg(fileName(path)));
-    return unreadable(path, QStringLiteral("код FreeXL %1").arg(freeXlError));
+                             QStringLiteral("Файл «%1» не является книгой MS Excel.").arg(bookFileName(path)));
+    return WorkbookError::unreadable(path, QStringLiteral("код FreeXL %1").arg(freeXlError));
 }
 
 }  // namespace
