@@ -1,6 +1,8 @@
 #include "importexcel/data/handover/RecordsetXml.h"
 #include "importexcel/data/handover/RecordsetXmlFormat.h"
 
+#include "common/files/WriteAll.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,17 @@ namespace vdm::handover {
 namespace {
 
 using namespace xml;
+
+// The device would not take the data; `cause` in the system's words.
+class WriteFailure : public FormatError {
+public:
+    explicit WriteFailure(const QString& cause)
+        : FormatError(QStringLiteral("Не удалось записать данные: %1").arg(cause)), cause_(cause) {}
+    const QString& cause() const { return cause_; }
+
+private:
+    QString cause_;
+};
 
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) {
@@ -192,8 +205,8 @@ void writeRecordset(QIODevice& device, const Recordset& recordset) {
     out.append(schema(recordset, names));
     out.append("\t<rs:data>\n");
     auto write = [&device](QByteArray& chunk) {
-        if (device.write(chunk) != chunk.size())
-            throw FormatError(QStringLiteral("Не удалось записать данные: %1").arg(device.errorString()));
+        QString cause;
+        if (!files::writeAll(device, chunk, &cause)) throw WriteFailure(cause);
         chunk.clear();
     };
     for (const QList<Value>& row : recordset.rows) {
@@ -219,7 +232,11 @@ void saveRecordset(const QString& path, const Recordset& recordset) {
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw FormatError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, file.errorString()));
-    writeRecordset(file, recordset);
+    try {
+        writeRecordset(file, recordset);
+    } catch (const WriteFailure& failure) {
+        throw FormatError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, failure.cause()));
+    }
     if (!file.commit())
         throw FormatError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
 }
