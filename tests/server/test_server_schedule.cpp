@@ -7,10 +7,12 @@
 
 #include "tests/peer/PeerProcess.h"
 #include "tests/peer/PeerProtocol.h"
+#include "tests/server/TcpRelay.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ServerDatabase.h"
 
 #include "common/db/SqlScript.h"
+#include "common/frame/ErrorReporter.h"
 #include "common/ui/FilterGrid.h"
 #include "vacplan/data/AddEmployees.h"
 #include "vacplan/data/ScheduleRows.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,9 +105,10 @@ protected:
         ServerDatabaseTest::TearDown();
     }
 
-    // The schedule windows of user 1 on the server database, schedule 1 current.
-    void openWindows() {
-        const ConnectionSettings settings = server().settings();
+    // The schedule windows of user 1 on the server database, schedule 1
+    // current; with a port, through that port (a relay in front of the server).
+    void openWindows(int port = 0) {
+        const ConnectionSettings settings = server().settings(port);
         vdm::test::clearHostFolder();
         vdm::test::writeHostFile(QStringLiteral("options.ini"),
                                  QStringLiteral("bdpath=%1\nuser_name=%2\npassword=%3\nlock_timeout=1\n")
@@ -267,4 +271,53 @@ TEST_F(ServerSchedule, EntryEditorGivesTheLockAndTheChangedMessagesInsteadOfAnOv
     // The peer sees our day count at its next read.
     EXPECT_EQ(peer.askValue({QStringLiteral("read"), QStringLiteral("SELECT COUNT_DAY FROM OTP_GRAF_STR WHERE ID=1")}),
               QStringLiteral("28"));
+}
+
+TEST_F(ServerSchedule, ServerGoneAndBackTheWorkspaceStaysWholeAndConnectsAgain) {
+    db->execute(
+        QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (2, 1, "
+                       "'2027', 0, '2', 1)"));
+    db->execute(
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES "
+                       "(20, 2, 4, 2, 'Борисова Анна')"));
+    vdm::test::TcpRelay relay(server().location().hostName(), server().location().port());
+    ASSERT_NE(relay.port(), 0);
+    openWindows(relay.port());
+    ui::FilterGrid& schedules = *workspace().scheduleGrid;
+    ui::FilterGrid& rows = *workspace().rowsGrid;
+    const auto shown = [&] {
+        QStringList ids;
+        for (const Row& row : rows.rows()) ids << row[u"ID"].toString();
+        return QStringLiteral("%1 | %2 | %3")
+            .arg(workspace().rowsPane->title(),
+                 schedules.currentRow() ? (*schedules.currentRow())[u"ID"].toString() : QStringLiteral("-"),
+                 ids.join(u','));
+    };
+    ASSERT_EQ(shown(), QStringLiteral("Работа с графиком №7 за 2026 | 1 | 1"));
+
+    QStringList notices;
+    const ErrorPresenter previousNotice = setNoticePresenter([&](const QString& text) { notices << text; });
+    {
+        // The server is gone: choosing schedule 2 reports it, and the pane
+        // goes on showing schedule 1 whole, selection included.
+        relay.cut();
+        vdm::test::ErrorCollector errors;
+        schedules.selectWhere(QStringLiteral("ID"), 2);
+        ASSERT_EQ(errors.errors.size(), 1);
+        EXPECT_TRUE(errors.errors[0].contains(QStringLiteral("оединение с базой данных потеряно")))
+            << errors.errors[0].toStdString();
+        EXPECT_EQ(shown(), QStringLiteral("Работа с графиком №7 за 2026 | 1 | 1"));
+    }
+    {
+        // Back: the next choice connects again, says so, and shows schedule 2.
+        ASSERT_TRUE(relay.restore());
+        vdm::test::ErrorCollector errors;
+        schedules.selectWhere(QStringLiteral("ID"), 2);
+        EXPECT_TRUE(errors.errors.isEmpty()) << errors.errors.join(u'\n').toStdString();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(QStringLiteral("восстановлено"))) << notices[0].toStdString();
+        EXPECT_EQ(shown(), QStringLiteral("Работа с графиком №2 за 2027 | 2 | 20"));
+    }
+    setNoticePresenter(previousNotice);
+    workspace().reject();
 }
