@@ -116,7 +116,8 @@ void releaseSession(Session& s) {
     char text[4096] = {};
     util->formatStatus(text, sizeof text - 1, error.getStatus());
     std::vector<long> codes = statusCodes(error.getStatus());
-    QString message = decodeServerText(text).trimmed();
+    const QString engineText = decodeServerText(text).trimmed();
+    QString message = engineText;
     if (hasAnyOf(codes, kLockErrors)) {
         kind = ErrorKind::LockConflict;
         message = QStringLiteral(
@@ -134,7 +135,7 @@ void releaseSession(Session& s) {
                   message;
     }
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
-    throw DbError(kind, message, std::move(codes));
+    throw DbError(kind, message, std::move(codes), engineText);
 }
 
 std::vector<unsigned char> connectionParameters(IUtil* util, const ConnectionSettings& settings, bool creating) {
