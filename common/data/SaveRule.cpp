@@ -1,7 +1,5 @@
 #include "common/data/SaveRule.h"
 
-#include <ibase.h>
-
 #include <algorithm>
 #include <variant>
 
@@ -167,8 +165,8 @@ QString saveErrorText(const db::DbError& error, int lockTimeoutSeconds) {
                    .arg(lockTimeoutSeconds) +
                error.engineText();
     }
-    if (error.hasCode(isc_string_truncation))
-        return QStringLiteral("Текст длиннее, чем помещается в поле базы данных; сократите его.\n") + error.message();
+    // A text too long for its column is explained by the database layer
+    // (which text, which column, how much it holds).
     return error.message();
 }
 

@@ -84,9 +84,9 @@ QList<EditedField> afterRefusal(const QList<EditedField>& fields, const SaveResu
 QString refusalMessage(const SaveResult& result);
 
 // The message of a save that the database refused: a lock held by another
-// user longer than `lockTimeoutSeconds` in plain words, a text too long for
-// its column likewise, each followed by the engine's own text; other errors
-// by their text.
+// user longer than `lockTimeoutSeconds` in plain words followed by the
+// engine's own text; other errors (a text too long for its column among
+// them, which the database layer explains) by their text.
 QString saveErrorText(const db::DbError& error, int lockTimeoutSeconds);
 
 }  // namespace vdm::data

@@ -377,7 +377,9 @@ TEST_F(VacplanCorrections, FailedEntrySaveNamesTheReasonAndIsLogged) {
     t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR ADD COMMENT VARCHAR(10)"));
     reopenAs(1);
     message = saveComment(QStringLiteral("примечание длиннее десяти букв"));
-    EXPECT_TRUE(message.startsWith(failed + QStringLiteral("Текст длиннее"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(failed + QStringLiteral("Текст «примечание длиннее десяти букв» не помещается в "
+                                                           "поле «COMMENT»: оно вмещает не больше 10 символов")))
+        << message.toStdString();
     EXPECT_TRUE(storedRow(1).isNull(u"COMMENT"));
 }
 
