@@ -314,11 +314,21 @@ Rows Statement::run(ITransaction* transaction, const Params& params, unsigned* a
     try {
         return runTranslated(transaction, params, affected);
     } catch (const DbError& error) {
+        if (error.kind() != ErrorKind::General) throw;
         // The engine says only "string right truncation": say which text and
         // how much its field holds, then the engine's words.
-        if (!error.hasCode(isc_string_truncation) || error.kind() != ErrorKind::General) throw;
-        throw DbError(ErrorKind::General, tooLongTextMessage(params) + QLatin1Char('\n') + error.message(),
-                      error.codes());
+        if (error.hasCode(isc_string_truncation))
+            throw DbError(ErrorKind::General, tooLongTextMessage(params) + QLatin1Char('\n') + error.message(),
+                          error.codes());
+        // Another user deleted the row at the same moment as this statement
+        // changed or deleted it.
+        if (error.hasCode(isc_random) && error.message().contains(QLatin1String("cannot update erased record")))
+            throw DbError(ErrorKind::General,
+                          QStringLiteral("Эту запись в тот же момент удалил другой пользователь; действие не "
+                                         "выполнено. Обновите список.\n") +
+                              error.message(),
+                          error.codes());
+        throw;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 using namespace vdm;
@@ -146,6 +147,44 @@ TEST(Text, LongerThanItsColumnSaysWhichTextAndHowMuchTheFieldHolds) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows.first()[u"SPR_VALUE"].isNull());
     EXPECT_EQ(rows.first()[u"SPR_CODE"].toString(), QStringLiteral("код"));
+}
+
+TEST(Changes, TwoUsersDeletingOneRowAtOnceHearItInPlainWords) {
+    // Two attachments delete the same rows at the same time; the engine
+    // answers the one that comes second with "cannot update erased record".
+    // That race is not forced, so the rows go round until it has happened.
+    TestDatabase t;
+    db::Database other(t.settings());
+    int explained = 0;
+    QStringList unexplained;
+    for (int round = 0; round < 20 && explained == 0; ++round) {
+        t.db().change([&](WriteUnit& unit) {
+            for (int id = 1; id <= 300; ++id)
+                unit.execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT) VALUES (?, 53)"), {id});
+        });
+        std::mutex found;
+        const auto deleteAll = [&](Database& db) {
+            for (int id = 1; id <= 300; ++id) {
+                try {
+                    db.execute(QStringLiteral("DELETE FROM SPR WHERE ID=?"), {id});
+                } catch (const DbError& e) {
+                    const std::lock_guard lock(found);
+                    if (e.message().startsWith(
+                            QStringLiteral("Эту запись в тот же момент удалил другой пользователь")) &&
+                        e.message().contains(QStringLiteral("cannot update erased record")))
+                        ++explained;
+                    else
+                        unexplained << e.message();
+                }
+            }
+        };
+        std::thread first([&] { deleteAll(t.db()); });
+        deleteAll(other);
+        first.join();
+        EXPECT_EQ(countRows(t.db(), QStringLiteral("SPR")), 0);
+    }
+    EXPECT_GT(explained, 0);
+    EXPECT_TRUE(unexplained.isEmpty()) << unexplained.join(u'\n').toStdString();
 }
 
 TEST(Values, NumbersDatesAndNullsRoundTrip) {

@@ -357,8 +357,8 @@ void ScheduleWorkspace::confirmAndDeleteSchedule() {
     if (id == 0) return;
     try {
         deleteSchedule(db(), id);
-    } catch (const db::DbError&) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить график отпусков!"));
+    } catch (const db::DbError& e) {
+        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить график отпусков!\n") + e.message());
     }
     // The pane shows the schedule that is current now, or nothing when none is left.
     {
@@ -409,8 +409,9 @@ void ScheduleWorkspace::deleteRow() {
     if (!row) return;
     try {
         deleteScheduleRow(db(), (*row)[u"ID"].toInt());
-    } catch (const db::DbError&) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить запись графика отпусков!"));
+    } catch (const db::DbError& e) {
+        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить запись графика отпусков!\n") +
+                                            e.message());
     }
     ReloadRows();
 }
@@ -423,8 +424,9 @@ void ScheduleWorkspace::deleteAllRows() {
     if (id == 0) return;
     try {
         deleteAllScheduleRows(db(), id);
-    } catch (const db::DbError&) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить запись графика отпусков!"));
+    } catch (const db::DbError& e) {
+        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить запись графика отпусков!\n") +
+                                            e.message());
     }
     ReloadRows();
 }
