@@ -1,6 +1,7 @@
 #include "conthist/data/ContactRecord.h"
 
 #include "common/db/DbError.h"
+#include "conthist/data/AccessRule.h"
 
 namespace vdm::conthist {
 namespace {
@@ -23,9 +24,14 @@ int insertContact(db::Database& db, int agentId, int userId, const ContactFields
     });
 }
 
-SaveOutcome updateContact(db::Database& db, int id, int agentId, const ContactSnapshot& loaded,
+SaveOutcome updateContact(db::Database& db, int id, int agentId, int userId, const ContactSnapshot& loaded,
                           const ContactFields& fields) {
     return db.change([&](db::WriteUnit& unit) {
+        try {
+            lockRecordForChange(unit, id, agentId, userId);
+        } catch (const RecordGone&) {
+            return SaveOutcome::Deleted;
+        }
         const unsigned written = unit.execute(
             QStringLiteral("UPDATE HIST_AGENTS SET AGENT_ID = ?, CON_DATE = ?, OPISANIE = ?, KATEGORI = ?, PRIMECH = ? "
                            "WHERE ID = ? AND AGENT_ID IS NOT DISTINCT FROM ? AND CON_DATE IS NOT DISTINCT FROM ? "
@@ -33,9 +39,7 @@ SaveOutcome updateContact(db::Database& db, int id, int agentId, const ContactSn
                            "AND PRIMECH IS NOT DISTINCT FROM ?"),
             {agentId, dateOrNull(fields.date), fields.description, fields.category, fields.note, id, loaded.agentId,
              loaded.date, loaded.description, loaded.category, loaded.note});
-        if (written > 0) return SaveOutcome::Saved;
-        const bool exists = !unit.query(QStringLiteral("SELECT ID FROM HIST_AGENTS WHERE ID = ?"), {id}).empty();
-        return exists ? SaveOutcome::ChangedMeanwhile : SaveOutcome::Deleted;
+        return written > 0 ? SaveOutcome::Saved : SaveOutcome::ChangedMeanwhile;
     });
 }
 
@@ -46,10 +50,16 @@ std::optional<ContactSnapshot> readContact(db::Database& db, int id) {
     return snapshotOf(rows.first());
 }
 
-void deleteContactWithFiles(db::Database& db, int id) {
+void deleteContactWithFiles(db::Database& db, int id, int agentId, int userId) {
     // HIST_ID 0 marks the employee's own files: never a record to delete.
     if (id <= 0) throw db::DbError(db::ErrorKind::General, QStringLiteral("Не выбрана запись для удаления"));
     db.change([&](db::WriteUnit& unit) {
+        try {
+            // The record stays locked to the end, so no file is attached to it meanwhile.
+            lockRecordForChange(unit, id, agentId, userId);
+        } catch (const RecordGone&) {
+            return;
+        }
         unit.execute(QStringLiteral("DELETE FROM HIST_FILE WHERE HIST_ID = ?"), {id});
         unit.execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = ?"), {id});
     });

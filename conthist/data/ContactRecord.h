@@ -42,16 +42,21 @@ enum class SaveOutcome {
     Deleted,           // the row is gone: nothing was written
 };
 
-// Writes the edited columns (and AGENT_ID) of the record `id`, but only when
-// the row still holds the values of `loaded`; the comparison and the write
-// are one change. The owner and US_VALUE stay.
-SaveOutcome updateContact(db::Database& db, int id, int agentId, const ContactSnapshot& loaded,
+// Writes the edited columns (and AGENT_ID) of the record `id` of the
+// employee `agentId` for the user `userId`, but only when the row still holds
+// the values of `loaded`; the rights test, the comparison and the write are
+// one change. The owner and US_VALUE stay. Throws ChangeDenied (nothing
+// written) when the record is another employee's or the user is neither its
+// owner nor the privileged user.
+SaveOutcome updateContact(db::Database& db, int id, int agentId, int userId, const ContactSnapshot& loaded,
                           const ContactFields& fields);
 
 // The record's current values; nothing when it is gone.
 std::optional<ContactSnapshot> readContact(db::Database& db, int id);
 
-// Deletes the record and every file attached to it in one change.
-void deleteContactWithFiles(db::Database& db, int id);
+// Deletes the record of the employee `agentId` and every file attached to it
+// in one change, when `userId` is its owner or the privileged user
+// (otherwise ChangeDenied, nothing deleted). A record already gone is no error.
+void deleteContactWithFiles(db::Database& db, int id, int agentId, int userId);
 
 }  // namespace vdm::conthist

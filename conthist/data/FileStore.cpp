@@ -1,7 +1,6 @@
 #include "conthist/data/FileStore.h"
 
 #include "common/db/DbError.h"
-#include "conthist/data/AccessRule.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +28,6 @@ std::unique_ptr<QFile> openSource(const QString& path) {
     return file;
 }
 
-void checkMayChange(db::WriteUnit& unit, int fileId, int userId) {
-    const db::Rows owner = unit.query(QStringLiteral("SELECT USER_ID FROM HIST_FILE WHERE ID = ?"), {fileId});
-    if (owner.empty()) throw fileGone(fileId);
-    if (!mayChange(owner.first().at(0).toInt(), readPrivilegedUser(unit), userId)) throw FileChangeDenied();
-}
-
 }  // namespace
 
 QString bareFileName(const QString& storedName, int fileId) {
@@ -48,6 +41,7 @@ QString bareFileName(const QString& storedName, int fileId) {
 int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress) {
     const std::unique_ptr<QFile> source = openSource(file.sourcePath);
     return db.change([&](db::WriteUnit& unit) {
+        if (file.recordId != 0) lockRecordForChange(unit, file.recordId, file.agentId, file.userId);
         const int id = unit.newKey(QStringLiteral("SP_GEN_HIST_FILE_ID"));
         const db::BlobId content = db::writeBlobFrom(unit, *source, progress);
         unit.execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, DATE_FILE, DESCRIPTION, "
@@ -62,7 +56,7 @@ void replaceFile(db::Database& db, const FileReplacement& change, const db::Blob
     std::unique_ptr<QFile> source;
     if (!change.sourcePath.isEmpty()) source = openSource(change.sourcePath);
     db.change([&](db::WriteUnit& unit) {
-        checkMayChange(unit, change.fileId, change.userId);
+        if (!checkFileChange(unit, change.fileId, change.agentId, change.userId)) throw fileGone(change.fileId);
         QString sets = QStringLiteral("AGENT_ID = ?, DESCRIPTION = ?");
         db::Params params{change.agentId, change.description};
         if (change.date.isValid()) {
@@ -80,18 +74,11 @@ void replaceFile(db::Database& db, const FileReplacement& change, const db::Blob
     });
 }
 
-void deleteFile(db::Database& db, int fileId, int userId) {
+void deleteFile(db::Database& db, int fileId, int agentId, int userId) {
     db.change([&](db::WriteUnit& unit) {
-        const db::Rows owner = unit.query(QStringLiteral("SELECT USER_ID FROM HIST_FILE WHERE ID = ?"), {fileId});
-        if (owner.empty()) return;  // already gone
-        if (!mayChange(owner.first().at(0).toInt(), readPrivilegedUser(unit), userId)) throw FileChangeDenied();
+        if (!checkFileChange(unit, fileId, agentId, userId)) return;  // already gone
         unit.execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = ?"), {fileId});
     });
-}
-
-int fileOwner(db::Database& db, int fileId) {
-    const db::Rows rows = db.query(QStringLiteral("SELECT USER_ID FROM HIST_FILE WHERE ID = ?"), {fileId});
-    return rows.empty() ? 0 : rows.first().at(0).toInt();
 }
 
 QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const db::BlobProgress& progress) {

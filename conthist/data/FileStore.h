@@ -1,20 +1,12 @@
 #pragma once
 
 #include "common/db/Database.h"
+#include "conthist/data/AccessRule.h"
 
 #include <QDate>
 #include <QString>
 
-#include <stdexcept>
-
 namespace vdm::conthist {
-
-// Thrown when the current user may not replace or delete a file: only its
-// owner and the privileged user may.
-class FileChangeDenied : public std::runtime_error {
-public:
-    FileChangeDenied() : std::runtime_error("file change denied") {}
-};
 
 // The name a stored file takes on disk: the stored name without any folder
 // (either slash), without control characters; "." and ".." and an empty name
@@ -33,7 +25,10 @@ struct NewHistoryFile {
 };
 
 // Stores the file in one change (key from SP_GEN_HIST_FILE_ID) and returns
-// its ID. Throws std::runtime_error when the file cannot be read,
+// its ID. A file for a record needs the record's owner or the privileged user
+// and a record of the same employee, checked in the same change (the record
+// stays locked until the file is in). Throws ChangeDenied or RecordGone
+// when that fails, std::runtime_error when the file cannot be read,
 // db::DbError when the database refuses, db::BlobCopyCancelled when
 // `progress` says stop; nothing is stored then.
 int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress = {});
@@ -50,17 +45,16 @@ struct FileReplacement {
 
 // Writes the new date, description and AGENT_ID, and, when a source is
 // given, its content and bare name, in one change. The owner, the record and
-// the key stay. Throws FileChangeDenied (nothing written) when the user is
-// neither the owner nor the privileged user, db::DbError when the file is
-// gone or the database refuses, and as storeNewFile for the source.
+// the key stay. Throws ChangeDenied (nothing written) when the file is
+// another employee's or the user is neither its owner nor the privileged
+// user, db::DbError when the file is gone or the database refuses, and as
+// storeNewFile for the source.
 void replaceFile(db::Database& db, const FileReplacement& change, const db::BlobProgress& progress = {});
 
-// Deletes the file, when the user is its owner or the privileged user
-// (otherwise FileChangeDenied, nothing deleted). A file already gone is no error.
-void deleteFile(db::Database& db, int fileId, int userId);
-
-// The owner (USER_ID) of a stored file; 0 when it has none or is gone.
-int fileOwner(db::Database& db, int fileId);
+// Deletes the file of the employee `agentId`, when the user is its owner or
+// the privileged user (otherwise ChangeDenied, nothing deleted). A file
+// already gone is no error.
+void deleteFile(db::Database& db, int fileId, int agentId, int userId);
 
 // Writes the file's content into `folder` (made when missing) under its bare
 // name, replacing a file of that name, and returns the path written. The

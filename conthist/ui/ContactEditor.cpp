@@ -4,6 +4,7 @@
 #include "common/ui/DateField.h"
 #include "common/ui/DateInput.h"
 #include "common/ui/ReferencePicker.h"
+#include "conthist/data/AccessRule.h"
 #include "conthist/data/HistoryLists.h"
 #include "conthist/ui/ContactHistoryWindow.h"
 #include "conthist/ui/ConthistWindows.h"
@@ -75,14 +76,8 @@ void ContactEditor::FormShow() {
     pages->setCurrentIndex(0);
     loadCategories();
     if (EditorMode != Mode::EditRecord) return;
-    ContactHistoryWindow& main = *windows_.main;
-    if (const db::Row* row = main.contactRow(EditedID)) {
-        loaded_ = snapshotOf(*row);
-    } else if (auto current = readContact(main.db(), EditedID)) {
-        loaded_ = *current;
-    } else {
-        loaded_ = {};
-    }
+    // The record as it stands now, not as the list last showed it.
+    loaded_ = readContact(windows_.main->db(), EditedID).value_or(ContactSnapshot{});
     showRecord(loaded_);
 }
 
@@ -132,8 +127,13 @@ void ContactEditor::save() {
         if (EditorMode == Mode::NewRecord) {
             insertContact(main.db(), main.CurrentAgentID, main.CurrentUserID, typedFields());
         } else {
-            outcome = updateContact(main.db(), EditedID, main.CurrentAgentID, loaded_, typedFields());
+            outcome =
+                updateContact(main.db(), EditedID, main.CurrentAgentID, main.CurrentUserID, loaded_, typedFields());
         }
+    } catch (const ChangeDenied&) {
+        showPlainMessage(this, QStringLiteral("У Вас нет прав для редактирования данной записи!"));
+        reject();
+        return;
     } catch (const std::exception&) {
         showPlainMessage(this, QStringLiteral("Не удалось сохранить запись!"));
         return;

@@ -41,6 +41,8 @@ constexpr std::int32_t kContactHistoryForm = 73;
 const QString kNoRecord = QStringLiteral("Не выбрана запись!");
 const QString kNoFile = QStringLiteral("Не выбран файл!");
 const QString kDeleteFailed = QStringLiteral("Не удалось удалить!");
+const QString kRecordGone = QStringLiteral("Эта запись удалена другим пользователем.");
+const QString kFileGone = QStringLiteral("Этот файл удалён другим пользователем.");
 
 }  // namespace
 
@@ -181,13 +183,6 @@ void ContactHistoryWindow::RefreshLists() {
     if (ownCurrent != 0) ownFileGrid->selectWhere(QStringLiteral("ID"), ownCurrent);
 }
 
-const db::Row* ContactHistoryWindow::contactRow(int id) const {
-    for (const db::Row& row : contacts_) {
-        if (row[u"ID"].toInt() == id) return &row;
-    }
-    return nullptr;
-}
-
 const db::Row* ContactHistoryWindow::fileRow(int id) const {
     for (const db::Rows* list : {&attachedFiles_, &ownFileGrid->rows()}) {
         for (const db::Row& row : *list) {
@@ -195,10 +190,6 @@ const db::Row* ContactHistoryWindow::fileRow(int id) const {
         }
     }
     return nullptr;
-}
-
-bool ContactHistoryWindow::lastOwnerMayChange() const {
-    return mayChange(LastOwnerID.value_or(0), PrivilegedUser, CurrentUserID);
 }
 
 void ContactHistoryWindow::ShowHelpTopic(const QString& topic) {
@@ -211,7 +202,6 @@ void ContactHistoryWindow::contactTreeClicked(const QModelIndex& index) {
     switch (treeRowOf(index)) {
         case TreeRow::Contact:
             LastContactID = idOf(index);
-            LastOwnerID = ownerOf(index);
             break;
         case TreeRow::File:
             LastFileID = idOf(index);
@@ -230,7 +220,6 @@ void ContactHistoryWindow::contactTreeDoubleClicked(const QModelIndex& index) {
 void ContactHistoryWindow::ownFileGridClicked() {
     const db::Row* row = ownFileGrid->currentRow();
     if (!row) return;
-    LastOwnerID = (*row)[u"USER_ID"].toInt();
     LastFileID = (*row)[u"ID"].toInt();
 }
 
@@ -252,29 +241,58 @@ void ContactHistoryWindow::editRecord() {
     }
     ContactEditor& editor = *windows_.editor;
     editor.EditorMode = ContactEditor::Mode::EditRecord;
-    reloadSettings();
-    if (!lastOwnerMayChange()) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав для редактирования данной записи!"));
-        return;
-    }
+    if (!recordMayChange(*LastContactID, QStringLiteral("У Вас нет прав для редактирования данной записи!"))) return;
     editor.EditedID = *LastContactID;
     editor.showModal();
     RefreshLists();
 }
 
 void ContactHistoryWindow::deleteRecord() {
-    reloadSettings();
-    if (!lastOwnerMayChange()) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав доступа для удаления данной записи!"));
+    if (!LastContactID) {
+        showPlainMessage(this, kNoRecord);
         return;
     }
+    const QString denied = QStringLiteral("У Вас нет прав доступа для удаления данной записи!");
+    if (!recordMayChange(*LastContactID, denied)) return;
     if (!askOkCancel(this, QStringLiteral("Удалить запись?"))) return;
     try {
-        deleteContactWithFiles(db(), LastContactID.value_or(0));
+        deleteContactWithFiles(db(), *LastContactID, CurrentAgentID, CurrentUserID);
+    } catch (const ChangeDenied&) {
+        showPlainMessage(this, denied);
     } catch (const db::DbError&) {
         showPlainMessage(this, kDeleteFailed);
     }
     RefreshLists();
+}
+
+bool ContactHistoryWindow::recordMayChange(int recordId, const QString& denied) {
+    switch (recordAccess(db(), recordId, CurrentAgentID, CurrentUserID)) {
+        case Access::Allowed:
+            return true;
+        case Access::Denied:
+            showPlainMessage(this, denied);
+            return false;
+        case Access::Gone:
+            showPlainMessage(this, kRecordGone);
+            RefreshLists();
+            return false;
+    }
+    return false;
+}
+
+bool ContactHistoryWindow::fileMayChange(int fileId, const QString& denied) {
+    switch (fileAccess(db(), fileId, CurrentAgentID, CurrentUserID)) {
+        case Access::Allowed:
+            return true;
+        case Access::Denied:
+            showPlainMessage(this, denied);
+            return false;
+        case Access::Gone:
+            showPlainMessage(this, kFileGone);
+            RefreshLists();
+            return false;
+    }
+    return false;
 }
 
 void ContactHistoryWindow::printHistory() {
@@ -316,10 +334,7 @@ void ContactHistoryWindow::addAttachedFile() {
         showPlainMessage(this, kNoRecord);
         return;
     }
-    if (!lastOwnerMayChange()) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав на добавление файла к этой записи!"));
-        return;
-    }
+    if (!recordMayChange(*LastContactID, QStringLiteral("У Вас нет прав на добавление файла к этой записи!"))) return;
     HistoryFileWindow& window = *windows_.fileWindow;
     window.clearFields();
     window.EditorMode = HistoryFileWindow::Mode::NewAttached;
@@ -346,11 +361,7 @@ void ContactHistoryWindow::replaceFile(bool attached) {
     }
     // Only the file's owner and the privileged user may replace it; the save
     // checks again in its own change.
-    reloadSettings();
-    if (!mayChange(fileOwner(db(), *LastFileID), PrivilegedUser, CurrentUserID)) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав для замены данного файла!"));
-        return;
-    }
+    if (!fileMayChange(*LastFileID, QStringLiteral("У Вас нет прав для замены данного файла!"))) return;
     HistoryFileWindow& window = *windows_.fileWindow;
     window.EditorMode = attached ? HistoryFileWindow::Mode::ReplaceAttached : HistoryFileWindow::Mode::ReplaceOwn;
     window.FileID = *LastFileID;
@@ -367,15 +378,11 @@ void ContactHistoryWindow::deleteFile() {
         return;
     }
     const QString denied = QStringLiteral("У Вас нет прав доступа для удаления данного файла!");
-    reloadSettings();
-    if (!mayChange(fileOwner(db(), *LastFileID), PrivilegedUser, CurrentUserID)) {
-        showPlainMessage(this, denied);
-        return;
-    }
+    if (!fileMayChange(*LastFileID, denied)) return;
     if (!askOkCancel(this, QStringLiteral("Удалить файл?"))) return;
     try {
-        conthist::deleteFile(db(), *LastFileID, CurrentUserID);
-    } catch (const FileChangeDenied&) {
+        conthist::deleteFile(db(), *LastFileID, CurrentAgentID, CurrentUserID);
+    } catch (const ChangeDenied&) {
         showPlainMessage(this, denied);
     } catch (const db::DbError&) {
         showPlainMessage(this, kDeleteFailed);

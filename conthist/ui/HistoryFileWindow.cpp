@@ -118,8 +118,14 @@ void HistoryFileWindow::save() {
         }
     } catch (const db::BlobCopyCancelled&) {
         return;
-    } catch (const FileChangeDenied&) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав для замены данного файла!"));
+    } catch (const ChangeDenied&) {
+        showPlainMessage(this, isNewFile() ? QStringLiteral("У Вас нет прав на добавление файла к этой записи!")
+                                           : QStringLiteral("У Вас нет прав для замены данного файла!"));
+        reject();
+        return;
+    } catch (const RecordGone&) {
+        showPlainMessage(this, QStringLiteral("Запись, к которой добавлялся файл, удалена другим пользователем. "
+                                              "Файл не сохранён."));
         reject();
         return;
     } catch (const std::exception&) {

@@ -147,10 +147,10 @@ TEST_F(ConthistData, RecordIsSavedWithApostrophesAndWithoutDate) {
     ContactSnapshot loaded = snapshotOf(row);
     ContactFields dated = typed;
     dated.date = QDate(2024, 3, 5);
-    ASSERT_EQ(updateContact(t.db(), id, 5, loaded, dated), SaveOutcome::Saved);
+    ASSERT_EQ(updateContact(t.db(), id, 5, 3, loaded, dated), SaveOutcome::Saved);
     loaded = *readContact(t.db(), id);
     EXPECT_EQ(loaded.date.toDate(), QDate(2024, 3, 5));
-    ASSERT_EQ(updateContact(t.db(), id, 5, loaded, typed), SaveOutcome::Saved);
+    ASSERT_EQ(updateContact(t.db(), id, 5, 3, loaded, typed), SaveOutcome::Saved);
     EXPECT_TRUE(readContact(t.db(), id)->date.isNull());
 }
 
@@ -162,30 +162,30 @@ TEST_F(ConthistData, SaveOfARecordChangedMeanwhileWritesNothing) {
 
     // Another user changes the description in between.
     t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое' WHERE ID = 1"));
-    EXPECT_EQ(updateContact(t.db(), 1, 5, loaded, mine), SaveOutcome::ChangedMeanwhile);
+    EXPECT_EQ(updateContact(t.db(), 1, 5, 1, loaded, mine), SaveOutcome::ChangedMeanwhile);
     const ContactSnapshot current = *readContact(t.db(), 1);
     EXPECT_EQ(current.description.toString(), QStringLiteral("чужое"));
     EXPECT_TRUE(current.date.isNull());
 
     // Saved against the current values, it is written (a NULL matches a NULL).
-    EXPECT_EQ(updateContact(t.db(), 1, 5, current, mine), SaveOutcome::Saved);
+    EXPECT_EQ(updateContact(t.db(), 1, 5, 1, current, mine), SaveOutcome::Saved);
     EXPECT_EQ(readContact(t.db(), 1)->description.toString(), QStringLiteral("моё"));
 
     // A record deleted meanwhile is not brought back.
     const ContactSnapshot second = *readContact(t.db(), 2);
     t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 2"));
-    EXPECT_EQ(updateContact(t.db(), 2, 5, second, mine), SaveOutcome::Deleted);
+    EXPECT_EQ(updateContact(t.db(), 2, 5, 2, second, mine), SaveOutcome::Deleted);
     EXPECT_FALSE(readContact(t.db(), 2));
 }
 
 TEST_F(ConthistData, DeletingARecordDeletesItsFilesAndNothingElse) {
-    deleteContactWithFiles(t.db(), 3);
+    deleteContactWithFiles(t.db(), 3, 5, 3);
     EXPECT_FALSE(readContact(t.db(), 3));
     for (int id : {11, 12}) EXPECT_FALSE(fileExists(id)) << id;
     for (int id : {13, 14, 15, 16, 17}) EXPECT_TRUE(fileExists(id)) << id;
 
     // No record chosen: the employees' own files (HIST_ID 0) are never taken for a record's.
-    EXPECT_THROW(deleteContactWithFiles(t.db(), 0), db::DbError);
+    EXPECT_THROW(deleteContactWithFiles(t.db(), 0, 5, 1), db::DbError);
     for (int id : {14, 15, 17}) EXPECT_TRUE(fileExists(id)) << id;
 }
 
@@ -304,8 +304,8 @@ TEST_F(ConthistData, OnlyTheOwnerOrThePrivilegedUserReplacesOrDeletesAFile) {
     setPrivilegedUser(2);
     const QString source = writeSource(QStringLiteral("x.txt"), "новое");
     // File 12 belongs to user 3; user 1 is neither owner nor privileged.
-    EXPECT_THROW(replaceFile(t.db(), {12, 5, 1, QDate(2025, 1, 1), QStringLiteral("чужое"), source}), FileChangeDenied);
-    EXPECT_THROW(deleteFile(t.db(), 12, 1), FileChangeDenied);
+    EXPECT_THROW(replaceFile(t.db(), {12, 5, 1, QDate(2025, 1, 1), QStringLiteral("чужое"), source}), ChangeDenied);
+    EXPECT_THROW(deleteFile(t.db(), 12, 5, 1), ChangeDenied);
     EXPECT_TRUE(fileRow(12).isNull(u"DESCRIPTION"));
     EXPECT_TRUE(fileExists(12));
 
@@ -313,11 +313,115 @@ TEST_F(ConthistData, OnlyTheOwnerOrThePrivilegedUserReplacesOrDeletesAFile) {
     EXPECT_EQ(fileRow(12)[u"DESCRIPTION"].toString(), QStringLiteral("владельца"));
     replaceFile(t.db(), {12, 5, 2, QDate(), QStringLiteral("привилегированного"), source});  // the privileged user
     EXPECT_EQ(fileRow(12)[u"OUT_FILE"].toBytes(), QByteArray("новое"));
-    deleteFile(t.db(), 12, 2);
+    deleteFile(t.db(), 12, 5, 2);
     EXPECT_FALSE(fileExists(12));
-    deleteFile(t.db(), 14, 1);  // the owner
+    deleteFile(t.db(), 14, 5, 1);  // the owner
     EXPECT_FALSE(fileExists(14));
-    EXPECT_NO_THROW(deleteFile(t.db(), 14, 1));  // already gone
-    EXPECT_EQ(fileOwner(t.db(), 13), 1);
-    EXPECT_EQ(fileOwner(t.db(), 14), 0);
+    EXPECT_NO_THROW(deleteFile(t.db(), 14, 5, 1));  // already gone
+    EXPECT_EQ(fileAccess(t.db(), 13, 5, 1), Access::Allowed);
+    EXPECT_EQ(fileAccess(t.db(), 14, 5, 1), Access::Gone);
+}
+
+TEST_F(ConthistData, EveryWriteChecksTheOwnerThePrivilegedUserAndTheEmployee) {
+    // The target: record 3 of employee 5 with its file 12, both of user 3;
+    // or record 4 of employee 6 with its file 16, both of user 1.
+    struct Target {
+        int record, file, agent;
+    };
+    const Target ofUser3{3, 12, 5};
+    const Target ofOtherEmployee{4, 16, 6};
+    struct Case {
+        const char* name;
+        int actor;
+        db::Value privileged;
+        Target target;
+        int agentActedFor;  // the employee the caller works on
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"the owner", 3, db::Value(), ofUser3, 5, true},
+        {"the owner, another user privileged", 3, db::Value(2), ofUser3, 5, true},
+        {"another user", 1, db::Value(), ofUser3, 5, false},
+        {"another user, a third privileged", 1, db::Value(2), ofUser3, 5, false},
+        {"another user who is privileged", 1, db::Value(1), ofUser3, 5, true},
+        {"the owner, on another employee's history", 1, db::Value(), ofOtherEmployee, 5, false},
+        {"the privileged user, on another employee's history", 1, db::Value(1), ofOtherEmployee, 5, false},
+        {"the owner, on that employee's own history", 1, db::Value(), ofOtherEmployee, 6, true},
+    };
+    enum class Operation { UpdateRecord, DeleteRecord, AttachFile, ReplaceFile, DeleteFile };
+    const std::vector<std::pair<const char*, Operation>> operations = {
+        {"update record", Operation::UpdateRecord}, {"delete record", Operation::DeleteRecord},
+        {"attach file", Operation::AttachFile},     {"replace file", Operation::ReplaceFile},
+        {"delete file", Operation::DeleteFile},
+    };
+    const QString source = writeSource(QStringLiteral("новый.txt"), "новый");
+    auto tables = [&] {
+        QStringList out;
+        for (const QString& sql : {QStringLiteral("SELECT ID, AGENT_ID, OPISANIE, US FROM HIST_AGENTS ORDER BY ID"),
+                                   QStringLiteral("SELECT ID, HIST_ID, AGENT_ID, USER_ID, DESCRIPTION, FILENAME "
+                                                  "FROM HIST_FILE ORDER BY ID")}) {
+            for (const db::Row& row : t.db().query(sql)) {
+                QStringList cells;
+                for (int i = 0; i < row.size(); ++i) cells << row.at(i).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    };
+    auto run = [&](Operation operation, const Case& c) {
+        const Target& target = c.target;
+        switch (operation) {
+            case Operation::UpdateRecord: {
+                const ContactSnapshot loaded = *readContact(t.db(), target.record);
+                EXPECT_EQ(updateContact(t.db(), target.record, c.agentActedFor, c.actor, loaded,
+                                        {QDate(), QStringLiteral("новое"), 0, QString()}),
+                          SaveOutcome::Saved);
+                break;
+            }
+            case Operation::DeleteRecord:
+                deleteContactWithFiles(t.db(), target.record, c.agentActedFor, c.actor);
+                break;
+            case Operation::AttachFile:
+                storeNewFile(t.db(), {target.record, c.agentActedFor, c.actor, QDate(), QString(), source});
+                break;
+            case Operation::ReplaceFile:
+                replaceFile(t.db(), {target.file, c.agentActedFor, c.actor, QDate(), QStringLiteral("новое"), source});
+                break;
+            case Operation::DeleteFile:
+                deleteFile(t.db(), target.file, c.agentActedFor, c.actor);
+                break;
+        }
+    };
+    for (const Case& c : cases) {
+        for (const auto& [operationName, operation] : operations) {
+            SCOPED_TRACE(std::string(c.name) + ", " + operationName);
+            t.fill(QStringLiteral(
+                "DELETE FROM HIST_FILE WHERE ID IN (12, 16) OR ID >= 100;"
+                "DELETE FROM HIST_AGENTS WHERE ID IN (3, 4);"
+                "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (3, 5, 'третьего', 0, 3);"
+                "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (4, 6, 'чужого', 0, 1);"
+                "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (12, 3, 5, 3, 'т.pdf');"
+                "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (16, 4, 6, 1, 'ч.txt')"));
+            setPrivilegedUser(c.privileged);
+            const QStringList before = tables();
+            if (c.allowed) {
+                EXPECT_NO_THROW(run(operation, c));
+                EXPECT_NE(tables(), before);
+            } else {
+                EXPECT_THROW(run(operation, c), ChangeDenied);
+                EXPECT_EQ(tables(), before);
+            }
+        }
+    }
+}
+
+TEST_F(ConthistData, FileForARecordDeletedMeanwhileIsRefused) {
+    const QString source = writeSource(QStringLiteral("поздний.txt"), "поздний");
+    EXPECT_EQ(recordAccess(t.db(), 3, 5, 3), Access::Allowed);
+    deleteContactWithFiles(t.db(), 3, 5, 3);  // by another window of the same owner
+    EXPECT_EQ(recordAccess(t.db(), 3, 5, 3), Access::Gone);
+    EXPECT_THROW(storeNewFile(t.db(), {3, 5, 3, QDate(), QString(), source}), RecordGone);
+    EXPECT_TRUE(t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE HIST_ID = 3")).empty());
+    // The employee's own files need no record.
+    EXPECT_NO_THROW(storeNewFile(t.db(), {0, 5, 3, QDate(), QString(), source}));
 }

@@ -269,41 +269,43 @@ TEST_F(ConthistWindowsTest, ConnectionFailureIsReportedOnceAndTheWindowStillShow
     }
 }
 
-TEST_F(ConthistWindowsTest, RightsFollowTheLastClickedRowOfEitherTab) {
+TEST_F(ConthistWindowsTest, RightsFollowTheOwnerOfTheRecordNotOfTheRowLastClicked) {
     const QString noEditRight = QStringLiteral("У Вас нет прав для редактирования данной записи!");
     const QString noDeleteRight = QStringLiteral("У Вас нет прав доступа для удаления данной записи!");
     open();
     EXPECT_EQ(messageAfter(main().editButton), QStringLiteral("Не выбрана запись!"));
-    EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);  // nobody's row was clicked
+    EXPECT_EQ(messageAfter(main().deleteButton), QStringLiteral("Не выбрана запись!"));
 
     clickRecord(3);  // user 3's record
     EXPECT_EQ(messageAfter(main().editButton), noEditRight);
     EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);
     EXPECT_EQ(messageAfter(main().addFileButton), QStringLiteral("У Вас нет прав на добавление файла к этой записи!"));
 
-    // The current user's own file clicked on "Файлы" makes him the owner of
-    // the last clicked row: the editor opens (for record 3).
+    // The current user's own file clicked on "Файлы" gives him no right to
+    // user 3's record.
     clickOwnFile(14);
+    EXPECT_EQ(messageAfter(main().editButton), noEditRight);
+    EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);
+    EXPECT_FALSE(t.db().query(QStringLiteral("SELECT ID FROM HIST_AGENTS WHERE ID = 3")).empty());
+
+    // And the other way round: his own record stays his after another user's file was clicked.
+    clickRecord(1);
+    clickOwnFile(15);
     bool editorShown = false;
     {
         ModalScript script;
         script.then([&](QWidget* w) {
             editorShown = w == windows->editor.get();
-            EXPECT_EQ(windows->editor->descriptionEdit->toPlainText(), QStringLiteral("третьего"));
-            EXPECT_EQ(windows->editor->categoryBox->currentText(), QStringLiteral("Жалоба"));
+            EXPECT_EQ(windows->editor->descriptionEdit->toPlainText(), QStringLiteral("первого"));
             windows->editor->cancelButton->click();
         });
         main().editButton->click();
     }
     EXPECT_TRUE(editorShown);
 
-    // And the other way round: own record, then another user's file.
-    clickRecord(1);
-    clickOwnFile(15);
-    EXPECT_EQ(messageAfter(main().editButton), noEditRight);
-
     // A double click on an own record opens it, date and category loaded.
     main().pages->setCurrentIndex(0);
+    clickRecord(1);  // the first click after a modal window closed only wakes the main window
     editorShown = false;
     {
         ModalScript script;
@@ -354,6 +356,34 @@ TEST_F(ConthistWindowsTest, PrivilegedUserSeesAndChangesEverything) {
         EXPECT_EQ(editorShown, c.mayEditRecord3);
         windows.reset();
     }
+}
+
+TEST_F(ConthistWindowsTest, RecordDeletedByAnotherUserIsNeitherEditedNorGivenAFile) {
+    const QString gone = QStringLiteral("Эта запись удалена другим пользователем.");
+    open();
+    clickRecord(1);
+    t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 1"));  // another user
+    EXPECT_EQ(messageAfter(main().editButton), gone);
+    EXPECT_FALSE(recordIndex(1).isValid());  // the list no longer shows it
+
+    // Deleted while the file window is open: the file is refused, not stored under no record.
+    clickRecord(2);
+    t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET US = 1 WHERE ID = 2"));
+    clickRecord(2);
+    QString message;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        HistoryFileWindow& window = *windows->fileWindow;
+        window.fileNameEdit->setText(writeSource(QStringLiteral("поздний.txt"), "поздний"));
+        t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 2"));
+        window.saveButton->click();  // the message is answered by the next step
+        EXPECT_FALSE(window.isVisible());
+    });
+    script.then(readMessage(message));
+    main().addFileButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(message.contains(QStringLiteral("удалена другим пользователем"))) << message.toStdString();
+    EXPECT_TRUE(t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE HIST_ID = 2")).empty());
 }
 
 TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
