@@ -1,10 +1,9 @@
 #include "conthist/data/FileStore.h"
 
 #include "common/db/DbError.h"
+#include "conthist/data/PrivateCopy.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace vdm::conthist {
 namespace {
@@ -35,7 +34,20 @@ QString bareFileName(const QString& storedName, int fileId) {
     name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
     if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("Файл %1").arg(fileId);
-    return name;
+    return fitNameLength(name);
+}
+
+QString fitNameLength(const QString& name) {
+    if (name.toUtf8().size() <= kMaxNameBytes) return name;
+    // The extension stays when it is a short one after a real stem.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    QString stem = name.left(name.size() - extension.size());
+    const qsizetype room = kMaxNameBytes - extension.toUtf8().size();
+    while (stem.toUtf8().size() > room) {
+        stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
+    }
+    return stem + extension;
 }
 
 int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress) {
@@ -86,21 +98,11 @@ QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const
                                    db::BlobColumns::Ids);
     if (rows.empty()) throw fileGone(fileId);
     const db::Row& row = rows.first();
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error(QStringLiteral("Не удалось создать папку %1").arg(folder).toStdString());
-    const QString path = QDir(folder).filePath(bareFileName(row[u"FILENAME"].toString(), fileId));
-    QSaveFile copy(path);
-    if (!copy.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("Не удалось записать файл %1: %2").arg(path, copy.errorString()).toStdString());
-    if (!row.isNull(u"OUT_FILE")) {
+    return writePrivateCopy(folder, bareFileName(row[u"FILENAME"].toString(), fileId), [&](QIODevice& copy) {
+        if (row.isNull(u"OUT_FILE")) return;
         db::BlobReader content = db.openBlob(row[u"OUT_FILE"].toBlobId());
         db::readBlobInto(content, copy, progress);
-    }
-    if (!copy.commit())
-        throw std::runtime_error(
-            QStringLiteral("Не удалось записать файл %1: %2").arg(path, copy.errorString()).toStdString());
-    return path;
+    });
 }
 
 }  // namespace vdm::conthist

@@ -8,10 +8,18 @@
 
 namespace vdm::conthist {
 
+// The longest file name the file systems take, in bytes of UTF-8.
+constexpr qsizetype kMaxNameBytes = 255;
+
 // The name a stored file takes on disk: the stored name without any folder
 // (either slash), without control characters; "." and ".." and an empty name
-// become "Файл <id>". Never leaves the folder it is put in.
+// become "Файл <id>"; shortened to fit kMaxNameBytes. Never leaves the
+// folder it is put in.
 QString bareFileName(const QString& storedName, int fileId);
+
+// The name shortened (at the end of its stem, never inside a character) to
+// fit kMaxNameBytes, keeping its extension.
+QString fitNameLength(const QString& name);
 
 // A file to store: `sourcePath` is read segment by segment into OUT_FILE,
 // its bare name goes into FILENAME.
@@ -56,10 +64,12 @@ void replaceFile(db::Database& db, const FileReplacement& change, const db::Blob
 // already gone is no error.
 void deleteFile(db::Database& db, int fileId, int agentId, int userId);
 
-// Writes the file's content into `folder` (made when missing) under its bare
-// name, replacing a file of that name, and returns the path written. The
-// copy appears only once complete. Throws std::runtime_error when it cannot
-// be written, db::DbError when the file is gone.
+// Writes the file's content into `folder` under its bare name for this user
+// only (see writePrivateCopy: a link of that name is replaced, never written
+// through), and returns the path written. The copy appears only once
+// complete; until then what was there stays. Throws std::runtime_error
+// naming the file and the cause when it cannot be written, db::DbError when
+// the file is gone.
 QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const db::BlobProgress& progress = {});
 
 }  // namespace vdm::conthist

@@ -312,6 +312,11 @@ void ContactHistoryWindow::openStoredFile(int fileId) {
             path = writeFileCopy(db(), fileId, hostFile(QStringLiteral("temp")), progress.callback());
         } catch (const db::BlobCopyCancelled&) {
             return;
+        } catch (const std::runtime_error& e) {
+            // The copy could not be written (a full disk, no rights): the
+            // message names the file and the cause.
+            showPlainMessage(this, QString::fromStdString(e.what()));
+            return;
         }
     }
     openWithAssociatedProgram(path);

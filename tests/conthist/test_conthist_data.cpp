@@ -20,6 +20,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vdm;
 using namespace vdm::conthist;
@@ -424,4 +429,175 @@ TEST_F(ConthistData, FileForARecordDeletedMeanwhileIsRefused) {
     EXPECT_TRUE(t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE HIST_ID = 3")).empty());
     // The employee's own files need no record.
     EXPECT_NO_THROW(storeNewFile(t.db(), {0, 5, 3, QDate(), QString(), source}));
+}
+
+TEST_F(ConthistData, CopiesReplaceLinksAndAreForThisUserOnly) {
+    const QString folder = tempFolder.filePath(QStringLiteral("temp"));
+    const QString victim = tempFolder.filePath(QStringLiteral("чужой.txt"));
+    writeFileBytes(victim, "не трогать");
+    auto rights = [](const QString& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return info.st_mode & 07777;
+    };
+    auto storeFile = [&](int id, const QString& name, const QByteArray& content) {
+        t.db().execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = ?"), {id});
+        t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                      "VALUES (?, 0, 5, 1, ?, ?)"),
+                       {id, name, content});
+    };
+
+    // A new folder and copy: only for this user.
+    storeFile(50, QStringLiteral("первый.txt"), "первый");
+    const QString first = writeFileCopy(t.db(), 50, folder);
+    EXPECT_EQ(rights(folder), 0700u);
+    EXPECT_EQ(rights(first), 0600u);
+
+    // A folder open to others is closed; a link planted under the stored
+    // name (pointing at a file or at nothing) is replaced, not written through.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString missingTarget = tempFolder.filePath(QStringLiteral("создан-по-ссылке.txt"));
+    struct Case {
+        const char* name;
+        QString linkTarget;
+    };
+    for (const Case& c : {Case{"link to a file", victim}, Case{"link to nothing", missingTarget}}) {
+        SCOPED_TRACE(c.name);
+        const QString planted = QDir(folder).filePath(QStringLiteral("ссылка.txt"));
+        QFile::remove(planted);
+        ASSERT_TRUE(QFile::link(c.linkTarget, planted));
+        storeFile(51, QStringLiteral("ссылка.txt"), "копия");
+        EXPECT_EQ(writeFileCopy(t.db(), 51, folder), planted);
+        EXPECT_FALSE(QFileInfo(planted).isSymLink());
+        EXPECT_EQ(readFileBytes(planted), QByteArray("копия"));
+        EXPECT_EQ(rights(planted), 0600u);
+        EXPECT_EQ(rights(folder), 0700u);
+        EXPECT_EQ(readFileBytes(victim), QByteArray("не трогать"));
+        EXPECT_FALSE(QFileInfo::exists(missingTarget));
+    }
+
+    // A link in place of the folder is not followed.
+    const QString elsewhere = tempFolder.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString linkedFolder = tempFolder.filePath(QStringLiteral("linked-temp"));
+    ASSERT_TRUE(QFile::link(elsewhere, linkedFolder));
+    EXPECT_THROW(writeFileCopy(t.db(), 50, linkedFolder), std::runtime_error);
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+
+    // Nothing but the copies stays in the folder.
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("первый.txt"), QStringLiteral("ссылка.txt")}));
+}
+
+TEST_F(ConthistData, LongStoredNamesAreShortenedKeepingTheExtension) {
+    const QString cyrillic150 = QString(150, QChar(u'ж'));
+    struct Case {
+        QString stored;
+        QString onDisk;
+    };
+    const std::vector<Case> cases = {
+        {cyrillic150 + QStringLiteral(".pdf"), QString(125, QChar(u'ж')) + QStringLiteral(".pdf")},
+        {QString(126, QChar(u'ж')) + QStringLiteral(".txt"), QString(125, QChar(u'ж')) + QStringLiteral(".txt")},
+        {QString(125, QChar(u'ж')) + QStringLiteral(".txt"), QString(125, QChar(u'ж')) + QStringLiteral(".txt")},
+        {QString(200, QChar(u'a')), QString(200, QChar(u'a'))},
+        {QString(130, QChar(u'ж')), QString(127, QChar(u'ж'))},  // no extension: cut at the end
+        {QStringLiteral("ж.") + cyrillic150, QStringLiteral("ж.") + QString(126, QChar(u'ж'))},  // no short extension
+    };
+    const QString folder = tempFolder.filePath(QStringLiteral("temp"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(bareFileName(c.stored, 50), c.onDisk);
+        EXPECT_LE(c.onDisk.toUtf8().size(), kMaxNameBytes);
+        t.db().execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = 50"));
+        t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                      "VALUES (50, 0, 5, 1, ?, ?)"),
+                       {c.stored, QByteArray("content")});
+        const QString copy = writeFileCopy(t.db(), 50, folder);
+        EXPECT_EQ(QFileInfo(copy).fileName(), c.onDisk);
+        EXPECT_EQ(readFileBytes(copy), QByteArray("content"));
+    }
+}
+
+namespace {
+
+// A small file system of its own for a test, when the test may mount one.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(const QString& at) : path_(QFile::encodeName(at)) {
+        QDir().mkpath(at);
+        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallTmpfs() {
+        if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
+    }
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+    bool mounted() const { return mounted_; }
+    bool remountReadOnly() {
+        return ::mount("tmpfs", path_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k") == 0;
+    }
+    // Fills what is left of it.
+    void fill() {
+        QFile filler(QFile::decodeName(path_) + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {}
+    }
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+};
+
+}  // namespace
+
+TEST_F(ConthistData, CopyThatCannotBeWrittenNamesTheFileAndTheCauseAndKeepsTheOldCopy) {
+    struct Case {
+        const char* name;
+        QString cause;
+        std::function<bool(SmallTmpfs&, const QString& folder)> spoil;  // false: cannot be set up here
+    };
+    const std::vector<Case> cases = {
+        {"full disk", QStringLiteral("No space left on device"),
+         [](SmallTmpfs& fs, const QString&) {
+             fs.fill();
+             return fs.mounted();
+         }},
+        {"read-only file system", QStringLiteral("Read-only file system"),
+         [](SmallTmpfs& fs, const QString&) { return fs.mounted() && fs.remountReadOnly(); }},
+        {"no permission", QStringLiteral("Permission denied"),
+         [](SmallTmpfs&, const QString& folder) {
+             // Root writes whatever the rights say.
+             return ::geteuid() != 0 && ::chmod(QFile::encodeName(folder).constData(), 0500) == 0;
+         }},
+    };
+    int tried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        SmallTmpfs fs(root.filePath(QStringLiteral("disk")));
+        const QString folder = root.filePath(QStringLiteral("disk/temp"));
+        t.db().execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = 50"));
+        t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                      "VALUES (50, 0, 5, 1, 'акт.pdf', ?)"),
+                       {QByteArray("старая копия")});
+        const QString copy = writeFileCopy(t.db(), 50, folder);
+        t.db().execute(QStringLiteral("UPDATE HIST_FILE SET OUT_FILE = ? WHERE ID = 50"), {randomBytes(512 * 1024, 3)});
+        if (!c.spoil(fs, folder)) continue;
+        ++tried;
+        try {
+            writeFileCopy(t.db(), 50, folder);
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(copy)) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.cause)) << message.toStdString();
+        }
+        EXPECT_EQ(readFileBytes(copy), QByteArray("старая копия"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("акт.pdf")});
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+    if (tried == 0) GTEST_SKIP() << "neither a file system of its own nor rights that bind could be had here";
 }
