@@ -80,7 +80,9 @@ void HistoryFileWindow::chooseFile() {
 }
 
 QString HistoryFileWindow::sourcePath() const {
-    const QString typed = fileNameEdit->text().trimmed();
+    // As it stands: a name may begin or end with a space, and a trimmed
+    // stored name would pick up a file of that name in the working folder.
+    const QString typed = fileNameEdit->text();
     if (!isNewFile() && !storedName_.isEmpty() && typed == storedName_) return {};
     return typed;
 }

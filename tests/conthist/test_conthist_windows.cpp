@@ -590,6 +590,47 @@ TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
     }
 }
 
+TEST_F(ConthistWindowsTest, NameWithSpacesAroundKeepsItsContentWhenOnlyTheDescriptionChanges) {
+    t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                  "VALUES (19, 0, 5, 1, ' пробел.txt ', ?)"),
+                   {QByteArray("своё")});
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(sources.path());
+    struct Case {
+        const char* name;
+        bool trimmedNameInWorkingFolder;
+    };
+    open();
+    for (const Case& c : {Case{"no file of the trimmed name", false}, Case{"a file of the trimmed name", true}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(sources.filePath(QStringLiteral("пробел.txt")));
+        if (c.trimmedNameInWorkingFolder) writeSource(QStringLiteral("пробел.txt"), "чужое");
+        clickOwnFile(19);
+        QString message;
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                HistoryFileWindow& window = *windows->fileWindow;
+                EXPECT_EQ(window.fileNameEdit->text(), QStringLiteral(" пробел.txt "));
+                window.descriptionEdit->setPlainText(QString::fromUtf8(c.name));
+                window.saveButton->click();
+            });
+            script.then([&](QWidget* w) {  // none expected
+                readMessage(message)(w);
+                windows->fileWindow->reject();
+            });
+            main().replaceOwnFileButton->click();
+        }
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        const db::Row row =
+            t.db().query(QStringLiteral("SELECT DESCRIPTION, FILENAME FROM HIST_FILE WHERE ID = 19")).first();
+        EXPECT_EQ(row[u"DESCRIPTION"].toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(row[u"FILENAME"].toString(), QStringLiteral(" пробел.txt "));
+        EXPECT_EQ(storedContent(19), QByteArray("своё"));
+    }
+    QDir::setCurrent(workingFolder);
+}
+
 TEST_F(ConthistWindowsTest, AnotherUsersFileIsNeitherReplacedNorDeleted) {
     open();
     EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("Не выбран файл!"));
