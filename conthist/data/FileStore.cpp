@@ -1,9 +1,17 @@
 #include "conthist/data/FileStore.h"
 
 #include "common/db/DbError.h"
+#include "common/db/Win1251.h"
 #include "conthist/data/PrivateCopy.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace vdm::conthist {
 namespace {
@@ -18,13 +26,47 @@ db::DbError fileGone(int fileId) {
     return db::DbError(db::ErrorKind::General, QStringLiteral("Файл %1 не найден в базе данных").arg(fileId));
 }
 
-// Opens the file to be stored; throws when it cannot be read.
+[[noreturn]] void refuse(const QString& reason) { throw SourceRefused(reason.toStdString()); }
+
+// Opens the file to be stored: only a regular file, so that a device or a
+// pipe (which would be read for ever, or block the opening) is refused.
 std::unique_ptr<QFile> openSource(const QString& path) {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file->errorString()).toStdString());
+    const QString shown = QDir::toNativeSeparators(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        refuse(QStringLiteral("Не удалось прочитать файл «%1»: %2.")
+                   .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        refuse(folder ? QStringLiteral("«%1» — папка, а не файл.").arg(shown)
+                      : QStringLiteral("«%1» — не обычный файл (устройство или канал); сохранить можно только "
+                                       "обычный файл.")
+                            .arg(shown));
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        refuse(QStringLiteral("Не удалось прочитать файл «%1»: %2.").arg(shown, file->errorString()));
+    }
     return file;
+}
+
+// The stored name of the file at `path`, when the column can hold it.
+QString storedNameOf(const QString& path) {
+    const QString name = lastPathPart(path);
+    try {
+        db::encodeWin1251(name);
+    } catch (const db::DbError& e) {
+        refuse(QStringLiteral("Имя файла «%1» нельзя сохранить. %2 Переименуйте файл.").arg(name, e.message()));
+    }
+    if (name.size() > kMaxStoredNameLength)
+        refuse(QStringLiteral("Имя файла «%1» длиннее %2 символов (%3). Переименуйте файл.")
+                   .arg(name)
+                   .arg(kMaxStoredNameLength)
+                   .arg(name.size()));
+    return name;
 }
 
 }  // namespace
@@ -51,6 +93,7 @@ QString fitNameLength(const QString& name) {
 }
 
 int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress) {
+    const QString name = storedNameOf(file.sourcePath);
     const std::unique_ptr<QFile> source = openSource(file.sourcePath);
     return db.change([&](db::WriteUnit& unit) {
         if (file.recordId != 0) lockRecordForChange(unit, file.recordId, file.agentId, file.userId);
@@ -58,15 +101,18 @@ int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobPro
         const db::BlobId content = db::writeBlobFrom(unit, *source, progress);
         unit.execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, DATE_FILE, DESCRIPTION, "
                                     "FILENAME, OUT_FILE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, file.recordId, file.agentId, file.userId, file.date, file.description,
-                      lastPathPart(file.sourcePath), content});
+                     {id, file.recordId, file.agentId, file.userId, file.date, file.description, name, content});
         return id;
     });
 }
 
 void replaceFile(db::Database& db, const FileReplacement& change, const db::BlobProgress& progress) {
+    QString name;
     std::unique_ptr<QFile> source;
-    if (!change.sourcePath.isEmpty()) source = openSource(change.sourcePath);
+    if (!change.sourcePath.isEmpty()) {
+        name = storedNameOf(change.sourcePath);
+        source = openSource(change.sourcePath);
+    }
     db.change([&](db::WriteUnit& unit) {
         if (!checkFileChange(unit, change.fileId, change.agentId, change.userId)) throw fileGone(change.fileId);
         QString sets = QStringLiteral("AGENT_ID = ?, DESCRIPTION = ?");
@@ -77,7 +123,7 @@ void replaceFile(db::Database& db, const FileReplacement& change, const db::Blob
         }
         if (source) {
             sets += QStringLiteral(", FILENAME = ?, OUT_FILE = ?");
-            params.push_back(lastPathPart(change.sourcePath));
+            params.push_back(name);
             params.push_back(db::writeBlobFrom(unit, *source, progress));
         }
         params.push_back(change.fileId);

@@ -6,7 +6,20 @@
 #include <QDate>
 #include <QString>
 
+#include <stdexcept>
+
 namespace vdm::conthist {
+
+// Thrown when the file chosen cannot be stored; what() says why in the
+// clerk's words: it cannot be read, it is no regular file (a folder, a
+// device, a pipe), or its name does not fit the column. Nothing is stored.
+class SourceRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The most characters FILENAME holds.
+constexpr qsizetype kMaxStoredNameLength = 200;
 
 // The longest file name the file systems take, in bytes of UTF-8.
 constexpr qsizetype kMaxNameBytes = 255;
@@ -36,7 +49,8 @@ struct NewHistoryFile {
 // its ID. A file for a record needs the record's owner or the privileged user
 // and a record of the same employee, checked in the same change (the record
 // stays locked until the file is in). Throws ChangeDenied or RecordGone
-// when that fails, std::runtime_error when the file cannot be read,
+// when that fails, SourceRefused when the file cannot be read, is no regular
+// file or its name does not fit FILENAME (Windows-1251, 200 characters),
 // db::DbError when the database refuses, db::BlobCopyCancelled when
 // `progress` says stop; nothing is stored then.
 int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress = {});

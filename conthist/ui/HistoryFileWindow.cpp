@@ -21,6 +21,11 @@
 #include <QVBoxLayout>
 
 namespace vdm::conthist {
+namespace {
+
+const QString kNotStored = QStringLiteral("Не удалось добавить внешний файл!");
+
+}  // namespace
 
 HistoryFileWindow::HistoryFileWindow(ConthistWindows& windows)
     : ModuleWindow(QStringLiteral("FormFile"), QStringLiteral("Файл истории контактов")), windows_(windows) {
@@ -130,8 +135,14 @@ void HistoryFileWindow::save() {
                                               "Файл не сохранён."));
         reject();
         return;
+    } catch (const SourceRefused& e) {
+        showPlainMessage(this, kNotStored + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        return;
+    } catch (const db::DbError& e) {
+        showPlainMessage(this, kNotStored + QLatin1Char('\n') + e.message());
+        return;
     } catch (const std::exception&) {
-        showPlainMessage(this, QStringLiteral("Не удалось добавить внешний файл!"));
+        showPlainMessage(this, kNotStored);
         return;
     }
     accept();

@@ -601,3 +601,56 @@ TEST_F(ConthistData, CopyThatCannotBeWrittenNamesTheFileAndTheCauseAndKeepsTheOl
     }
     if (tried == 0) GTEST_SKIP() << "neither a file system of its own nor rights that bind could be had here";
 }
+
+TEST_F(ConthistData, OnlyRegularFilesWithNamesTheColumnHoldsAreStored) {
+    const QString regular = writeSource(QStringLiteral("обычный.txt"), "обычный");
+    const QString fifo = sources.filePath(QStringLiteral("канал"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linkToDevice = sources.filePath(QStringLiteral("ссылка на устройство"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToDevice));
+    const QString linkToRegular = sources.filePath(QStringLiteral("ссылка.txt"));
+    ASSERT_TRUE(QFile::link(regular, linkToRegular));
+    const QString longest = QString(196, QChar(u'b')) + QStringLiteral(".txt");
+    const QString tooLong = QString(197, QChar(u'b')) + QStringLiteral(".txt");
+    struct Case {
+        QString path;
+        QString storedName;  // empty: refused
+        QString reasonWords;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("/dev/zero"), {}, QStringLiteral("не обычный файл")},
+        {fifo, {}, QStringLiteral("не обычный файл")},
+        {linkToDevice, {}, QStringLiteral("не обычный файл")},
+        {sources.path(), {}, QStringLiteral("папка, а не файл")},
+        {sources.filePath(QStringLiteral("нет.txt")), {}, QStringLiteral("No such file or directory")},
+        {writeSource(QStringLiteral("Café.txt"), "c"), {}, QStringLiteral("«é»")},
+        {writeSource(QStringLiteral("улыбка 😀.txt"), "e"), {}, QStringLiteral("«😀»")},
+        {writeSource(tooLong, "l"), {}, QStringLiteral("длиннее 200 символов (201)")},
+        {writeSource(longest, "l"), longest, {}},
+        {linkToRegular, QStringLiteral("ссылка.txt"), {}},
+    };
+    enum class Operation { Store, Replace };
+    for (Operation operation : {Operation::Store, Operation::Replace}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((operation == Operation::Store ? "store " : "replace ") + c.path.toStdString());
+            t.db().execute(QStringLiteral("UPDATE HIST_FILE SET FILENAME = 'свой.txt', OUT_FILE = NULL WHERE ID = 14"));
+            const int before = t.db().query(QStringLiteral("SELECT COUNT(*) FROM HIST_FILE")).first().at(0).toInt();
+            int id = 14;
+            try {
+                if (operation == Operation::Store)
+                    id = storeNewFile(t.db(), {0, 5, 1, QDate(), QString(), c.path});
+                else
+                    replaceFile(t.db(), {14, 5, 1, QDate(), QString(), c.path});
+                EXPECT_FALSE(c.storedName.isEmpty()) << "stored";
+                EXPECT_EQ(fileRow(id)[u"FILENAME"].toString(), c.storedName);
+            } catch (const SourceRefused& e) {
+                const QString reason = QString::fromUtf8(e.what());
+                EXPECT_TRUE(c.storedName.isEmpty()) << reason.toStdString();
+                EXPECT_TRUE(reason.contains(c.reasonWords)) << reason.toStdString();
+                EXPECT_EQ(t.db().query(QStringLiteral("SELECT COUNT(*) FROM HIST_FILE")).first().at(0).toInt(), before);
+                EXPECT_EQ(fileRow(14)[u"FILENAME"].toString(), QStringLiteral("свой.txt"));
+                EXPECT_TRUE(fileRow(14).isNull(u"OUT_FILE"));
+            }
+        }
+    }
+}

@@ -16,6 +16,7 @@
 #include "conthist/ui/ContactTree.h"
 #include "conthist/ui/ConthistWindows.h"
 #include "conthist/ui/FileOpener.h"
+#include "conthist/ui/FileProgress.h"
 #include "conthist/ui/HistoryFileWindow.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -629,6 +631,64 @@ TEST_F(ConthistWindowsTest, NameWithSpacesAroundKeepsItsContentWhenOnlyTheDescri
         EXPECT_EQ(storedContent(19), QByteArray("своё"));
     }
     QDir::setCurrent(workingFolder);
+}
+
+TEST_F(ConthistWindowsTest, FileThatCannotBeStoredSaysWhyAndKeepsTheWindowOpen) {
+    struct Case {
+        QString path;
+        QString reasonWords;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("не обычный файл")},
+        {writeSource(QStringLiteral("Café.txt"), "c"), QStringLiteral("«é»")},
+        {writeSource(QString(197, QChar(u'b')) + QStringLiteral(".txt"), "l"), QStringLiteral("200 символов")},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString message;
+        bool stayedOpen = false;
+        ModalScript script;
+        script.then([&](QWidget*) {
+            HistoryFileWindow& window = *windows->fileWindow;
+            window.descriptionEdit->setPlainText(QStringLiteral("описание"));
+            window.fileNameEdit->setText(c.path);
+            window.saveButton->click();  // the message is answered by the next step
+            stayedOpen = window.isVisible() && window.fileNameEdit->text() == c.path &&
+                         window.descriptionEdit->toPlainText() == QStringLiteral("описание");
+            window.cancelButton->click();
+        });
+        script.then(readMessage(message));
+        main().addOwnFileButton->click();
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось добавить внешний файл!\n"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.reasonWords)) << message.toStdString();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(main().ownFileGrid->rows().size(), 2);
+    }
+}
+
+TEST_F(ConthistWindowsTest, CopyOfUnknownSizeShowsProgressAndStopsOnRequest) {
+    open();
+    FileProgress progress(&main(), QStringLiteral("Запись файла в базу данных..."), 0);
+    const db::BlobProgress tell = progress.callback();
+    QString label;
+    ModalScript script;
+    script.then([&](QWidget* w) {
+        auto* dialog = qobject_cast<QProgressDialog*>(w);
+        ASSERT_TRUE(dialog) << w->objectName().toStdString();
+        label = dialog->findChild<QLabel*>()->text();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Прервать")) button->click();
+        }
+    });
+    qint64 done = 0;
+    bool going = true;
+    // Bounded only so that a dialog that never shows fails instead of hanging.
+    for (int segment = 0; going && segment < 10'000'000; ++segment) going = tell(done += 65536, -1);
+    EXPECT_FALSE(going);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Запись файла в базу данных...\n"))) << label.toStdString();
 }
 
 TEST_F(ConthistWindowsTest, AnotherUsersFileIsNeitherReplacedNorDeleted) {
