@@ -33,10 +33,12 @@ public:
     std::int32_t CurrentOrgID = 0;
     std::int32_t CurrentAgentID = 0;
 
-    // Set by clicks only (not by the keyboard, not cleared by a reload):
-    // the record and the file last clicked.
-    std::optional<int> LastContactID;
-    std::optional<int> LastFileID;
+    // What the actions address: the rows highlighted in the lists, reached
+    // by a click or with the keyboard; none when nothing is highlighted. A
+    // highlighted file of a record stands for its record.
+    std::optional<int> highlightedRecord() const;
+    std::optional<int> highlightedAttachedFile() const;
+    std::optional<int> highlightedOwnFile() const;
     // The privileged user as the settings row held it at the last reading.
     std::optional<int> PrivilegedUser;
 
@@ -79,20 +81,19 @@ private:
     bool recordMayChange(int recordId, const QString& denied);
     bool fileMayChange(int fileId, const QString& denied);
 
-    void contactTreeClicked(const QModelIndex& index);
     void contactTreeDoubleClicked(const QModelIndex& index);
-    void ownFileGridClicked();
 
     void addRecord();
     void editRecord();
     void deleteRecord();
     void printHistory();
     void previewList();
-    void openAttachedFile();
+    // `attached`: the file highlighted under a record on "Контакты";
+    // otherwise the one highlighted on "Файлы".
+    void openFile(bool attached);
     void addAttachedFile();
     void replaceFile(bool attached);
-    void deleteFile();
-    void openOwnFile();
+    void deleteFile(bool attached);
     void addOwnFile();
     void openStoredFile(int fileId);
 

@@ -693,7 +693,6 @@ TEST_F(ConthistWindowsTest, CopyOfUnknownSizeShowsProgressAndStopsOnRequest) {
 
 TEST_F(ConthistWindowsTest, AnotherUsersFileIsNeitherReplacedNorDeleted) {
     open();
-    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("Не выбран файл!"));
     EXPECT_EQ(messageAfter(main().deleteFileButton), QStringLiteral("Не выбран файл!"));
     struct Case {
         const char* name;
@@ -715,6 +714,66 @@ TEST_F(ConthistWindowsTest, AnotherUsersFileIsNeitherReplacedNorDeleted) {
         EXPECT_EQ(messageAfter(main().*c.remove), QStringLiteral("У Вас нет прав доступа для удаления данного файла!"));
         EXPECT_TRUE(fileExists(c.fileId));
     }
+}
+
+TEST_F(ConthistWindowsTest, ActionsAddressTheHighlightedRowAlsoAfterKeyboardMoves) {
+    const QString noEditRight = QStringLiteral("У Вас нет прав для редактирования данной записи!");
+    auto shownInEditor = [&](QAbstractButton* button) {
+        QString description;
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                description = QStringLiteral("<message: %1>").arg(box->text());
+                box->close();
+                return;
+            }
+            description = windows->editor->descriptionEdit->toPlainText();
+            windows->editor->cancelButton->click();
+        });
+        button->click();
+        EXPECT_TRUE(script.finished());
+        return description;
+    };
+    open(1, 6);  // employee 6 has no files of his own: nothing to replace
+    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("Не выбран файл!"));
+    windows.reset();
+    open();
+
+    // "Файлы": the first row is highlighted without a click, and it is the one replaced.
+    main().pages->setCurrentIndex(1);
+    QString replacedName;
+    {
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                replacedName = QStringLiteral("<message: %1>").arg(box->text());
+                box->close();
+                return;
+            }
+            replacedName = windows->fileWindow->fileNameEdit->text();
+            windows->fileWindow->cancelButton->click();
+        });
+        main().replaceOwnFileButton->click();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(replacedName, QStringLiteral("свой.txt"));
+    QTest::keyClick(main().ownFileGrid->view(), Qt::Key_Down);  // to user 2's file
+    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("У Вас нет прав для замены данного файла!"));
+
+    // "Контакты": a click on the own record, then the arrow keys.
+    clickRecord(1);
+    QTest::keyClick(main().contactTree, Qt::Key_Down);  // to user 2's record
+    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("<message: %1>").arg(noEditRight));
+    QTest::keyClick(main().contactTree, Qt::Key_Up);  // back to the own record
+    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("первого"));
+
+    // A highlighted file stands for its record; opening takes the highlighted file.
+    main().contactTree->setCurrentIndex(fileIndex(1, 18));
+    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("первого"));
+    opened.clear();
+    main().openFileButton->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith(QStringLiteral("/фото.png"))) << opened.first().toStdString();
 }
 
 TEST_F(ConthistWindowsTest, PrintAsksThePrintModuleAndThePreviewShowsTheListAsShown) {
