@@ -65,6 +65,27 @@ std::vector<unsigned char> transactionParameters(IMaster* master, IUtil* util, b
     return out;
 }
 
+// Attaches to the session's database and starts the run's read transaction.
+void attach(Session& s) {
+    const QString context = QStringLiteral("Не удалось подключиться к базе данных «%1».").arg(s.settings.database);
+    if (!s.provider) s.provider = s.master->getDispatcher();
+    translated(
+        s.util,
+        [&] {
+            const auto dpb = connectionParameters(s.util, s.settings, false);
+            Status st(s.master);
+            s.attachment = s.provider->attachDatabase(&st, utf8Path(s.settings.database).constData(),
+                                                      static_cast<unsigned>(dpb.size()), dpb.data());
+            const auto tpb = transactionParameters(s.master, s.util, false, 0);
+            s.readTransaction = s.attachment->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
+        },
+        ErrorKind::Connection, context);
+}
+
+bool isLostConnection(const DbError& error) {
+    return error.kind() == ErrorKind::Connection && hasAnyOf(error.codes(), kLostConnectionErrors);
+}
+
 void releaseSession(Session& s) {
     Status st(s.master);
     if (s.readTransaction) {
@@ -95,7 +116,8 @@ void releaseSession(Session& s) {
     char text[4096] = {};
     util->formatStatus(text, sizeof text - 1, error.getStatus());
     std::vector<long> codes = statusCodes(error.getStatus());
-    QString message = decodeServerText(text).trimmed();
+    const QString engineText = decodeServerText(text).trimmed();
+    QString message = engineText;
     if (hasAnyOf(codes, kLockErrors)) {
         kind = ErrorKind::LockConflict;
         message = QStringLiteral(
@@ -109,11 +131,11 @@ void releaseSession(Session& s) {
         kind = ErrorKind::Connection;
         message = QStringLiteral(
                       "Соединение с базой данных потеряно; последнее действие могло не выполниться. "
-                      "Подключитесь заново, когда сервер базы данных снова будет доступен.\n") +
+                      "Следующее действие подключится к базе данных заново.\n") +
                   message;
     }
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
-    throw DbError(kind, message, std::move(codes));
+    throw DbError(kind, message, std::move(codes), engineText);
 }
 
 std::vector<unsigned char> connectionParameters(IUtil* util, const ConnectionSettings& settings, bool creating) {
@@ -149,20 +171,8 @@ Database::Database(const ConnectionSettings& settings) : session_(std::make_uniq
     s.settings = settings;
     s.master = fb_get_master_interface();
     s.util = s.master->getUtilInterface();
-    s.provider = s.master->getDispatcher();
-    const QString context = QStringLiteral("Не удалось подключиться к базе данных «%1».").arg(settings.database);
     try {
-        translated(
-            s.util,
-            [&] {
-                const auto dpb = connectionParameters(s.util, settings, false);
-                Status st(s.master);
-                s.attachment = s.provider->attachDatabase(&st, utf8Path(settings.database).constData(),
-                                                          static_cast<unsigned>(dpb.size()), dpb.data());
-                const auto tpb = transactionParameters(s.master, s.util, false, 0);
-                s.readTransaction = s.attachment->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
-            },
-            ErrorKind::Connection, context);
+        attach(s);
     } catch (...) {
         releaseSession(s);
         throw;
@@ -228,13 +238,56 @@ void Database::drop(const ConnectionSettings& settings) {
 
 const ConnectionSettings& Database::settings() const { return session_->settings; }
 
-Rows Database::query(const QString& sql, const Params& params, BlobColumns blobs) {
-    Statement statement(*session_, session_->readTransaction, sql);
-    if (blobs == BlobColumns::Ids) statement.readBlobIds();
-    return statement.run(session_->readTransaction, params);
+void Database::setReconnectedNotice(std::function<void(const QString&)> notice) {
+    session_->reconnected = std::move(notice);
 }
 
-BlobReader Database::openBlob(const BlobId& id) { return BlobReader(*session_, session_->readTransaction, id); }
+void Database::noteFailure(const DbError& error) {
+    if (isLostConnection(error)) session_->lost = true;
+}
+
+void Database::reconnectIfLost() {
+    Session& s = *session_;
+    if (!s.lost) return;
+    releaseSession(s);  // what is left of the lost attachment
+    try {
+        attach(s);
+    } catch (const DbError& error) {
+        releaseSession(s);
+        throw DbError(ErrorKind::Connection,
+                      QStringLiteral("Соединения с базой данных по-прежнему нет: подключиться заново не удалось, "
+                                     "действие не выполнено. Следующее действие попробует подключиться снова.\n") +
+                          error.message(),
+                      error.codes());
+    }
+    s.lost = false;
+    if (s.reconnected)
+        s.reconnected(
+            QStringLiteral("Соединение с базой данных восстановлено. Изменение, прерванное потерей "
+                           "соединения, не повторялось: проверьте, сохранилось ли оно."));
+}
+
+Rows Database::query(const QString& sql, const Params& params, BlobColumns blobs) {
+    reconnectIfLost();
+    try {
+        Statement statement(*session_, session_->readTransaction, sql);
+        if (blobs == BlobColumns::Ids) statement.readBlobIds();
+        return statement.run(session_->readTransaction, params);
+    } catch (const DbError& error) {
+        noteFailure(error);
+        throw;
+    }
+}
+
+BlobReader Database::openBlob(const BlobId& id) {
+    reconnectIfLost();
+    try {
+        return BlobReader(*session_, session_->readTransaction, id);
+    } catch (const DbError& error) {
+        noteFailure(error);
+        throw;
+    }
+}
 
 unsigned Database::execute(const QString& sql, const Params& params) {
     return change([&](WriteUnit& unit) { return unit.execute(sql, params); });

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/db/BlobStream.h"
+#include "common/db/DbError.h"
 #include "common/db/Rows.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -112,14 +114,20 @@ public:
     // anything throws (the error then goes on to the caller).
     template <class Work>
     decltype(auto) change(Work&& work) {
-        WriteUnit unit(*this);
-        if constexpr (std::is_void_v<std::invoke_result_t<Work, WriteUnit&>>) {
-            std::forward<Work>(work)(unit);
-            unit.commit();
-        } else {
-            decltype(auto) result = std::forward<Work>(work)(unit);
-            unit.commit();
-            return result;
+        reconnectIfLost();
+        try {
+            WriteUnit unit(*this);
+            if constexpr (std::is_void_v<std::invoke_result_t<Work, WriteUnit&>>) {
+                std::forward<Work>(work)(unit);
+                unit.commit();
+            } else {
+                decltype(auto) result = std::forward<Work>(work)(unit);
+                unit.commit();
+                return result;
+            }
+        } catch (const DbError& error) {
+            noteFailure(error);
+            throw;
         }
     }
 
@@ -127,8 +135,18 @@ public:
     unsigned execute(const QString& sql, const Params& params = {});
     std::int32_t newKey(const QString& procedure);
 
+    // A connection to a server can be lost (the server stopped, the network
+    // went down); the call that finds it so throws DbError (Connection), and
+    // the next call attaches anew, once. Nothing of the unfinished change is
+    // replayed: the server rolled it back. Connected again, the call tells
+    // `notice` so and goes on; still unreachable, it throws DbError
+    // (Connection) saying so, and the call after it tries again.
+    void setReconnectedNotice(std::function<void(const QString&)> notice);
+
 private:
     friend class WriteUnit;
+    void reconnectIfLost();
+    void noteFailure(const DbError& error);
     std::unique_ptr<Session> session_;
 };
 

@@ -4,8 +4,12 @@
 
 namespace vdm::db {
 
-DbError::DbError(ErrorKind kind, QString message, std::vector<long> codes)
-    : kind_(kind), message_(std::move(message)), codes_(std::move(codes)), utf8_(message_.toStdString()) {}
+DbError::DbError(ErrorKind kind, QString message, std::vector<long> codes, QString engineText)
+    : kind_(kind),
+      message_(std::move(message)),
+      codes_(std::move(codes)),
+      engineText_(std::move(engineText)),
+      utf8_(message_.toStdString()) {}
 
 bool DbError::hasCode(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
 

@@ -21,13 +21,17 @@ enum class ErrorKind {
 // text (for server errors) so that it can be shown to the user as it stands.
 class DbError : public std::exception {
 public:
-    DbError(ErrorKind kind, QString message, std::vector<long> codes = {});
+    // `engineText`: the server's own words when `message` explains them
+    // first (a lock, a lost connection); empty when `message` is all there is.
+    DbError(ErrorKind kind, QString message, std::vector<long> codes = {}, QString engineText = {});
 
     ErrorKind kind() const { return kind_; }
     const QString& message() const { return message_; }
     // Firebird status codes (isc_...) of the error, outermost first.
     const std::vector<long>& codes() const { return codes_; }
     bool hasCode(long code) const;
+    // The server's text without our explanation before it.
+    const QString& engineText() const { return engineText_.isEmpty() ? message_ : engineText_; }
 
     const char* what() const noexcept override { return utf8_.c_str(); }
 
@@ -35,6 +39,7 @@ private:
     ErrorKind kind_;
     QString message_;
     std::vector<long> codes_;
+    QString engineText_;
     std::string utf8_;
 };
 

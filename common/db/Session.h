@@ -7,6 +7,7 @@
 
 #include <firebird/Interface.h>
 
+#include <functional>
 #include <vector>
 
 namespace vdm::db {
@@ -31,6 +32,9 @@ struct Session {
     Firebird::IProvider* provider = nullptr;
     Firebird::IAttachment* attachment = nullptr;
     Firebird::ITransaction* readTransaction = nullptr;
+    // A statement found the connection lost; the next call attaches anew.
+    bool lost = false;
+    std::function<void(const QString&)> reconnected;
 
     Firebird::ITransaction* startWriteTransaction();
 };

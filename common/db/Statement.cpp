@@ -4,6 +4,8 @@
 
 #include <ibase.h>
 
+#include <QRegularExpression>
+
 #include <cstring>
 
 using namespace Firebird;
@@ -256,7 +258,71 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
     }
 }
 
+namespace {
+
+// The column that parameter `index` (from 0) of a statement of ours goes to,
+// as far as its text shows it: "COL = ?" (SET and WHERE), or the matching
+// item of "INSERT INTO T (A, B) VALUES (?, ?)". Empty when it does not show.
+QString columnOfParameter(const QString& sql, unsigned index) {
+    qsizetype at = -1;
+    unsigned seen = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql[i] == u'\'') quoted = !quoted;
+        if (quoted || sql[i] != u'?') continue;
+        if (seen++ == index) {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0) return {};
+    static const QRegularExpression assigned(QStringLiteral(R"(([A-Za-z_][A-Za-z0-9_$]*)\s*=\s*$)"));
+    const QRegularExpressionMatch before = assigned.match(sql.left(at));
+    if (before.hasMatch()) return before.captured(1).toUpper();
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+\S+\s*\(([^)]*)\)\s*VALUES\s*\(([^)]*)\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch parts = insert.match(sql);
+    if (!parts.hasMatch() || at < parts.capturedStart(2) || at >= parts.capturedEnd(2)) return {};
+    const QStringList columns = parts.captured(1).split(u',');
+    const qsizetype item = sql.mid(parts.capturedStart(2), at - parts.capturedStart(2)).count(u',');
+    return item < columns.size() ? columns[item].trimmed().toUpper() : QString();
+}
+
+}  // namespace
+
+QString Statement::tooLongTextMessage(const Params& params) const {
+    Status st(session_.master);
+    for (unsigned i = 0; i < params.size() && i < serverInput_->getCount(&st); ++i) {
+        const auto text = std::get_if<QString>(&params[i].storage());
+        const unsigned type = serverInput_->getType(&st, i) & ~1u;
+        if (!text || (type != SQL_VARYING && type != SQL_TEXT)) continue;
+        const unsigned room = serverInput_->getLength(&st, i);
+        if (static_cast<unsigned>(encodeWin1251(*text).size()) <= room) continue;
+        const QString field = columnOfParameter(sql_, i);
+        return QStringLiteral(
+                   "Текст «%1» не помещается в поле%2: оно вмещает не больше %3 символов. "
+                   "Ничего не сохранено; сократите текст.")
+            .arg(text->size() > 40 ? text->left(40) + QStringLiteral("…") : *text,
+                 field.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(field))
+            .arg(room);
+    }
+    return QStringLiteral("Текст длиннее, чем помещается в поле базы данных. Ничего не сохранено; сократите текст.");
+}
+
 Rows Statement::run(ITransaction* transaction, const Params& params, unsigned* affected) {
+    try {
+        return runTranslated(transaction, params, affected);
+    } catch (const DbError& error) {
+        // The engine says only "string right truncation": say which text and
+        // how much its field holds, then the engine's words.
+        if (!error.hasCode(isc_string_truncation) || error.kind() != ErrorKind::General) throw;
+        throw DbError(ErrorKind::General, tooLongTextMessage(params) + QLatin1Char('\n') + error.message(),
+                      error.codes());
+    }
+}
+
+Rows Statement::runTranslated(ITransaction* transaction, const Params& params, unsigned* affected) {
     return translated(session_.util, [&] {
         bindInput(transaction, params);
         Status st(session_.master);

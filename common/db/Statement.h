@@ -34,6 +34,9 @@ private:
         unsigned nullOffset = 0;
     };
 
+    Rows runTranslated(Firebird::ITransaction* transaction, const Params& params, unsigned* affected);
+    // Which of `params` is longer than its field, in words for the user.
+    QString tooLongTextMessage(const Params& params) const;
     void bindInput(Firebird::ITransaction* transaction, const Params& params);
     void describeOutput();
     Row readRow(Firebird::ITransaction* transaction, const unsigned char* buffer) const;

@@ -12,16 +12,24 @@
 namespace vdm {
 namespace {
 
-void showInMessageBox(const QString& text) {
+void showInBox(QMessageBox::Icon icon, const QString& objectName, const QString& text) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ведомир"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("ErrorReport"));
+    QMessageBox box(icon, QStringLiteral("Ведомир"), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(objectName);
     box.exec();
 }
 
+void showInMessageBox(const QString& text) { showInBox(QMessageBox::Critical, QStringLiteral("ErrorReport"), text); }
+
+void showInNoticeBox(const QString& text) { showInBox(QMessageBox::Information, QStringLiteral("Notice"), text); }
+
 ErrorPresenter& presenter() {
     static ErrorPresenter current = showInMessageBox;
+    return current;
+}
+
+ErrorPresenter& noticePresenter() {
+    static ErrorPresenter current = showInNoticeBox;
     return current;
 }
 
@@ -55,6 +63,21 @@ void reportError(const QString& text) {
     } catch (...) {
         // Showing the error must never end the run.
     }
+}
+
+void reportNotice(const QString& text) {
+    appendToLog(text);
+    try {
+        noticePresenter()(text);
+    } catch (...) {
+        // Showing a notice must never end the run.
+    }
+}
+
+ErrorPresenter setNoticePresenter(ErrorPresenter next) {
+    ErrorPresenter previous = std::move(noticePresenter());
+    noticePresenter() = next ? std::move(next) : ErrorPresenter(showInNoticeBox);
+    return previous;
 }
 
 ErrorPresenter setErrorPresenter(ErrorPresenter next) {

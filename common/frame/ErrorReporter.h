@@ -17,6 +17,10 @@ void reportError(const QString& text);
 // vdm-errors.log beside the host, as reportError does.
 void logError(const QString& text);
 
+// Tells the user that something is well again after a reported failure (the
+// connection to the database is back): shown as information, and logged.
+void reportNotice(const QString& text);
+
 // The text of the exception being handled (call inside a catch block).
 QString currentExceptionText();
 
@@ -24,6 +28,8 @@ QString currentExceptionText();
 // Returns the previous presenter (tests collect messages this way).
 using ErrorPresenter = std::function<void(const QString&)>;
 ErrorPresenter setErrorPresenter(ErrorPresenter presenter);
+// The same for notices; the default is a modal information box.
+ErrorPresenter setNoticePresenter(ErrorPresenter presenter);
 
 // Runs f; whatever it throws is reported. Every event handler runs this way,
 // since exceptions must not cross Qt's event loop.

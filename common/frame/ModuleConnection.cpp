@@ -3,6 +3,7 @@
 #include "common/db/ConnectionOptions.h"
 #include "common/db/DbError.h"
 #include "common/frame/ConnectionFailure.h"
+#include "common/frame/ErrorReporter.h"
 #include "common/frame/HostFolder.h"
 #include "common/frame/TerminationSignals.h"
 #include "common/settings/KeyValueFile.h"
@@ -26,6 +27,7 @@ void ModuleConnection::open() {
     const SignalHandlersKeeper keepHandlers;
     try {
         db_ = std::make_unique<db::Database>(settings_);
+        db_->setReconnectedNotice(reportNotice);
     } catch (const db::DbError& error) {
         if (error.kind() != db::ErrorKind::Connection) throw;
         throw db::DbError(db::ErrorKind::Connection, explainConnectionFailure(settings_.database, error),

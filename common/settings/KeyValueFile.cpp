@@ -1,6 +1,9 @@
 #include "common/settings/KeyValueFile.h"
 
+#include "common/files/WriteAll.h"
+
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -58,32 +61,52 @@ QByteArray encode(const QString& text, KeyValueFile::Encoding encoding, const QS
 
 }  // namespace
 
+KeyValueFile::KeyValueFile(QStringList lines) : lines_(std::move(lines)) {
+    for (qsizetype i = 0; i < lines_.size(); ++i) lineEnds_ << QStringLiteral("\n");
+}
+
 std::optional<KeyValueFile> KeyValueFile::load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     Encoding encoding = Encoding::Utf8;
     const QString text = decode(file.readAll(), encoding);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    const bool windowsLineEnds = lines.size() > 1 && lines.first().endsWith(QLatin1Char('\r'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    KeyValueFile result(std::move(lines));
+    KeyValueFile result;
     result.encoding_ = encoding;
-    result.windowsLineEnds_ = windowsLineEnds;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = newline < 0 ? text.size() : newline + 1;
+        qsizetype end = newline < 0 ? text.size() : newline;
+        while (end > start && text.at(end - 1) == QLatin1Char('\r')) --end;
+        result.lines_ << text.mid(start, end - start);
+        result.lineEnds_ << text.mid(end, next - end);
+        start = next;
+    }
     return result;
 }
 
 void KeyValueFile::save(const QString& path) const {
-    const QString lineEnd = windowsLineEnds_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
-    for (const QString& line : lines_) text += line + lineEnd;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        text += lines_[i];
+        // A line added after a last line without an end needs one between them.
+        text += lineEnds_[i].isEmpty() && i + 1 < lines_.size() ? usualLineEnd() : lineEnds_[i];
+    }
     const QByteArray bytes = encode(text, encoding_, path);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return;
-    throw std::runtime_error(
-        QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()).toStdString());
+    QString cause;
+    if (file.open(QIODevice::WriteOnly) && files::writeAll(file, bytes, &cause) && file.commit()) return;
+    if (cause.isEmpty()) cause = file.errorString();
+    throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, cause).toStdString());
+}
+
+QString KeyValueFile::usualLineEnd() const {
+    QHash<QString, int> counts;
+    QString usual = QStringLiteral("\n");
+    for (const QString& end : lineEnds_) {
+        if (!end.isEmpty() && ++counts[end] > counts.value(usual)) usual = end;
+    }
+    return usual;
 }
 
 qsizetype KeyValueFile::indexOf(const QString& key) const {
@@ -101,9 +124,10 @@ QString KeyValueFile::value(const QString& key, const QString& fallback) const {
 
 void KeyValueFile::setValue(const QString& key, const QString& value) {
     const qsizetype i = indexOf(key);
-    if (i < 0)
+    if (i < 0) {
         lines_ << key + QLatin1Char('=') + value;
-    else
+        lineEnds_ << usualLineEnd();
+    } else
         lines_[i] = key + QLatin1Char('=') + value;
 }
 

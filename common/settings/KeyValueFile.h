@@ -13,14 +13,17 @@ namespace vdm {
 //
 // The files may come from Windows, where they are written in Windows-1251.
 // A file is read as UTF-8 when it carries a UTF-8 byte-order mark or is valid
-// UTF-8, otherwise as Windows-1251; it is written back in the encoding (and
-// with the line ends) it was read in. A new file is UTF-8 with "\n".
+// UTF-8, otherwise as Windows-1251; it is written back in the encoding it was
+// read in. Every line keeps its own line end ("\n", "\r\n", even "\r\r\n"), so
+// a saved file differs from the read one only in the lines of changed keys; a
+// new line takes the line end most lines of the file have. A new file is
+// UTF-8 with "\n".
 class KeyValueFile {
 public:
     enum class Encoding { Utf8, Utf8WithByteOrderMark, Windows1251 };
 
     KeyValueFile() = default;
-    explicit KeyValueFile(QStringList lines) : lines_(std::move(lines)) {}
+    explicit KeyValueFile(QStringList lines);
 
     // nullopt when the file does not exist or cannot be read.
     static std::optional<KeyValueFile> load(const QString& path);
@@ -38,9 +41,10 @@ public:
 
 private:
     qsizetype indexOf(const QString& key) const;
-    QStringList lines_;
+    QString usualLineEnd() const;
+    QStringList lines_;     // the text of each line, without its line end
+    QStringList lineEnds_;  // the line end of each line as read; empty for a last line without one
     Encoding encoding_ = Encoding::Utf8;
-    bool windowsLineEnds_ = false;
 };
 
 }  // namespace vdm

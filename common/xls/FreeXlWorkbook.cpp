@@ -142,19 +142,32 @@ quint32 u32At(const QByteArray& data, int at) {
 }  // namespace
 
 QByteArray withoutEmptySharedStrings(const QByteArray& stream) {
-    const auto parsed = splitRecords(stream);
+    auto parsed = splitRecords(stream);
     if (!parsed || parsed->empty()) return stream;
-    const std::vector<Record>& records = *parsed;
+    std::vector<Record>& records = *parsed;
     const Record& bof = records.front();
     if (bof.type != kBof || bof.data.size() < 2 || u16At(bof.data, 0) != 0x0600) return stream;
 
+    // A LABEL record with an empty text (FreeXL refuses the file) becomes a
+    // BLANK one; the sheets' offsets are mended below as for the strings.
+    bool blanked = false;
+    for (Record& r : records) {
+        if (r.type == kLabel && r.data.size() >= 8 && u16At(r.data, 6) == 0) {
+            r.type = kBlank;
+            r.data = r.data.left(6);  // row, column, style
+            blanked = true;
+        }
+    }
+
     size_t sst = 0;
     while (sst < records.size() && records[sst].type != kSst && records[sst].type != kEof) ++sst;
-    if (sst == records.size() || records[sst].type != kSst || records[sst].data.size() < 8) return stream;
-    std::vector<QByteArray> parts{records[sst].data.mid(8)};
+    const bool hasSst = sst < records.size() && records[sst].type == kSst && records[sst].data.size() >= 8;
+    std::vector<QByteArray> parts{hasSst ? records[sst].data.mid(8) : QByteArray()};
     size_t afterSst = sst + 1;
-    while (afterSst < records.size() && records[afterSst].type == kContinue) parts.push_back(records[afterSst++].data);
-    const auto texts = SstReader(std::move(parts)).strings(u32At(records[sst].data, 4));
+    while (hasSst && afterSst < records.size() && records[afterSst].type == kContinue)
+        parts.push_back(records[afterSst++].data);
+    const auto texts = hasSst ? SstReader(std::move(parts)).strings(u32At(records[sst].data, 4))
+                              : std::optional<std::vector<QString>>(std::vector<QString>());
     if (!texts) return stream;
 
     // Old index -> new index, -1 for the empty strings.
@@ -164,7 +177,7 @@ QByteArray withoutEmptySharedStrings(const QByteArray& stream) {
         newIndex.push_back(t.isEmpty() ? -1 : static_cast<qint64>(kept.size()));
         if (!t.isEmpty()) kept.push_back(t);
     }
-    if (kept.size() == texts->size()) return stream;
+    if (kept.size() == texts->size() && !blanked) return stream;
     auto mapped = [&](const Record& r) -> qint64 {
         if (r.data.size() < 10) return -1;
         const quint32 old = u32At(r.data, 6);
@@ -181,7 +194,7 @@ QByteArray withoutEmptySharedStrings(const QByteArray& stream) {
     for (size_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
         movedTo.insert(r.offset, static_cast<int>(out.size()));
-        if (i == sst) {
+        if (hasSst && i == sst) {
             appendSharedStrings(out, kept, references);
             i = afterSst - 1;
         } else if (r.type == kExtSst || r.type == kIndex || r.type == kDbCell) {

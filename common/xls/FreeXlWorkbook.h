@@ -4,7 +4,8 @@
 // programs that FreeXL 1.0.6 refuses:
 // - compound files whose small streams it does not find (FREEXL_INVALID_MINI_STREAM);
 // - a shared-string table holding an empty string: FreeXL then answers
-//   FREEXL_OK but gives no workbook (a null handle).
+//   FREEXL_OK but gives no workbook (a null handle);
+// - a LABEL record with an empty text (as SheetJS writes an empty text cell).
 // Such a file is read from a copy: its workbook stream in a compound file of
 // our making, empty shared strings turned into empty cells.
 
@@ -19,7 +20,8 @@ namespace vdm::xls {
 
 // The workbook stream of `stream` (a whole BIFF8 Workbook stream) with the
 // empty strings taken out of its shared-string table and the cells that used
-// them left empty; `stream` itself when it has none or is no BIFF8 stream.
+// them, or that hold an empty LABEL, left empty; `stream` itself when it has
+// none or is no BIFF8 stream.
 QByteArray withoutEmptySharedStrings(const QByteArray& stream);
 
 // A copy of the workbook in the .xls file at `path` that FreeXL reads; empty

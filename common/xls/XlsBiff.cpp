@@ -21,7 +21,8 @@ constexpr int kMaxRecordData = 8224;  // bytes of data in one record, header not
 constexpr quint16 kGeneralXf = 15;
 constexpr quint16 kDateXf = 16;
 constexpr quint16 kDateFormat = 164;  // first number of the custom formats
-const char16_t kDateFormatCode[] = u"dd.mm.yyyy";
+// Escaped dots: some readers take a plain "." after a time part for fractions of seconds.
+const char16_t kDateFormatCode[] = u"dd\\.mm\\.yyyy";
 
 class ByteWriter {
 public:

@@ -1,5 +1,7 @@
 #include "common/xls/XlsWriter.h"
 
+#include "common/files/WriteAll.h"
+
 #include "common/xls/XlsBiff.h"
 #include "common/xls/XlsCompound.h"
 
@@ -179,9 +181,16 @@ void Workbook::save(const QString& path) const {
     // QSaveFile writes beside the target and renames over it on commit.
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QString systemText;
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (!ok) systemText = file.errorString();
+    if (ok) ok = files::writeAll(file, bytes, &systemText);
+    if (ok) {
+        ok = file.commit();
+        if (!ok) systemText = file.errorString();
+    }
     if (!ok) {
-        const QString cause = writeFailureCause(path, file.errorString());
+        const QString cause = writeFailureCause(path, systemText);
         file.cancelWriting();
         throw XlsError(QStringLiteral("Не удалось записать файл «%1»: %2.").arg(QDir::toNativeSeparators(path), cause));
     }

@@ -6,8 +6,10 @@ namespace vdm::importexcel {
 
 QDateTime dateFromSerial(double serial, QDate origin) {
     // The 1900 date system counts a 29 February 1900 that never was: serial
-    // numbers before it are one day early against the usual origin.
-    if (origin == QDate(1899, 12, 30) && serial >= 0 && serial < 60) origin = QDate(1899, 12, 31);
+    // numbers from 1 January 1900 up to it are one day early against the
+    // usual origin. A time alone (below 1) stays on 30 December 1899, the day
+    // every reader gives it.
+    if (origin == QDate(1899, 12, 30) && serial >= 1 && serial < 60) origin = QDate(1899, 12, 31);
     const qint64 seconds = std::llround(serial * 86400.0);
     const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const qint64 rest = seconds - days * 86400;

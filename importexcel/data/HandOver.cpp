@@ -64,8 +64,9 @@ HandOverOutcome writeMapping(const ParameterTables& tables, const Workbook& work
     const QString mapping = target.filePath(kMappingFile);
     try {
         saveMappingSnapshot(mapping, tables.mem());
-    } catch (const std::runtime_error&) {
-        return failed(QStringLiteral("Не удалось записать файл %1.").arg(mapping), written);
+    } catch (const std::runtime_error& e) {
+        return failed(QStringLiteral("Не удалось записать файл %1: %2").arg(mapping, QString::fromUtf8(e.what())),
+                      written);
     }
     written << mapping;
     return HandOverOutcome{true, {}, written};

@@ -1,5 +1,7 @@
 #include "importexcel/data/MappingSnapshot.h"
 
+#include "common/files/WriteAll.h"
+
 #include "importexcel/data/AnsiText.h"
 
 #include <QFile>
@@ -78,12 +80,14 @@ QByteArray mappingSnapshot(const std::vector<ParamRow>& mem) {
 }
 
 void saveMappingSnapshot(const QString& path, const std::vector<ParamRow>& mem) {
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw std::runtime_error("cannot delete the earlier " + path.toStdString());
+    QFile earlier(path);
+    if (earlier.exists() && !earlier.remove()) throw std::runtime_error(earlier.errorString().toStdString());
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(mappingSnapshot(mem)) < 0 || !file.commit())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    QString cause;
+    if (file.open(QIODevice::WriteOnly) && files::writeAll(file, mappingSnapshot(mem), &cause) && file.commit()) return;
+    if (cause.isEmpty()) cause = file.errorString();
+    throw std::runtime_error(cause.toStdString());
 }
 
 }  // namespace vdm::importexcel

@@ -1,19 +1,21 @@
-// .xlsx and .ods through liborcus: an import factory of our own that keeps
-// the cell values (and, for .xlsx, each cell's format to tell dates), without
-// building liborcus' spreadsheet model.
+// .xlsx through liborcus: an import factory of our own that keeps the cell
+// values and each cell's format to tell dates, without building liborcus'
+// spreadsheet model. The shared strings and the date system come from the
+// package as we read it (XlsxPackage).
 
 #include "importexcel/data/ReaderParts.h"
 
 #include "importexcel/data/ExcelDates.h"
 #include "importexcel/data/SheetGrid.h"
+#include "importexcel/data/XlsxPackage.h"
 
-#include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/spreadsheet/styles.hpp>
 #include <orcus/string_pool.hpp>
 
+#include <QFile>
 #include <QHash>
 
 #include <map>
@@ -28,12 +30,11 @@ namespace iface = orcus::spreadsheet::iface;
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// liborcus' reading of the shared strings; cells take theirs from the
+// package instead (liborcus gives an empty entry the text of the one before).
 class SharedStrings : public iface::import_shared_strings {
 public:
-    size_t append(std::string_view s) override {
-        strings_.push_back(qtext(s));
-        return strings_.size() - 1;
-    }
+    size_t append(std::string_view) override { return count_++; }
     size_t add(std::string_view s) override { return append(s); }
     void set_segment_font(size_t) override {}
     void set_segment_bold(bool) override {}
@@ -41,22 +42,16 @@ public:
     void set_segment_font_name(std::string_view) override {}
     void set_segment_font_size(double) override {}
     void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void append_segment(std::string_view s) override { segments_ += qtext(s); }
-    size_t commit_segments() override {
-        strings_.push_back(segments_);
-        segments_.clear();
-        return strings_.size() - 1;
-    }
-    QString at(size_t index) const { return index < strings_.size() ? strings_[index] : QString(); }
+    void append_segment(std::string_view) override {}
+    size_t commit_segments() override { return count_++; }
 
 private:
-    std::vector<QString> strings_;
-    QString segments_;
+    size_t count_ = 0;
 };
 
 class GlobalSettings : public iface::import_global_settings {
 public:
-    void set_origin_date(int year, int month, int day) override { origin = QDate(year, month, day); }
+    void set_origin_date(int, int, int) override {}  // the package tells the date system
     void set_default_formula_grammar(ss::formula_grammar_t grammar) override { grammar_ = grammar; }
     ss::formula_grammar_t get_default_formula_grammar() const override { return grammar_; }
     void set_character_set(orcus::character_set_t) override {}
@@ -75,20 +70,25 @@ public:
 
     ss::src_address_t resolve_address(std::string_view address) override {
         ++addresses;
-        ss::src_address_t result{0, 0, 0};
-        long column = 0;
-        long row = 0;
+        qint64 column = 0;
+        qint64 row = 0;
         for (char c : address) {
             if (c >= 'A' && c <= 'Z')
-                column = column * 26 + (c - 'A' + 1);
+                column = std::min<qint64>(column * 26 + (c - 'A' + 1), kMaxSheetColumns + 1);
             else if (c >= 'a' && c <= 'z')
-                column = column * 26 + (c - 'a' + 1);
+                column = std::min<qint64>(column * 26 + (c - 'a' + 1), kMaxSheetColumns + 1);
             else if (c >= '0' && c <= '9')
-                row = row * 10 + (c - '0');
+                row = std::min<qint64>(row * 10 + (c - '0'), kMaxSheetRows + 1);
         }
-        result.row = static_cast<ss::row_t>(row - 1);
-        result.column = static_cast<ss::col_t>(column - 1);
-        return result;
+        if (row < 1 || row > kMaxSheetRows || column < 1 || column > kMaxSheetColumns)
+            throw WorkbookError(WorkbookError::Kind::TooLarge,
+                                QStringLiteral("Книга не прочитана: в ней есть ссылка на ячейку «%1» за пределами "
+                                               "листа (в листе не больше %2 строк и %3 столбцов).")
+                                    .arg(QString::fromUtf8(
+                                        address.data(), static_cast<qsizetype>(std::min<size_t>(address.size(), 40))))
+                                    .arg(kMaxSheetRows)
+                                    .arg(kMaxSheetColumns));
+        return ss::src_address_t{0, static_cast<ss::row_t>(row - 1), static_cast<ss::col_t>(column - 1)};
     }
     ss::src_range_t resolve_range(std::string_view range) override {
         const auto colon = range.find(':');
@@ -113,7 +113,7 @@ public:
     }
     void set_formula(ss::formula_grammar_t, std::string_view) override {}
     void set_shared_formula_index(size_t) override {}
-    void set_result_string(std::string_view value) override { value_ = qtext(value); }
+    void set_result_string(std::string_view value) override { value_ = decodeEscapes(qtext(value)); }
     void set_result_value(double value) override { value_ = value; }
     void set_result_bool(bool value) override { value_ = value; }
     void set_result_empty() override { value_ = Cell(); }
@@ -147,19 +147,29 @@ struct Context {
     SharedStrings strings;
     GlobalSettings settings;
     ProgressTicker* ticker = nullptr;
+    XlsxPackage* package = nullptr;
+    qint64* workbookCells = nullptr;
 };
 
 class SheetImport : public iface::import_sheet {
 public:
     SheetImport(Context& context, int index, QString name)
-        : context_(context), index_(index), name_(std::move(name)), formula_(*this), arrayFormula_(*this) {}
+        : context_(context),
+          index_(index),
+          name_(std::move(name)),
+          grid_(name_, context.workbookCells),
+          formula_(*this),
+          arrayFormula_(*this) {}
 
     iface::import_formula* get_formula() override { return &formula_; }
     iface::import_array_formula* get_array_formula() override { return &arrayFormula_; }
 
-    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { given(row, col, qtext(s)); }
+    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
+        given(row, col, decodeEscapes(qtext(s)));
+    }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override {
-        given(row, col, context_.strings.at(index));
+        const std::vector<QString>& strings = context_.package->sharedStrings();
+        given(row, col, index < strings.size() ? Cell(strings[index]) : Cell());
     }
     void set_value(ss::row_t row, ss::col_t col, double value) override { given(row, col, value); }
     void set_bool(ss::row_t row, ss::col_t col, bool value) override { given(row, col, value); }
@@ -219,9 +229,13 @@ private:
     ArrayFormulaResult arrayFormula_;
 };
 
-void FormulaResult::commit() { sheet_.given(row_, col_, value_); }
+void FormulaResult::commit() {
+    // A result liborcus did not give (a text or boolean result in some
+    // writers' files) counts as passed over, so the sheet's XML is read for it.
+    if (value_.isValid()) sheet_.given(row_, col_, value_);
+}
 void ArrayFormulaResult::set_result_string(ss::row_t row, ss::col_t col, std::string_view value) {
-    sheet_.put(origin_.row + row, origin_.column + col, qtext(value));
+    sheet_.put(origin_.row + row, origin_.column + col, decodeEscapes(qtext(value)));
 }
 void ArrayFormulaResult::set_result_value(ss::row_t row, ss::col_t col, double value) {
     sheet_.put(origin_.row + row, origin_.column + col, value);
@@ -232,7 +246,11 @@ void ArrayFormulaResult::set_result_bool(ss::row_t row, ss::col_t col, bool valu
 
 class Factory : public iface::import_factory {
 public:
-    explicit Factory(ProgressTicker& ticker) : ticker_(ticker) { context_.ticker = &ticker; }
+    Factory(ProgressTicker& ticker, XlsxPackage& package, qint64* workbookCells) : ticker_(ticker) {
+        context_.ticker = &ticker;
+        context_.package = &package;
+        context_.workbookCells = workbookCells;
+    }
 
     iface::import_global_settings* get_global_settings() override { return &context_.settings; }
     iface::import_shared_strings* get_shared_strings() override { return &context_.strings; }
@@ -276,7 +294,8 @@ public:
             known.insert(xf, date);
             return date;
         };
-        for (auto& sheet : sheets_) sheet->applyDateFormats(isDateXf, context_.settings.origin);
+        const QDate origin = context_.package->date1904() ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+        for (auto& sheet : sheets_) sheet->applyDateFormats(isDateXf, origin);
     }
 
     // Whether the .xlsx import passed over cells: it asked for more cell
@@ -301,20 +320,14 @@ private:
 
 }  // namespace
 
-QList<Sheet> readWithOrcus(const QString& path, SpreadsheetKind kind, const ProgressCallback& progress,
-                           bool* mayHaveSkippedCells) {
+QList<Sheet> readXlsxWithOrcus(const QString& path, XlsxPackage& package, const ProgressCallback& progress,
+                               qint64* workbookCells, bool* mayHaveSkippedCells) {
     ProgressTicker ticker(progress, 0);
-    Factory factory(ticker);
-    const std::string file = path.toStdString();
-    if (kind == SpreadsheetKind::Ods) {
-        orcus::orcus_ods filter(&factory);
-        filter.read_file(file);
-    } else {
-        orcus::orcus_xlsx filter(&factory);
-        filter.read_file(file);
-        factory.applyDateFormats();
-    }
-    if (mayHaveSkippedCells) *mayHaveSkippedCells = factory.mayHaveSkippedCells();
+    Factory factory(ticker, package, workbookCells);
+    orcus::orcus_xlsx filter(&factory);
+    filter.read_file(QFile::encodeName(path).toStdString());
+    factory.applyDateFormats();
+    *mayHaveSkippedCells = factory.mayHaveSkippedCells();
     ticker.finish();
     return factory.takeSheets();
 }

@@ -10,6 +10,11 @@ namespace {
 // Decimal text to an integer; blanks around it are allowed.
 int decimal(const QString& text, bool* ok) { return text.trimmed().toInt(ok, 10); }
 
+bool isBareFileName(const QString& name) {
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(u'\0')) &&
+           name != QStringLiteral(".") && name != QStringLiteral("..");
+}
+
 template <class Row>
 void insertSorted(std::vector<Row>& rows, Row row) {
     const auto at = std::upper_bound(rows.begin(), rows.end(), row.idRow,
@@ -53,6 +58,15 @@ void ParameterTables::load(const QString& definitionsPath) {
                     .arg(i + 1)
                     .arg(bad));
         }
+        // An object's list name becomes the name of its hand-over file in
+        // importExcel/: a name with folders in it would write (and first
+        // delete) a file elsewhere.
+        if (idParent == 0 && !isBareFileName(fields.listName.left(kListNameSize)))
+            throw DefinitionsError(
+                QStringLiteral("Строка %1 файла описаний: имя списка «%2» должно быть именем файла без папок "
+                               "(без «/» и «\\»). Описания ниже этой строки не загружены.")
+                    .arg(i + 1)
+                    .arg(fields.listName));
         insertParam(idRow, idParent, fields.name, fields.code, fields.listName);
     }
 }

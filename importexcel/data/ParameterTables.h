@@ -47,7 +47,9 @@ public:
 
     // Empties both tables and fills them from the definitions file, line by
     // line. Throws DefinitionsError at a line whose first two fields are not
-    // decimal integers; the rows before it stay.
+    // decimal integers, or at an object whose list name is not a bare file
+    // name (it names the object's file in importExcel/); the rows before it
+    // stay.
     void load(const QString& definitionsPath);
 
     // The object row of `memGroup` for an object's idRow, or null.

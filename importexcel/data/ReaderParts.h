@@ -7,15 +7,22 @@ namespace vdm::importexcel::detail {
 
 enum class SpreadsheetKind { Xlsx, Ods, Xls };
 
-// liborcus: the sheets in tab order. For .xlsx, tells whether cells may
-// have been passed over (see addCellsOrcusSkips).
-QList<Sheet> readWithOrcus(const QString& path, SpreadsheetKind kind, const ProgressCallback& progress,
-                           bool* mayHaveSkippedCells = nullptr);
+class XlsxPackage;
+
+// liborcus: the sheets of an .xlsx in tab order, with the shared strings and
+// the date system of `package`; counts the cells into `workbookCells`. Tells
+// whether cells may have been passed over (see addCellsOrcusSkips).
+QList<Sheet> readXlsxWithOrcus(const QString& path, XlsxPackage& package, const ProgressCallback& progress,
+                               qint64* workbookCells, bool* mayHaveSkippedCells);
 
 // The .xlsx cells liborcus passes over (text kept in the cell, `t="str"` and
-// `t="inlineStr"`, and ISO dates, `t="d"`), read from the sheets' XML and put
-// into the cells that are still empty.
-void addCellsOrcusSkips(const QString& path, QList<Sheet>& sheets);
+// `t="inlineStr"`, and ISO dates, `t="d"`, when `mayHaveSkipped`; every cell
+// of a sheet named by an absolute target), read from the sheets' XML and put
+// into the cells that are still empty. A sheet whose part is missing gets its damage.
+void addCellsOrcusSkips(XlsxPackage& package, QList<Sheet>& sheets, qint64* workbookCells, bool mayHaveSkipped);
+
+// An OpenDocument spreadsheet (.ods): the sheets of its content.xml.
+QList<Sheet> readOds(const QString& path, const ProgressCallback& progress);
 
 // FreeXL: an Excel 97-2003 workbook.
 QList<Sheet> readWithFreeXl(const QString& path, const ProgressCallback& progress);

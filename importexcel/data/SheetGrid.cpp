@@ -2,13 +2,35 @@
 
 namespace vdm::importexcel {
 
+SheetGrid::SheetGrid(QString sheetName, qint64* workbookCells, QList<QList<Cell>> rows)
+    : sheetName_(std::move(sheetName)), cells_(workbookCells ? workbookCells : &ownCells_), rows_(std::move(rows)) {}
+
+void SheetGrid::checkPlace(qint64 row, qint64 column) const {
+    if (row >= 0 && row < kMaxSheetRows && column >= 0 && column < kMaxSheetColumns) return;
+    throw WorkbookError(WorkbookError::Kind::TooLarge,
+                        QStringLiteral("Лист «%1» не прочитан: в нём есть ячейка за пределами листа (в листе не "
+                                       "больше %2 строк и %3 столбцов).")
+                            .arg(sheetName_)
+                            .arg(kMaxSheetRows)
+                            .arg(kMaxSheetColumns));
+}
+
 void SheetGrid::set(int row, int column, Cell value) {
-    if (row < 0 || column < 0) return;
+    checkPlace(row, column);
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) value = Cell();
     if (!value.isValid() && isEmpty(row, column)) return;
     if (rows_.size() <= row) rows_.resize(row + 1);
     QList<Cell>& cells = rows_[row];
-    if (cells.size() <= column) cells.resize(column + 1);
+    if (cells.size() <= column) {
+        *cells_ += column + 1 - cells.size();
+        if (*cells_ > kMaxWorkbookCells)
+            throw WorkbookError(WorkbookError::Kind::TooLarge,
+                                QStringLiteral("Книга не прочитана: в ней больше %1 ячеек (каждая строка листа "
+                                               "считается от столбца A до её последнего значения); лист «%2».")
+                                    .arg(kMaxWorkbookCells)
+                                    .arg(sheetName_));
+        cells.resize(column + 1);
+    }
     cells[column] = std::move(value);
 }
 

@@ -5,17 +5,25 @@
 // Collects the cells of one sheet in whatever order a reader meets them.
 namespace vdm::importexcel {
 
+// Cells past the sheet's edge, or more cells than a workbook may hold, stop
+// the reading with WorkbookError (TooLarge) naming the limit; the cells
+// counted are shared by the grids of one workbook (rows handed to the
+// constructor were counted when they were set).
 class SheetGrid {
 public:
-    SheetGrid() = default;
-    explicit SheetGrid(QList<QList<Cell>> rows) : rows_(std::move(rows)) {}
+    explicit SheetGrid(QString sheetName, qint64* workbookCells = nullptr, QList<QList<Cell>> rows = {});
     // Stores a value; an empty text is an empty cell.
     void set(int row, int column, Cell value);
+    // Throws when (row, column) lies outside the sheet (0-based).
+    void checkPlace(qint64 row, qint64 column) const;
     bool isEmpty(int row, int column) const;
     const Cell& at(int row, int column) const;  // an empty cell outside the grid
     QList<QList<Cell>>& rows() { return rows_; }
 
 private:
+    QString sheetName_;
+    qint64 ownCells_ = 0;
+    qint64* cells_;
     QList<QList<Cell>> rows_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace vdm::importexcel {
 namespace {
 
@@ -21,7 +23,36 @@ QString cellText(const Cell& cell) {
     return handover::textOf(cell);
 }
 
+namespace {
+
+// Header names: the header cells as text, "F" + position for an empty one; a
+// repeated name numbered with the first number that no column of the sheet has.
+QStringList columnNames(const QList<Cell>& header, qsizetype firstColumn, qsizetype width) {
+    QStringList names;
+    QSet<QString> taken;
+    for (qsizetype c = 0; c < width; ++c) {
+        const qsizetype at = firstColumn + c;
+        QString name = at < header.size() ? cellText(header[at]) : QString();
+        if (name.isEmpty()) name = QStringLiteral("F%1").arg(c + 1);
+        names << name;
+        taken.insert(name);
+    }
+    QSet<QString> seen;
+    for (QString& name : names) {
+        if (seen.contains(name)) {
+            const QString base = name;
+            for (int k = 1; taken.contains(name); ++k) name = base + QString::number(k);
+            taken.insert(name);
+        }
+        seen.insert(name);
+    }
+    return names;
+}
+
+}  // namespace
+
 SheetTable tableOf(const Sheet& sheet) {
+    if (!sheet.damage.isEmpty()) throw WorkbookError(WorkbookError::Kind::Unreadable, sheet.damage);
     qsizetype firstRow = -1;
     qsizetype lastRow = -1;
     qsizetype firstColumn = -1;
@@ -42,62 +73,52 @@ SheetTable tableOf(const Sheet& sheet) {
                                            "ниже - данные.")
                                 .arg(sheet.name));
     const qsizetype width = lastColumn - firstColumn + 1;
-    auto cellAt = [&](qsizetype r, qsizetype c) -> Cell {
-        const QList<Cell>& cells = sheet.rows[r];
-        return c < cells.size() ? cells[c] : Cell();
-    };
 
     SheetTable table;
     table.sheetName = sheet.name;
-    QSet<QString> used;
-    for (qsizetype c = 0; c < width; ++c) {
-        QString name = cellText(cellAt(firstRow, firstColumn + c));
-        if (name.isEmpty()) name = QStringLiteral("F%1").arg(c + 1);
-        if (used.contains(name)) {
-            const QString base = name;
-            for (int k = 1; used.contains(name); ++k) name = base + QString::number(k);
-        }
-        used.insert(name);
-        table.columns << name;
-    }
+    table.headerRow = static_cast<int>(firstRow) + 1;
+    table.columns = columnNames(sheet.rows[firstRow], firstColumn, width);
+    // Rows keep only their cells up to their last value: a sheet with one
+    // value far to the right stays as small as its values.
     table.rows.reserve(lastRow - firstRow);
     for (qsizetype r = firstRow + 1; r <= lastRow; ++r) {
-        QList<Cell> row(width);
         const QList<Cell>& cells = sheet.rows[r];
-        for (qsizetype c = 0; c < width && firstColumn + c < cells.size(); ++c) row[c] = cells[firstColumn + c];
-        table.rows << row;
+        qsizetype end = cells.size();
+        while (end > firstColumn && !cells[end - 1].isValid()) --end;
+        table.rows << (end > firstColumn ? cells.mid(firstColumn, end - firstColumn) : QList<Cell>());
     }
     return table;
 }
 
 handover::Recordset recordsetOf(const SheetTable& table) {
     handover::Recordset recordset;
+    recordset.headerRow = table.headerRow;
     const qsizetype width = table.columns.size();
-    QList<ColumnType> types(width, ColumnType::String);
-    for (qsizetype c = 0; c < width; ++c) {
-        bool numbers = false;
-        bool dates = false;
-        bool texts = false;
-        for (const QList<Cell>& row : table.rows) {
+    // What each column holds, from one pass over the cells.
+    enum : quint8 { kNumbers = 1, kDates = 2, kTexts = 4 };
+    std::vector<quint8> holds(static_cast<size_t>(width), 0);
+    for (const QList<Cell>& row : table.rows) {
+        for (qsizetype c = 0; c < row.size() && c < width; ++c) {
             const Cell& cell = row[c];
             if (!cell.isValid()) continue;
-            if (isNumber(cell))
-                numbers = true;
-            else if (cell.typeId() == QMetaType::QDateTime)
-                dates = true;
-            else
-                texts = true;
+            holds[static_cast<size_t>(c)] |= isNumber(cell)                          ? kNumbers
+                                             : cell.typeId() == QMetaType::QDateTime ? kDates
+                                                                                     : kTexts;
         }
-        if (numbers && !dates && !texts)
+    }
+    QList<ColumnType> types(width, ColumnType::String);
+    for (qsizetype c = 0; c < width; ++c) {
+        if (holds[static_cast<size_t>(c)] == kNumbers)
             types[c] = ColumnType::Number;
-        else if (dates && !numbers && !texts)
+        else if (holds[static_cast<size_t>(c)] == kDates)
             types[c] = ColumnType::DateTime;
         recordset.columns << handover::Column{table.columns[c], types[c]};
     }
     recordset.rows.reserve(table.rows.size());
     for (const QList<Cell>& row : table.rows) {
-        QList<handover::Value> values(width);
-        for (qsizetype c = 0; c < width; ++c) {
+        const qsizetype size = std::min(row.size(), width);
+        QList<handover::Value> values(size);
+        for (qsizetype c = 0; c < size; ++c) {
             const Cell& cell = row[c];
             if (!cell.isValid()) continue;
             switch (types[c]) {

@@ -10,11 +10,13 @@ namespace vdm::importexcel {
 
 struct SheetTable {
     QString sheetName;
+    int headerRow = 1;        // the sheet row (from 1) of the header
     QStringList columns;      // header cells as text; "F" + position for an empty one; repeated names numbered
-    QList<QList<Cell>> rows;  // data rows, each as wide as the header
+    QList<QList<Cell>> rows;  // data rows; a row ends with its last value (the cells after it are empty)
 };
 
-// Throws WorkbookError (EmptySheet) when the sheet has no cell with a value.
+// Throws WorkbookError (EmptySheet) when the sheet has no cell with a value,
+// (Unreadable) when the sheet is damaged.
 SheetTable tableOf(const Sheet& sheet);
 
 // A cell as text: dates dd.MM.yyyy (with the time when there is one), numbers

@@ -16,9 +16,16 @@ namespace vdm::importexcel {
 // or a QDateTime in UTC (a calendar date and time without a zone meaning).
 using Cell = QVariant;
 
+// The most rows and columns a sheet has (those of Excel), and the most cells
+// a workbook may hold: every row counted from column A to its last value.
+inline constexpr int kMaxSheetRows = 1048576;
+inline constexpr int kMaxSheetColumns = 16384;
+inline constexpr qint64 kMaxWorkbookCells = 10000000;
+
 struct Sheet {
     QString name;
     QList<QList<Cell>> rows;  // row 0 is the sheet's first row; a row may be shorter than others
+    QString damage;           // why the sheet could not be read (its part is missing); empty when it was
 };
 
 struct Workbook {
@@ -35,7 +42,7 @@ QString bookFileName(const QString& path);
 // Why a workbook or a sheet cannot be used; the message is for the user.
 class WorkbookError : public std::runtime_error {
 public:
-    enum class Kind { Unreadable, Protected, NotSpreadsheet, EmptySheet, MissingSheet, Cancelled };
+    enum class Kind { Unreadable, Protected, NotSpreadsheet, EmptySheet, MissingSheet, Cancelled, TooLarge };
     WorkbookError(Kind kind, const QString& message);
     // The failures every reader reports in the same words.
     static WorkbookError unreadable(const QString& path, const QString& detail);

@@ -3,6 +3,8 @@
 #include "importexcel/data/ReaderParts.h"
 
 #include "common/xls/XlsCompound.h"
+#include "importexcel/data/XlsxPackage.h"
+#include "importexcel/data/ZipDirectory.h"
 
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
@@ -23,8 +25,15 @@ WorkbookError notSpreadsheet(const QString& path) {
                              .arg(bookFileName(path)));
 }
 
+// What a library's exception says, or a word when it says nothing.
+QString reasonOf(const std::exception& e) {
+    const QString reason = QString::fromUtf8(e.what()).trimmed();
+    return reason.isEmpty() ? QStringLiteral("содержимое не читается") : reason;
+}
+
 // A zip package: .xlsx or .ods by its parts.
 SpreadsheetKind packageKind(const QString& path) {
+    detail::checkPackageLimits(path);
     try {
         orcus::zip_archive_stream_fd stream(QFile::encodeName(path).constData());
         orcus::zip_archive archive(&stream);
@@ -47,9 +56,18 @@ SpreadsheetKind packageKind(const QString& path) {
     } catch (const WorkbookError&) {
         throw;
     } catch (const std::exception& e) {
-        throw WorkbookError::unreadable(path, QString::fromUtf8(e.what()));
+        throw WorkbookError::unreadable(path, reasonOf(e));
     }
     throw notSpreadsheet(path);
+}
+
+QList<Sheet> readXlsx(const QString& path, const ProgressCallback& progress) {
+    detail::XlsxPackage package(path);
+    qint64 cells = 0;
+    bool skipped = false;
+    QList<Sheet> sheets = detail::readXlsxWithOrcus(path, package, progress, &cells, &skipped);
+    detail::addCellsOrcusSkips(package, sheets, &cells, skipped);
+    return sheets;
 }
 
 SpreadsheetKind kindOf(const QString& path) {
@@ -72,17 +90,16 @@ Workbook readWorkbook(const QString& path, const ProgressCallback& progress) {
     Workbook workbook;
     workbook.path = path;
     try {
-        if (kind == SpreadsheetKind::Xls) {
+        if (kind == SpreadsheetKind::Xls)
             workbook.sheets = detail::readWithFreeXl(path, progress);
-        } else {
-            bool skipped = false;
-            workbook.sheets = detail::readWithOrcus(path, kind, progress, &skipped);
-            if (kind == SpreadsheetKind::Xlsx && skipped) detail::addCellsOrcusSkips(path, workbook.sheets);
-        }
+        else if (kind == SpreadsheetKind::Ods)
+            workbook.sheets = detail::readOds(path, progress);
+        else
+            workbook.sheets = readXlsx(path, progress);
     } catch (const WorkbookError&) {
         throw;
     } catch (const std::exception& e) {
-        throw WorkbookError::unreadable(path, QString::fromUtf8(e.what()));
+        throw WorkbookError::unreadable(path, reasonOf(e));
     }
     if (workbook.sheets.isEmpty()) throw WorkbookError::unreadable(path, QStringLiteral("в книге нет листов"));
     return workbook;

@@ -8,6 +8,7 @@
 #include "common/xls/FreeXlWorkbook.h"
 #include "common/xls/XlsCompound.h"
 #include "importexcel/data/SheetGrid.h"
+#include "importexcel/data/XlsRecordCells.h"
 
 #include <freexl.h>
 
@@ -53,6 +54,8 @@ QList<Sheet> readSheets(const void* book, const QString& path, const ProgressCal
     if (infoOf(book, FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED) throw WorkbookError::passwordProtected(path);
     const unsigned int count = infoOf(book, FREEXL_BIFF_SHEET_COUNT);
     ProgressTicker ticker(progress, static_cast<int>(count));
+    const QHash<QString, std::vector<CellFix>> fixes = xlsCellFixes(path);
+    qint64 cells = 0;
     QList<Sheet> sheets;
     for (unsigned int index = 0; index < count; ++index) {
         const char* name = nullptr;
@@ -65,7 +68,7 @@ QList<Sheet> readSheets(const void* book, const QString& path, const ProgressCal
         if (freexl_select_active_worksheet(book, static_cast<unsigned short>(index)) != FREEXL_OK ||
             freexl_worksheet_dimensions(book, &rows, &columns) != FREEXL_OK)
             throw WorkbookError::unreadable(path, QStringLiteral("лист «%1»").arg(sheet.name));
-        SheetGrid grid;
+        SheetGrid grid(sheet.name, &cells);
         for (unsigned int row = 0; row < rows; ++row) {
             for (unsigned short column = 0; column < columns; ++column) {
                 FreeXL_CellValue value;
@@ -74,6 +77,7 @@ QList<Sheet> readSheets(const void* book, const QString& path, const ProgressCal
             }
             ticker.row(row);
         }
+        for (const CellFix& fix : fixes.value(sheet.name)) grid.set(fix.row, fix.column, fix.value);
         ticker.finish();
         sheet.rows = std::move(grid.rows());
         sheets << sheet;

@@ -20,7 +20,8 @@ int PreviewModel::columnCount(const QModelIndex& parent) const {
 
 QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
-    return cellText(table_.rows[index.row()][index.column()]);
+    const QList<Cell>& row = table_.rows[index.row()];
+    return index.column() < row.size() ? cellText(row[index.column()]) : QString();
 }
 
 QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -30,7 +30,7 @@ QString defaultDaDataUrl() {
     return QStringLiteral("https://suggestions.dadata.ru/suggestions/api/4_1/rs/findById/party");
 }
 
-ApiDataUnreadable::ApiDataUnreadable(const QString& message)
+ApiDataFileError::ApiDataFileError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
 
 ApiKeys loadApiKeys(const QString& path) {
@@ -39,9 +39,9 @@ ApiKeys loadApiKeys(const QString& path) {
     if (QFileInfo::exists(path)) {
         std::optional<KeyValueFile> loaded = KeyValueFile::load(path);
         if (!loaded || QFileInfo(path).isDir())
-            throw ApiDataUnreadable(QStringLiteral("Не удалось прочитать файл настроек %1 (%2). Ключи сервиса DaData "
-                                                   "не загружены, файл оставлен без изменений.")
-                                        .arg(path, readProblem(path)));
+            throw ApiDataFileError(QStringLiteral("Не удалось прочитать файл настроек %1 (%2). Ключи сервиса DaData "
+                                                  "не загружены, файл оставлен без изменений.")
+                                       .arg(path, readProblem(path)));
         file = std::move(*loaded);
     }
     const QString serviceUrl = file.value(kServiceUrl);
@@ -50,7 +50,13 @@ ApiKeys loadApiKeys(const QString& path) {
     if (!apiKey.isEmpty()) return {apiKey, file.value(kSecretKey), url};
     file.setValue(kApiKey, defaults.apiKey);
     file.setValue(kSecretKey, defaults.secretKey);
-    file.save(path);
+    try {
+        file.save(path);
+    } catch (const std::runtime_error& notWritten) {
+        throw ApiDataFileError(QString::fromUtf8(notWritten.what()) +
+                               QStringLiteral(". Ключи сервиса DaData не сохранены; загрузка данных организации "
+                                              "из DaData недоступна, пока файл нельзя записать."));
+    }
     return {defaults.apiKey, defaults.secretKey, url};
 }
 

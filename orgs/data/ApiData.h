@@ -19,10 +19,11 @@ ApiKeys defaultApiKeys();
 // The address of the real service's findById/party request.
 QString defaultDaDataUrl();
 
-// apidata.ini exists but cannot be read. Nothing was written.
-class ApiDataUnreadable : public std::runtime_error {
+// apidata.ini cannot be read, or the keys it lacks cannot be written to it.
+// The file is left as it was; the message says which and why.
+class ApiDataFileError : public std::runtime_error {
 public:
-    explicit ApiDataUnreadable(const QString& message);
+    explicit ApiDataFileError(const QString& message);
     QString message() const { return message_; }
 
 private:
@@ -32,9 +33,9 @@ private:
 // Reads apidata.ini. A missing file is created with the default keys; a file
 // whose DadataAPIKey is empty or absent gets both keys set to the defaults
 // (other lines stay). A file with an API key is only read. Throws
-// ApiDataUnreadable, writing nothing, when the file exists but cannot be read
-// (so the user's keys are never replaced), std::runtime_error when the file
-// cannot be written.
+// ApiDataFileError, writing nothing, when the file exists but cannot be read
+// (so the user's keys are never replaced) or when it cannot be written (a
+// read-only folder or file): the caller goes on without keys.
 ApiKeys loadApiKeys(const QString& path);
 
 }  // namespace vdm::orgs

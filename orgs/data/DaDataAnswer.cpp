@@ -1,5 +1,8 @@
 #include "orgs/data/DaDataAnswer.h"
 
+#include "orgs/data/OrgCaptions.h"
+#include "orgs/data/OrgCard.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,7 +122,7 @@ PartyAnswer parsePartyAnswer(const QByteArray& body) {
         if (!element.value(QStringLiteral("data")).isObject()) continue;
         std::vector<db::Value> values;
         for (qsizetype i = 0; i < partyFields().size(); ++i)
-            values.emplace_back(textAt(element, fieldPaths()[i].second).left(partyFields()[i].length));
+            values.emplace_back(textAt(element, fieldPaths()[i].second));
         rows.emplace_back(columns, std::move(values));
     }
     answer.kind = PartyAnswerKind::Parties;
@@ -144,6 +147,31 @@ const QList<QPair<QString, QString>>& partyFieldToOrgColumn() {
         {QStringLiteral("f_FirstName"), QStringLiteral("FIO_RUK_ROD")},
     };
     return map;
+}
+
+CardValue fitToOrgColumn(const QString& column, const QString& value) {
+    const OrgColumn* c = orgCardColumn(column);
+    const int size = c ? c->size : 0;
+    if (size <= 0 || value.size() <= size) return {column, value, {}};
+    return {column, value.left(size),
+            QStringLiteral("«%1»: %2 знаков, в базе данных помещается %3")
+                .arg(orgColumnCaption(column))
+                .arg(value.size())
+                .arg(size)};
+}
+
+QList<CardValue> partyValuesForCard(const db::Row& row) {
+    QList<CardValue> values;
+    for (const auto& [field, column] : partyFieldToOrgColumn()) {
+        const QString value = row[field].toString();
+        if (!value.isEmpty()) values.append(fitToOrgColumn(column, value));
+    }
+    return values;
+}
+
+QString shortenedValuesMessage(const QStringList& shortened) {
+    return QStringLiteral("Часть значений из DaData длиннее, чем помещается в базе данных, и сокращена:\n") +
+           shortened.join(QLatin1Char('\n'));
 }
 
 }  // namespace vdm::orgs

@@ -12,7 +12,8 @@ namespace vdm::orgs {
 // The DaData findById request for organisations and what is read from its
 // answer.
 
-// One field of the result table: its name and maximum length.
+// One field of the result table: its name and the length the result table
+// was made for (values are kept whole all the same).
 struct PartyField {
     QString name;
     int length;
@@ -42,5 +43,21 @@ PartyAnswer parsePartyAnswer(const QByteArray& body);
 // Which result field goes into which ORGS column of the card when a row is
 // loaded (only values that are not empty are copied).
 const QList<QPair<QString, QString>>& partyFieldToOrgColumn();
+
+// A value for a text column of ORGS: whole where the column holds it; else cut
+// to the column's size, and `shortened` says so for the message.
+struct CardValue {
+    QString column;
+    QString text;
+    QString shortened;  // "«Юридический адрес»: 180 знаков, в базе данных помещается 150"; empty when whole
+};
+CardValue fitToOrgColumn(const QString& column, const QString& value);
+
+// The values of an accepted row that reach the card: the fields that are not
+// empty, in the order of partyFieldToOrgColumn().
+QList<CardValue> partyValuesForCard(const db::Row& row);
+
+// The message naming the fields that were shortened.
+QString shortenedValuesMessage(const QStringList& shortened);
 
 }  // namespace vdm::orgs

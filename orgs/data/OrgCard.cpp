@@ -1,6 +1,7 @@
 #include "orgs/data/OrgCard.h"
 
 #include "orgs/data/DocumentNameForm.h"
+#include "orgs/data/OrgCaptions.h"
 #include "orgs/data/StaffRoot.h"
 
 #include <QStringList>
@@ -73,11 +74,6 @@ const QString& selectSql() {
     return sql;
 }
 
-const QString& lockedSelectSql() {
-    static const QString sql = selectSql() + QStringLiteral(" WITH LOCK");
-    return sql;
-}
-
 const QString& insertSql() {
     static const QString sql = [] {
         const QStringList names = columnNames(true);
@@ -85,15 +81,6 @@ const QString& insertSql() {
         for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
         return QStringLiteral("INSERT INTO ORGS (%1) VALUES (%2)")
             .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    }();
-    return sql;
-}
-
-const QString& updateSql() {
-    static const QString sql = [] {
-        QStringList sets;
-        for (const QString& name : columnNames(false)) sets << name + QStringLiteral("=?");
-        return QStringLiteral("UPDATE ORGS SET %1 WHERE ID=?").arg(sets.join(QStringLiteral(", ")));
     }();
     return sql;
 }
@@ -121,13 +108,6 @@ std::optional<OrgRecord> readInUnit(db::WriteUnit& unit, const QString& sql, int
     db::Params key;
     key.emplace_back(orgId);
     return readRow(unit.query(sql, key));
-}
-
-OrgRecord merged(OrgRecord base, const OrgRecord& fields) {
-    for (const OrgColumn& column : orgCardColumns()) {
-        if (fields.has(column.name)) base.set(column.name, fields.value(column.name));
-    }
-    return base;
 }
 
 }  // namespace
@@ -159,35 +139,27 @@ db::Decimal OrgRecord::money(const QString& column) const {
     return db::Decimal{std::llround(v.toDouble() * 100.0), 2};
 }
 
-bool OrgRecord::sameCardValues(const OrgRecord& other) const {
-    for (const OrgColumn& column : orgCardColumns()) {
-        if (value(column.name) != other.value(column.name)) return false;
-    }
-    return true;
-}
-
-OrgChangedMeanwhile::OrgChangedMeanwhile(std::optional<OrgRecord> current)
-    : std::runtime_error("the organisation was changed by another user"), current_(std::move(current)) {}
-
-QString OrgChangedMeanwhile::message() const {
-    if (!current_)
-        return QStringLiteral(
-            "Пока карточка была открыта, другой пользователь удалил эту организацию. "
-            "Изменения не сохранены!");
-    return QStringLiteral(
-        "Пока карточка была открыта, другой пользователь изменил данные этой организации. "
-        "Изменения не сохранены! В карточке показаны текущие данные.");
-}
-
 std::optional<OrgRecord> loadOrganization(db::Database& db, int orgId) {
     return readRow(db.query(selectSql(), {orgId}));
 }
 
+QList<data::EditedField> orgCardFields(const OrgRecord& loaded, const OrgRecord& typed) {
+    QList<data::EditedField> fields;
+    for (const OrgColumn& column : orgCardColumns()) {
+        if (column.kind == K::Key) continue;
+        const db::Value before = columnValue(column, loaded);
+        // A column the card does not set keeps what it loaded: unchanged.
+        const db::Value now = typed.has(column.name) ? columnValue(column, typed) : before;
+        fields.append({column.name, orgColumnCaption(column.name), before, now});
+    }
+    return fields;
+}
+
 OrgSaved saveOrganization(db::Database& db, const OrgSave& save) {
-    const QString fullName = save.fields.text(QStringLiteral("FULL_NAME"));
-    const QString shortName = save.fields.text(QStringLiteral("SMALL_NAME"));
     return db.change([&](db::WriteUnit& unit) {
         OrgSaved saved;
+        QString fullName = save.fields.text(QStringLiteral("FULL_NAME"));
+        QString shortName = save.fields.text(QStringLiteral("SMALL_NAME"));
         if (save.orgId == 0) {
             saved.orgId = unit.newKey(QStringLiteral("SP_GEN_ORGS_ID"));
             OrgRecord row = save.fields;
@@ -198,19 +170,21 @@ OrgSaved saveOrganization(db::Database& db, const OrgSave& save) {
             createStaffRoot(unit, saved.orgId, fullName, shortName);
         } else {
             saved.orgId = save.orgId;
-            const std::optional<OrgRecord> current = readInUnit(unit, lockedSelectSql(), save.orgId);
-            if (!current || !save.loaded || !current->sameCardValues(*save.loaded)) throw OrgChangedMeanwhile(current);
-            const OrgRecord row = merged(*current, save.fields);
-            db::Params params;
-            for (const OrgColumn& column : orgCardColumns()) {
-                if (column.kind != K::Key) params.push_back(columnValue(column, row));
-            }
-            params.emplace_back(save.orgId);
-            unit.execute(updateSql(), params);
-            updateStaffRoot(unit, saved.orgId, fullName, shortName);
+            const OrgRecord loaded = save.loaded.value_or(OrgRecord());
+            const QList<data::EditedField> fields = orgCardFields(loaded, save.fields);
+            saved.result =
+                data::saveChangedFields(unit, QStringLiteral("ORGS"), QStringLiteral("ID"), save.orgId, fields);
+            if (saved.result.status == data::SaveStatus::Gone) return saved;
+            for (qsizetype i = 0; i < fields.size(); ++i) saved.stored.set(fields[i].column, saved.result.current[i]);
+            saved.stored.set(QStringLiteral("ID"), save.orgId);
+            if (!saved.saved()) return saved;
+            // The root row takes the names as they stand now, and only when one was written.
+            if (saved.result.wrote(QStringLiteral("FULL_NAME")) || saved.result.wrote(QStringLiteral("SMALL_NAME")))
+                updateStaffRoot(unit, saved.orgId, saved.stored.text(QStringLiteral("FULL_NAME")),
+                                saved.stored.text(QStringLiteral("SMALL_NAME")));
         }
-        writeFullOrgNameMode(unit, save.fullOrgNameMode);
-        saved.stored = readInUnit(unit, selectSql(), saved.orgId).value_or(OrgRecord());
+        if (save.fullOrgNameMode != save.loadedFullOrgNameMode) writeFullOrgNameMode(unit, save.fullOrgNameMode);
+        if (save.orgId == 0) saved.stored = readInUnit(unit, selectSql(), saved.orgId).value_or(OrgRecord());
         return saved;
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/SaveRule.h"
 #include "common/db/Database.h"
 
 #include <QHash>
@@ -7,7 +8,6 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 namespace vdm::orgs {
 
@@ -45,9 +45,6 @@ public:
     int integer(const QString& column) const { return value(column).toInt(); }
     db::Decimal money(const QString& column) const;
 
-    // Equal in every column of orgCardColumns().
-    bool sameCardValues(const OrgRecord& other) const;
-
 private:
     QHash<QString, db::Value> values_;  // upper-case names
 };
@@ -62,38 +59,36 @@ struct OrgSave {
     // an existing row and is NULL in a new one (IS_DEFAULT, a T column without
     // a choice).
     OrgRecord fields;
-    // The row as the card loaded it (existing organisation): the save writes
-    // only while the stored row still equals it.
+    // The row as the card loaded it (existing organisation): by the save rule
+    // (common/data/SaveRule.h) only the columns whose value differs from it
+    // are written, and only while another user has not changed them since.
     std::optional<OrgRecord> loaded;
-    // Written to LIC.IS_FULL_NAME_ORG (every row).
+    // Written to LIC.IS_FULL_NAME_ORG (every row)...
     int fullOrgNameMode = 0;
+    // ... when it differs from this value the card showed (-1: always).
+    int loadedFullOrgNameMode = -1;
 };
 
 struct OrgSaved {
     int orgId = 0;
-    OrgRecord stored;  // the row as it stands after the save
+    // Saved, or for an existing organisation Refused (another user changed a
+    // column the user changed too) or Gone (the row was deleted): then nothing
+    // at all was written, and `result` names the conflicting fields.
+    data::SaveResult result;
+    OrgRecord stored;  // the row as it stands after the save (or the refusal)
+    bool saved() const { return result.status == data::SaveStatus::Saved; }
 };
 
-// Another user changed (or deleted) the organisation after the card loaded it.
-// Nothing was written.
-class OrgChangedMeanwhile : public std::runtime_error {
-public:
-    explicit OrgChangedMeanwhile(std::optional<OrgRecord> current);
-    // The row as it stands now; nullopt when it was deleted.
-    const std::optional<OrgRecord>& current() const { return current_; }
-    QString message() const;
-
-private:
-    std::optional<OrgRecord> current_;
-};
+// The card's columns of an existing organisation as the save rule compares
+// them, with the captions of their controls.
+QList<data::EditedField> orgCardFields(const OrgRecord& loaded, const OrgRecord& typed);
 
 // Writes the organisation, the root row of its staffing tree and the LIC
 // setting in one change: all of it or nothing. A new organisation takes its
-// key from SP_GEN_ORGS_ID and gets a root row; an existing one is updated
-// (all columns of orgCardColumns()) after its stored row has been compared
-// with `loaded` under a row lock, and its root row takes the new names.
-// Throws OrgChangedMeanwhile when the row differs from `loaded` or is gone,
-// db::DbError when the database refuses a statement.
+// key from SP_GEN_ORGS_ID, all columns and a root row; an existing one gets
+// the columns the user changed (compared under a row lock), and its root row
+// takes the names only when a name was written. Throws db::DbError when the
+// database refuses a statement.
 OrgSaved saveOrganization(db::Database& db, const OrgSave& save);
 
 }  // namespace vdm::orgs

@@ -1,6 +1,7 @@
 #include "orgs/data/OrgFiles.h"
 
 #include "common/db/DbError.h"
+#include "common/db/Win1251.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,28 @@ QByteArray loadOrgFileData(db::Database& db, int fileId) {
 QString fileNamePart(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(cut + 1);
+}
+
+QString proposedSaveName(const QString& storedName) {
+    const QString name = fileNamePart(storedName).trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return QStringLiteral("файл");
+    return name;
+}
+
+QString unstorableFileInput(const QString& path, const QString& typeName, const QString& comment) {
+    const std::pair<QString, QString> inputs[] = {
+        {QStringLiteral("Имя файла «%1»").arg(fileNamePart(path)), fileNamePart(path)},
+        {QStringLiteral("Тип"), typeName},
+        {QStringLiteral("Комментарий"), comment},
+    };
+    for (const auto& [input, text] : inputs) {
+        try {
+            db::encodeWin1251(text);
+        } catch (const db::DbError& e) {
+            return input + QStringLiteral(": ") + e.message();
+        }
+    }
+    return {};
 }
 
 FileAddCheck checkFileToAdd(int orgId, const QString& path, const QString& typeName) {

@@ -31,6 +31,17 @@ QByteArray loadOrgFileData(db::Database& db, int fileId);
 // The file name part of a path: the text after the last backslash or slash.
 QString fileNamePart(const QString& path);
 
+// The name proposed when a stored file is saved: the stored name without any
+// folder ("../../escape.txt" gives "escape.txt", "/etc/cron.d/x" gives "x"),
+// so that the file lands in the folder the user chooses; "файл" when no name
+// is left ("..", a name ending in a separator).
+QString proposedSaveName(const QString& storedName);
+
+// The first input of "Добавить" that the database cannot hold (a character
+// outside Windows-1251 in the file's name, the type or the comment), said in
+// words that name the input and the character; empty when all can be stored.
+QString unstorableFileInput(const QString& path, const QString& typeName, const QString& comment);
+
 // The checks of "Добавить", in the order they are made.
 enum class FileAddCheck { Ok, NotSavedYet, FileNotFound, NoFileChosen, NoTypeChosen };
 FileAddCheck checkFileToAdd(int orgId, const QString& path, const QString& typeName);

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace vdm::orgs {
 namespace {
@@ -61,7 +62,15 @@ bool takesTabFocus(const QWidget* w) {
 
 QString controlText(const QWidget* control) {
     if (auto* line = qobject_cast<const QLineEdit*>(control)) return line->text();
-    if (auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return memo->toPlainText();
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(control)) {
+        // As typed, no-break spaces included (the plain text would turn them
+        // into blanks); paragraphs joined by line breaks.
+        QString text = memo->document()->toRawText();
+        for (QChar& c : text) {
+            if (c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1)) c = QLatin1Char('\n');
+        }
+        return text;
+    }
     if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
     return {};
 }

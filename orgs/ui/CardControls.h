@@ -15,8 +15,8 @@ class QWidget;
 
 namespace vdm::orgs {
 
-// The text of a line edit, multi-line text (lines joined by line breaks) or
-// combo box (typed or chosen).
+// The text of a line edit, multi-line text (lines joined by LF, no-break
+// spaces kept) or combo box (typed or chosen).
 QString controlText(const QWidget* control);
 // Puts a text in as if typed: a field limited by limitLength takes no more
 // than its limit.

@@ -8,12 +8,12 @@
 #include "common/ui/ReferencePicker.h"
 #include "orgs/data/ReferenceItems.h"
 #include "orgs/ui/CardControls.h"
+#include "orgs/ui/MoneyField.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,14 +28,9 @@ namespace vdm::orgs {
 namespace {
 
 // A number field: two decimals with digit grouping, as ",0.00" shows it.
-QDoubleSpinBox* numberField(const QString& name) {
-    auto* field = new QDoubleSpinBox;
+MoneyField* numberField(const QString& name) {
+    auto* field = new MoneyField;
     field->setObjectName(name);
-    field->setDecimals(2);
-    field->setRange(-9999999999999.99, 9999999999999.99);
-    field->setGroupSeparatorShown(true);
-    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setAlignment(Qt::AlignRight);
     return field;
 }
 

@@ -80,12 +80,21 @@ void OrganizationCard::addFile() {
         showMessage(fileAddCheckMessage(check));
         return;
     }
-    try {
-        addOrgFile(db(), EditedOrgID, fileTypeBox->currentText(), path, fileCommentEdit->toPlainText());
-        LoadCardLists();
-    } catch (const std::exception&) {
-        showMessage(QStringLiteral("Не удалось сохранить!"));
+    // A failed add keeps the inputs, so that one can be corrected.
+    const QString comment = fileCommentEdit->toPlainText();
+    const QString unstorable = unstorableFileInput(path, fileTypeBox->currentText(), comment);
+    if (!unstorable.isEmpty()) {
+        showMessage(QStringLiteral("Не удалось сохранить!\n") + unstorable);
+        return;
     }
+    try {
+        addOrgFile(db(), EditedOrgID, fileTypeBox->currentText(), path, comment);
+    } catch (const std::exception& e) {
+        logError(QString::fromUtf8(e.what()));
+        showMessage(QStringLiteral("Не удалось сохранить!\n") + QString::fromUtf8(e.what()));
+        return;
+    }
+    LoadCardLists();
     filePathEdit->clear();
     fileTypeBox->setCurrentText(QString());
     fileCommentEdit->clear();
@@ -112,7 +121,7 @@ void OrganizationCard::openFile() {
     const db::Row* row = filesGrid->currentRow();
     if (!row) return;
     const int id = (*row)[u"ID"].toInt();
-    const QString path = chooseWhereToSave((*row)[u"FILENAME"].toString());
+    const QString path = chooseWhereToSave(proposedSaveName((*row)[u"FILENAME"].toString()));
     if (path.isEmpty()) return;
     writeFileContent(path, loadOrgFileData(db(), id));
     openInApplication(path);

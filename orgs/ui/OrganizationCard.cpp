@@ -1,5 +1,6 @@
 #include "orgs/ui/OrganizationCard.h"
 
+#include "common/data/SaveRule.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/HostFolder.h"
@@ -9,16 +10,18 @@
 #include "orgs/data/DaDataAnswer.h"
 #include "orgs/data/DocumentNameForm.h"
 #include "orgs/data/ModuleState.h"
+#include "orgs/data/MultiLineText.h"
+#include "orgs/data/OrgCaptions.h"
 #include "orgs/data/OrgFiles.h"
 #include "orgs/ui/CardControls.h"
 #include "orgs/ui/DaDataLoadWindow.h"
+#include "orgs/ui/MoneyField.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,8 +33,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace vdm::orgs {
 namespace {
 
@@ -41,8 +42,6 @@ int maxLengthFor(const char* column, int maxLength) {
     const OrgColumn* c = orgCardColumn(QString::fromLatin1(column));
     return c && c->size > 0 ? std::min(maxLength, c->size) : maxLength;
 }
-
-db::Decimal decimalOf(const QDoubleSpinBox* field) { return db::Decimal{std::llround(field->value() * 100.0), 2}; }
 
 QString indexed(const char* stem, size_t i) { return QString::fromLatin1(stem).arg(i + 1); }
 
@@ -178,7 +177,8 @@ void OrganizationCard::FormShow() {
         if (loaded_) showRecord(*loaded_);
     }
     LoadCardLists();
-    showNameForm(readFullOrgNameMode(db()));
+    loadedNameForm_ = readFullOrgNameMode(db());
+    showNameForm(loadedNameForm_);
     fullNameEdit->setFocus();
 }
 
@@ -188,8 +188,8 @@ void OrganizationCard::resetInputs() {
     for (QCheckBox* box : percentOfSalaryChecks) box->setChecked(false);
     for (QComboBox* list : allowanceLists) list->setCurrentIndex(-1);
     for (QComboBox* list : tariffLists) list->setCurrentIndex(-1);
-    regionalCoefficientField->setValue(0);
-    for (QDoubleSpinBox* sum : allowanceSums) sum->setValue(0);
+    regionalCoefficientField->setValue({0, 2});
+    for (MoneyField* sum : allowanceSums) sum->setValue({0, 2});
     for (QSpinBox* count : militaryNeedCounts) count->setValue(0);
     legalEntityRadio->setChecked(true);
     fullNameFormRadio->setChecked(false);
@@ -208,13 +208,13 @@ void OrganizationCard::resetInputs() {
 void OrganizationCard::showRecord(const OrgRecord& record) {
     for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it)
         showStoredText(it.value(), record.text(it.key()));
-    regionalCoefficientField->setValue(record.money(QStringLiteral("RAION_COFF")).toDouble());
+    regionalCoefficientField->setValue(record.money(QStringLiteral("RAION_COFF")));
     for (size_t i = 0; i < 5; ++i) {
         const int allowance = record.integer(indexed("N%1", i));
         allowanceChecks[i]->setChecked(allowance >= 1);
         chooseItemWithValue(allowanceLists[i], allowance >= 1 ? allowance : -1);
         percentOfSalaryChecks[i]->setChecked(record.integer(indexed("NTYPE%1", i)) == 1);
-        allowanceSums[i]->setValue(record.money(indexed("N%1_SUMM", i)).toDouble());
+        allowanceSums[i]->setValue(record.money(indexed("N%1_SUMM", i)));
     }
     for (size_t j = 0; j < 9; ++j) {
         const int supplement = record.integer(indexed("T%1", j));
@@ -230,14 +230,18 @@ void OrganizationCard::showRecord(const OrgRecord& record) {
 
 OrgRecord OrganizationCard::recordFromControls() const {
     OrgRecord record;
-    for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it)
-        record.set(it.key(), controlText(it.value()));
-    record.set(QStringLiteral("RAION_COFF"), decimalOf(regionalCoefficientField));
+    for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it) {
+        QString text = controlText(it.value());
+        if (loaded_ && qobject_cast<const QPlainTextEdit*>(it.value()))
+            text = multiLineTextToStore(text, loaded_->text(it.key()));
+        record.set(it.key(), text);
+    }
+    record.set(QStringLiteral("RAION_COFF"), regionalCoefficientField->value());
     for (size_t i = 0; i < 5; ++i) {
         const int allowance = allowanceChecks[i]->isChecked() ? chosenValue(allowanceLists[i]) : 0;
         record.set(indexed("N%1", i), allowance);
         record.set(indexed("NTYPE%1", i), percentOfSalaryChecks[i]->isChecked() ? 1 : 0);
-        record.set(indexed("N%1_SUMM", i), decimalOf(allowanceSums[i]));
+        record.set(indexed("N%1_SUMM", i), allowanceSums[i]->value());
     }
     // A supplement without a choice is not written: NULL in a new row, the
     // stored value in an existing one.
@@ -277,25 +281,45 @@ bool OrganizationCard::Save() {
     save.fields = recordFromControls();
     if (!isNew) save.loaded = loaded_;
     save.fullOrgNameMode = nameForm;
+    save.loadedFullOrgNameMode = isNew ? -1 : loadedNameForm_;
 
     OrgSaved saved;
     try {
         saved = saveOrganization(db(), save);
-    } catch (const OrgChangedMeanwhile& changed) {
-        if (changed.current()) {
-            loaded_ = changed.current();
-            showRecord(*loaded_);
-        }
-        showMessage(changed.message());
-        return false;
     } catch (const db::DbError& error) {
-        showMessage(QStringLiteral("Во время сохранения возникли ошибки! Изменения отменены!\n") + error.message());
+        logError(error.message());
+        showMessage(QStringLiteral("Во время сохранения возникли ошибки! Изменения отменены!\n") +
+                    data::saveErrorText(error, db().settings().lockTimeoutSeconds));
         return false;
+    }
+    switch (saved.result.status) {
+        case data::SaveStatus::Saved:
+            break;
+        case data::SaveStatus::Gone:
+            showMessage(
+                QStringLiteral("Пока карточка была открыта, другой пользователь удалил эту организацию. "
+                               "Изменения не сохранены!"));
+            return false;
+        case data::SaveStatus::Refused: {
+            // The user's typing stays; fields the user did not change show
+            // the other user's values, and the next save writes the user's.
+            OrgRecord shown;
+            for (const data::EditedField& f :
+                 data::afterRefusal(orgCardFields(loaded_.value_or(OrgRecord()), save.fields), saved.result))
+                shown.set(f.column, f.typed);
+            loaded_ = saved.stored;
+            showRecord(shown);
+            showMessage(QStringLiteral("Данные организации не сохранены!\n") + data::refusalMessage(saved.result));
+            return false;
+        }
     }
 
     moduleState().FullOrgNameMode = nameForm;
+    loadedNameForm_ = nameForm;
     EditedOrgID = saved.orgId;
     loaded_ = saved.stored;
+    // The row as it stands now: ours, and another user's values in the fields we left alone.
+    showRecord(*loaded_);
     windows_.list->ReloadList();
     windows_.list->grid->selectWhere(QStringLiteral("ID"), saved.orgId);
     if (isNew) {
@@ -326,11 +350,17 @@ void OrganizationCard::loadFromDaData() {
     window.showModal();
     const db::Row* row = window.Loaded ? window.acceptedRow() : nullptr;
     if (!row) return;
-    for (const auto& [field, column] : partyFieldToOrgColumn()) {
-        const QString value = (*row)[field].toString();
-        if (!value.isEmpty()) setControlText(textControl(column), value);
+    QStringList shortened;
+    for (const CardValue& value : partyValuesForCard(*row)) {
+        showStoredText(textControl(value.column), value.text);
+        if (!value.shortened.isEmpty()) shortened << value.shortened;
     }
-    if (shortNameEdit->toPlainText().isEmpty()) shortNameEdit->setPlainText(fullNameEdit->toPlainText());
+    if (controlText(shortNameEdit).isEmpty()) {
+        const CardValue shortName = fitToOrgColumn(QStringLiteral("SMALL_NAME"), controlText(fullNameEdit));
+        showStoredText(shortNameEdit, shortName.text);
+        if (!shortName.shortened.isEmpty()) shortened << shortName.shortened;
+    }
+    if (!shortened.isEmpty()) showMessage(shortenedValuesMessage(shortened));
 }
 
 void OrganizationCard::showHelp(const QString& topic) { windows_.list->ShowHelpTopic(topic); }

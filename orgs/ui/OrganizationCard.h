@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +29,7 @@ namespace vdm::orgs {
 
 struct OrgsWindows;
 class EnterKeys;
+class MoneyField;
 
 // The organisation card "Организация": one ORGS row on eight tabs, with the
 // organisation's files, acquaintance list and clearance sheet. The list
@@ -98,13 +98,13 @@ public:
     QRadioButton* shortNameFormRadio;       // "Краткое наименование" in documents
 
     // "Район. коэффициент/Надбавки"
-    QDoubleSpinBox* regionalCoefficientField;            // "Районный коэф. %"
+    MoneyField* regionalCoefficientField;                // "Районный коэф. %"
     QToolButton* allowancesHelpButton;                   // "Помощь"
     std::array<QCheckBox*, 5> allowanceChecks{};         // "Надбавка 1" ... "Надбавка 5"
     std::array<QComboBox*, 5> allowanceLists{};          // which allowance
     std::array<QPushButton*, 5> allowancePickButtons{};  // "..."
     std::array<QCheckBox*, 5> percentOfSalaryChecks{};   // "Процент от оклада"
-    std::array<QDoubleSpinBox*, 5> allowanceSums{};      // the allowance's size
+    std::array<MoneyField*, 5> allowanceSums{};          // the allowance's size
 
     // "Тарификация"
     std::array<QComboBox*, 9> tariffLists{};          // "Доплата 1" ... "Доплата 9"
@@ -171,6 +171,7 @@ private:
     // Loading and saving.
     void resetInputs();
     void showRecord(const OrgRecord& record);
+    // What the card holds now; multi-line texts with the line ends they were loaded with.
     OrgRecord recordFromControls() const;
     void showNameForm(int mode);
     void chooseNameForm(bool fullName);
@@ -207,6 +208,7 @@ private:
     QHash<QString, QWidget*> textControls_;  // upper-case column → control
     QList<QWidget*> tabOrder_;
     std::optional<OrgRecord> loaded_;  // the row as the card last read or wrote it
+    int loadedNameForm_ = -1;          // LIC.IS_FULL_NAME_ORG as the card showed it
     int chosenSignerId_ = 0;           // the person last chosen for the clearance sheet
 };
 

@@ -78,13 +78,13 @@ void OrganizationList::FormShow() {
         ApiKey = keys.apiKey;
         SecretKey = keys.secretKey;
         DaDataUrl = keys.serviceUrl;
-    } catch (const ApiDataUnreadable& unreadable) {
-        // The user's keys stay as they are in the file; only the company
-        // search is unavailable for this run.
+    } catch (const ApiDataFileError& problem) {
+        // The file stays as it is; only the company search is unavailable
+        // for this run.
         ApiKey.clear();
         SecretKey.clear();
         DaDataUrl = defaultDaDataUrl();
-        windows_.messageWindow->showMessage(unreadable.message());
+        windows_.messageWindow->showMessage(problem.message());
     }
 
     if (!connection.readOptions()) {

@@ -111,6 +111,43 @@ TEST(Text, TooLongForAnyTextFieldIsRefusedAndNothingIsWritten) {
               longest);
 }
 
+TEST(Text, LongerThanItsColumnSaysWhichTextAndHowMuchTheFieldHolds) {
+    // The engine says only "string right truncation"; the message says which
+    // text did not fit and how many characters its field takes, then the
+    // engine's own words. Nothing is written.
+    TestDatabase t;
+    t.fill(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_CODE) VALUES (1, 53, 'код')"));
+    struct Case {
+        const char* what;
+        QString sql;
+        Params params;
+    };
+    const QString tooLong = QStringLiteral("Ж") + QString(50, u'щ');  // 51 characters into VARCHAR(50)
+    const Case cases[] = {
+        {"update",
+         QStringLiteral("UPDATE SPR SET SPR_VALUE=?, SPR_CODE=? WHERE ID=?"),
+         {QStringLiteral("ок"), tooLong, 1}},
+        {"insert", QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_CODE) VALUES (?, ?, ?)"), {2, 53, tooLong}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            t.db().execute(c.sql, c.params);
+            ADD_FAILURE() << "a text longer than its column was taken";
+        } catch (const DbError& e) {
+            const QString message = e.message();
+            EXPECT_TRUE(message.contains(QStringLiteral("не больше 50 символов"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("SPR_CODE"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("Жщщ"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("string right truncation"))) << message.toStdString();
+        }
+    }
+    const Rows rows = t.db().query(QStringLiteral("SELECT ID, SPR_VALUE, SPR_CODE FROM SPR ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first()[u"SPR_VALUE"].isNull());
+    EXPECT_EQ(rows.first()[u"SPR_CODE"].toString(), QStringLiteral("код"));
+}
+
 TEST(Values, NumbersDatesAndNullsRoundTrip) {
     TestDatabase t;
     const QDate planned(2026, 3, 5);

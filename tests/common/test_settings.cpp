@@ -127,3 +127,35 @@ TEST(KeyValueFile, WindowsFileRefusesACharacterItsEncodingLacks) {
     }
     EXPECT_EQ(readFileBytes(path), original);
 }
+
+TEST(KeyValueFile, SavedFileDiffersFromTheReadOneOnlyInTheChangedKeys) {
+    // Each line keeps the line end it was read with; a new line takes the
+    // line end most lines have.
+    struct Case {
+        const char* what;
+        QByteArray before;
+        const char *key, *value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"a doubled CR stays", "a=1\r\r\nb=2\r\n", "b", "3", "a=1\r\r\nb=3\r\n"},
+        {"mixed ends, first LF", "a=1\nb=2\r\nc=3\r\n", "d", "4", "a=1\nb=2\r\nc=3\r\nd=4\r\n"},
+        {"mixed ends, changed key keeps its end", "a=1\r\nb=2\nc=3\r\n", "b", "5", "a=1\r\nb=5\nc=3\r\n"},
+        {"no end after the last line", "a=1\r\nb=2", "b", "7", "a=1\r\nb=7"},
+        {"a line added after a last line without an end", "a=1\r\nb=2", "c", "8", "a=1\r\nb=2\r\nc=8\r\n"},
+        {"empty lines and comments", "; x\r\n\r\n\na=1\r\n", "a", "2", "; x\r\n\r\n\na=2\r\n"},
+        {"unchanged value", "a=1\r\r\nb=2\n", "a", "1", "a=1\r\r\nb=2\n"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/options.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path, c.before);
+        auto file = KeyValueFile::load(path);
+        ASSERT_TRUE(file);
+        file->setValue(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        file->save(path);
+        EXPECT_EQ(readFileBytes(path), c.after);
+        EXPECT_EQ(KeyValueFile::load(path)->value(QString::fromLatin1(c.key)).toStdString(), c.value);
+    }
+}

@@ -117,6 +117,37 @@ TEST(Definitions, ABadLineStopsTheReading) {
     EXPECT_TRUE(tables.mem().empty());
 }
 
+// An object's list name names its file in importExcel/: a name with folders
+// is refused at its line, before any file could be written or deleted.
+TEST(Definitions, ObjectListNamesAreBareFileNames) {
+    struct Case {
+        const char* listName;
+        bool taken;
+    };
+    const Case cases[] = {{"../../escaped", false}, {"/etc/cron.d/x", false}, {"sub\\x", false}, {"..", false},
+                          {"staff", true},          {"штат 2024", true},      {"a..b", true}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listName);
+        ParameterTables tables;
+        const QString path = writeFile(dir, windows1251(QStringLiteral("5;0;Приказы;;orders\r\n7;0;Штат;;") +
+                                                        QString::fromUtf8(c.listName) + QStringLiteral("\r\n")));
+        if (c.taken) {
+            EXPECT_NO_THROW(tables.load(path));
+            EXPECT_EQ(tables.memGroup().size(), 2u);
+            continue;
+        }
+        try {
+            tables.load(path);
+            ADD_FAILURE() << "taken";
+        } catch (const DefinitionsError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Строка 2"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.listName))) << e.message().toStdString();
+        }
+        EXPECT_EQ(ids(tables), (std::vector<int>{5}));
+    }
+}
+
 TEST(Definitions, ChoicesFollowTheChosenSheet) {
     QTemporaryDir dir;
     ParameterTables tables;

@@ -80,6 +80,7 @@ TEST(RecordsetXml, WrittenAndReadBack) {
         // Round numbers stay whole numbers in the file and as text (an ID of 100000 is no "1e+05").
         {100000.0, 20000000.0, QVariant(), QVariant(), QVariant(), QVariant()},
     };
+    written.headerRow = 3;
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     writeRecordset(buffer, written);
@@ -107,7 +108,11 @@ TEST(RecordsetXml, WrittenAndReadBack) {
         EXPECT_EQ(read.columns[i].name, written.columns[i].name);
         EXPECT_EQ(read.columns[i].type, written.columns[i].type);
     }
-    EXPECT_EQ(read.rows, written.rows);
+    // A row read back ends with its last value; the sheet row of the header comes back.
+    QList<QList<Value>> padded = read.rows;
+    for (QList<Value>& row : padded) row.resize(read.columns.size());
+    EXPECT_EQ(padded, written.rows);
+    EXPECT_EQ(read.headerRow, 3);
     EXPECT_EQ(read.text(0, read.columnIndex(QStringLiteral("План дата"))), QStringLiteral("15.04.2019"));
     EXPECT_EQ(read.text(2, read.columnIndex(QStringLiteral("План дата"))), QStringLiteral("02.01.2024 08:30:15"));
     EXPECT_EQ(read.text(2, 1), QStringLiteral("-0.1"));

@@ -24,9 +24,11 @@ namespace {
 
 QDateTime date(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC); }
 
-QStringList texts(const QList<Cell>& cells) {
+// A row as text, as wide as its table (a row ends with its last value).
+QStringList texts(const SheetTable& table, qsizetype row) {
     QStringList out;
-    for (const Cell& cell : cells) out << cellText(cell);
+    const QList<Cell>& cells = table.rows[row];
+    for (qsizetype c = 0; c < table.columns.size(); ++c) out << (c < cells.size() ? cellText(cells[c]) : QString());
     return out;
 }
 
@@ -56,13 +58,13 @@ TEST_P(SampleWorkbook, ReadsBothSheetsWithTheirValues) {
     EXPECT_FALSE(staff.rows[1][3].isValid());  // an empty text is an empty cell
     EXPECT_EQ(staff.rows[1][4], QVariant(date(2021, 11, 1)));
     EXPECT_EQ(staff.rows[1][5], QVariant(52000.0));
-    EXPECT_EQ(texts(staff.rows[2]), (QStringList{QString(), QStringLiteral("Без номера"), QStringLiteral("Анна"),
-                                                 QStringLiteral("Ивановна"), QString(), QString()}));
+    EXPECT_EQ(texts(staff, 2), (QStringList{QString(), QStringLiteral("Без номера"), QStringLiteral("Анна"),
+                                            QStringLiteral("Ивановна"), QString(), QString()}));
 
     const SheetTable departments = tableOf(book.sheets[1]);
     EXPECT_EQ(departments.columns, (QStringList{QStringLiteral("Код"), QStringLiteral("Подразделение")}));
     ASSERT_EQ(departments.rows.size(), 2);
-    EXPECT_EQ(texts(departments.rows[1]), (QStringList{QStringLiteral("02"), QStringLiteral("Склад №1")}));
+    EXPECT_EQ(texts(departments, 1), (QStringList{QStringLiteral("02"), QStringLiteral("Склад №1")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SampleWorkbook,
@@ -112,8 +114,8 @@ TEST(WorkbookReading, ValuesEmptyCellsAndHeaders) {
     EXPECT_EQ(table.rows[0][1], QVariant(1.25));
     EXPECT_EQ(table.rows[0][2], QVariant(true));
     EXPECT_EQ(table.rows[0][3], QVariant(QDateTime(QDate(2024, 1, 2), QTime(8, 30, 15), Qt::UTC)));
-    EXPECT_EQ(texts(table.rows[1]), (QStringList{QString(), QString(), QString(), QString()}));
-    EXPECT_EQ(texts(table.rows[2]),
+    EXPECT_EQ(texts(table, 1), (QStringList{QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(texts(table, 2),
               (QStringList{QString(), QStringLiteral("-7"), QStringLiteral("0"), QStringLiteral("текст")}));
 }
 

@@ -13,9 +13,10 @@ QString LocalHttpServer::url(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
 }
 
-void LocalHttpServer::answer(std::optional<int> status, const QByteArray& body) {
+void LocalHttpServer::answer(std::optional<int> status, const QByteArray& body, const QByteArray& headers) {
     status_ = status;
     body_ = body;
+    headers_ = headers;
 }
 
 void LocalHttpServer::accept() {
@@ -53,10 +54,8 @@ void LocalHttpServer::readFrom(QTcpSocket* socket) {
                        " Status\r\n"
                        "Content-Type: application/json\r\n"
                        "Content-Length: " +
-                       QByteArray::number(body_.size()) +
-                       "\r\n"
-                       "Connection: close\r\n\r\n" +
-                       body_;
+                       QByteArray::number(body_.size()) + "\r\n" +
+                       (headers_.isEmpty() ? QByteArray() : headers_ + "\r\n") + "Connection: close\r\n\r\n" + body_;
     socket->write(reply);
     socket->disconnectFromHost();
 }

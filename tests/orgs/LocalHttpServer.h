@@ -24,8 +24,9 @@ public:
     quint16 port() const { return server_.serverPort(); }
     QString url(const QString& path) const;
 
-    // The next answers: status and body; nullopt status = no answer at all.
-    void answer(std::optional<int> status, const QByteArray& body = {});
+    // The next answers: status, body and further header lines ("Location:
+    // ..."); nullopt status = no answer at all.
+    void answer(std::optional<int> status, const QByteArray& body = {}, const QByteArray& headers = {});
 
     QList<Request> requests;
 
@@ -36,6 +37,7 @@ private:
     QTcpServer server_;
     std::optional<int> status_ = 200;
     QByteArray body_;
+    QByteArray headers_;
     QMap<QTcpSocket*, QByteArray> pending_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,18 +92,44 @@ TEST(DaDataAnswer, KindsOfAnswer) {
     }
 }
 
-TEST(DaDataAnswer, LongValuesAreCutToTheFieldLength) {
-    const QString longName(300, QChar(u'Я'));
+// Values are taken whole; where an ORGS column cannot hold one, it is cut to
+// the column and the message names the field.
+TEST(DaDataAnswer, LongValuesAreKeptWholeWhereTheColumnHoldsThem) {
+    const QString longName(336, QChar(u'Я'));
+    const QString longPost(120, QChar(u'П'));
+    const QString longAddress(180, QChar(u'А'));
     const QByteArray body =
-        QJsonDocument(QJsonObject{{QStringLiteral("suggestions"),
-                                   QJsonArray{QJsonObject{
-                                       {QStringLiteral("data"),
-                                        QJsonObject{{QStringLiteral("name"),
-                                                     QJsonObject{{QStringLiteral("full_with_opf"), longName}}}}}}}}})
+        QJsonDocument(
+            QJsonObject{
+                {QStringLiteral("suggestions"),
+                 QJsonArray{QJsonObject{
+                     {QStringLiteral("data"),
+                      QJsonObject{{QStringLiteral("ogrn"), QStringLiteral("1027700132195")},
+                                  {QStringLiteral("name"), QJsonObject{{QStringLiteral("full_with_opf"), longName}}},
+                                  {QStringLiteral("management"), QJsonObject{{QStringLiteral("post"), longPost}}},
+                                  {QStringLiteral("address"),
+                                   QJsonObject{{QStringLiteral("unrestricted_value"), longAddress}}}}}}}}})
             .toJson();
     const PartyAnswer answer = parsePartyAnswer(body);
     ASSERT_EQ(answer.parties.size(), 1);
-    EXPECT_EQ(field(answer.parties[0], "f_Name"), longName.left(255));
+    EXPECT_EQ(field(answer.parties[0], "f_Name"), longName);
+
+    QHash<QString, CardValue> values;
+    for (const CardValue& v : partyValuesForCard(answer.parties[0])) values.insert(v.column, v);
+    struct Case {
+        const char* column;
+        int length;      // what reaches the card
+        bool shortened;  // and is named in the message
+    };
+    for (const Case& c : {Case{"FULL_NAME", 336, false}, Case{"OGNR", 13, false}, Case{"DOLJN_RUK", 50, true},
+                          Case{"JUR_ADR", 150, true}}) {
+        SCOPED_TRACE(c.column);
+        const CardValue v = values.value(QString::fromLatin1(c.column));
+        EXPECT_EQ(v.text.size(), c.length);
+        EXPECT_EQ(!v.shortened.isEmpty(), c.shortened) << v.shortened.toStdString();
+    }
+    EXPECT_EQ(values.value(QStringLiteral("DOLJN_RUK")).shortened,
+              QStringLiteral("«Должность руководителя»: 120 знаков, в базе данных помещается 50"));
 }
 
 TEST(DaDataAnswer, RequestBodyIsJsonWithTheNumberEscaped) {
@@ -199,4 +226,61 @@ TEST_F(DaDataSearch, TimeOutNoConnectionAndNoKey) {
     EXPECT_EQ(noKey.outcome, PartySearchOutcome::Failed);
     EXPECT_TRUE(noKey.message.contains(QStringLiteral("DadataAPIKey")));
     EXPECT_EQ(server.requests.size(), before);  // nothing was sent
+}
+
+// Answers of every kind end: a large one is cut off at the stated size, what
+// is kept for display is a few kilobytes, and a redirect is never followed,
+// so the key and the number go nowhere else.
+TEST_F(DaDataSearch, AnyAnswerEndsBoundedAndNothingGoesElsewhere) {
+    test::LocalHttpServer elsewhere;
+    elsewhere.answer(200, kTwoParties);
+    const QByteArray there = "Location: " + elsewhere.url(kPath).toUtf8();
+    const QByteArray oneLine = "{\"suggestions\": [], \"pad\": \"" + QByteArray(3 * 1024 * 1024, 'x') + "\"}";
+    QByteArray manyLines = "{\"suggestions\": [], \"pad\": [";
+    for (int i = 0; i < 200000; ++i) manyLines += "\"строка\",\n";
+    manyLines += "0]}";
+    const QByteArray smallJson = R"({"suggestions": []})";
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        QByteArray headers;
+        PartySearchOutcome outcome;
+        QString messageHas;
+    };
+    const QList<Case> cases = {
+        {"3 MB on one line", 200, oneLine, {}, PartySearchOutcome::Failed, QStringLiteral("больше 1024 КБ")},
+        {"3 MB in lines", 200, manyLines, {}, PartySearchOutcome::Failed, QStringLiteral("больше 1024 КБ")},
+        {"3 MB not json",
+         200,
+         QByteArray(3 * 1024 * 1024, '<'),
+         {},
+         PartySearchOutcome::Failed,
+         QStringLiteral("больше 1024 КБ")},
+        {"3 MB error page",
+         500,
+         QByteArray(3 * 1024 * 1024, 'e'),
+         {},
+         PartySearchOutcome::Failed,
+         QStringLiteral("больше 1024 КБ")},
+        {"900 KB json",
+         200,
+         "{\"suggestions\": [], \"pad\": \"" + QByteArray(900 * 1024, 'x') + "\"}",
+         {},
+         PartySearchOutcome::NotFound,
+         QStringLiteral("Данные не найдены!")},
+        {"302 elsewhere", 302, smallJson, there, PartySearchOutcome::Failed, QStringLiteral("перенаправил")},
+        {"307 elsewhere", 307, smallJson, there, PartySearchOutcome::Failed, QStringLiteral("перенаправил")},
+        {"301 elsewhere", 301, {}, there, PartySearchOutcome::Failed, QStringLiteral("(ответ 301, http://127.0.0.1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.answer(c.status, c.body, c.headers);
+        const PartySearch search = findParties(service(), QStringLiteral("7707083893"));
+        EXPECT_EQ(search.outcome, c.outcome);
+        EXPECT_TRUE(search.message.contains(c.messageHas)) << search.message.toStdString();
+        EXPECT_LE(search.rawAnswer.toUtf8().size(), kShownAnswerBytes + 200);
+        EXPECT_TRUE(search.parties.empty());
+        EXPECT_TRUE(elsewhere.requests.isEmpty());
+    }
 }

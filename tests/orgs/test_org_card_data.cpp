@@ -5,6 +5,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include "common/db/DbError.h"
+#include "orgs/data/Money.h"
+#include "orgs/data/MultiLineText.h"
 #include "orgs/data/OrgCard.h"
 
 #include <gtest/gtest.h>
@@ -162,44 +164,157 @@ TEST_F(OrgCardData, AFailingRootUpdateUndoesTheWholeSave) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SHTAT")), 1);
 }
 
-TEST_F(OrgCardData, ASaveAfterAnotherUsersChangeWritesNothing) {
-    t.fill(QStringLiteral(
+// Field changed by the other user × field changed by ours: written beside each
+// other, or refused with nothing written (not the root row, not LIC either).
+TEST_F(OrgCardData, AnotherUsersChangeRefusesOnlyTheSameField) {
+    const QString fixture = QStringLiteral(
+        "DELETE FROM ORGS;"
+        "DELETE FROM SHTAT;"
         "INSERT INTO ORGS (ID, FULL_NAME, FIO_RUK, ZP_DATE) VALUES (5, 'Старое', 'А.А. Иванов', '10-го');"
-        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (50, 50, 5, -1, 'Старое')"));
-    const std::optional<OrgRecord> loaded = loadOrganization(t.db(), 5);
-    ASSERT_TRUE(loaded);
-    const OrgRecord mine = cardFields(QStringLiteral("Моё"), QStringLiteral("М"));
-
+        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (50, 50, 5, -1, 'Старое')");
     struct Case {
         const char* name;
-        QString otherUsersChange;
-        bool deleted;
+        const char* otherUsersChange;
+        const char* ourColumn;
+        const char* ourValue;
+        data::SaveStatus status;
     };
-    for (const Case& c :
-         {Case{"another head", QStringLiteral("UPDATE ORGS SET FIO_RUK='Б.Б. Петров' WHERE ID=5"), false},
-          Case{"another memo", QStringLiteral("UPDATE ORGS SET ZP_DATE='25-го' WHERE ID=5"), false},
-          Case{"deleted", QStringLiteral("DELETE FROM ORGS WHERE ID=5"), true}}) {
+    const std::vector<Case> cases = {
+        {"another head, our name", "UPDATE ORGS SET FIO_RUK='Б.Б. Петров' WHERE ID=5", "FULL_NAME", "Моё",
+         data::SaveStatus::Saved},
+        {"another memo, our fax", "UPDATE ORGS SET ZP_DATE='25-го' WHERE ID=5", "FAX", "123", data::SaveStatus::Saved},
+        {"the same head", "UPDATE ORGS SET FIO_RUK='Б.Б. Петров' WHERE ID=5", "FIO_RUK", "В.В. Сидоров",
+         data::SaveStatus::Refused},
+        {"the same memo", "UPDATE ORGS SET ZP_DATE='25-го' WHERE ID=5", "ZP_DATE", "1-го", data::SaveStatus::Refused},
+        {"the same name", "UPDATE ORGS SET FULL_NAME='Чужое' WHERE ID=5", "FULL_NAME", "Моё",
+         data::SaveStatus::Refused},
+        {"deleted", "DELETE FROM ORGS WHERE ID=5", "FAX", "123", data::SaveStatus::Gone},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        t.fill(c.otherUsersChange);
-        try {
-            saveOrganization(t.db(), {5, mine, loaded, 1});
-            ADD_FAILURE() << "the save went through";
-        } catch (const OrgChangedMeanwhile& changed) {
-            EXPECT_EQ(changed.current().has_value(), !c.deleted);
-            if (changed.current()) {
-                EXPECT_EQ(changed.current()->text(QStringLiteral("FULL_NAME")), QStringLiteral("Старое"));
-            }
-            EXPECT_TRUE(changed.message().contains(QStringLiteral("другой пользователь")));
+        t.fill(fixture);
+        const std::optional<OrgRecord> loaded = loadOrganization(t.db(), 5);
+        ASSERT_TRUE(loaded);
+        OrgRecord mine = *loaded;
+        mine.set(QString::fromLatin1(c.ourColumn), QString::fromUtf8(c.ourValue));
+        t.fill(QString::fromUtf8(c.otherUsersChange));
+        const OrgSaved saved = saveOrganization(t.db(), {5, mine, loaded, 1, 0});
+        EXPECT_EQ(saved.result.status, c.status);
+        const db::Rows row = t.db().query(QStringLiteral("SELECT * FROM ORGS WHERE ID=5"));
+        const QString rootName =
+            t.db().query(QStringLiteral("SELECT FULL_NAME FROM SHTAT WHERE ID=50")).first().at(0).toString();
+        const bool lic = count(QStringLiteral("SELECT COUNT(*) FROM LIC WHERE IS_FULL_NAME_ORG=1")) > 0;
+        if (c.status == data::SaveStatus::Saved) {
+            EXPECT_EQ(saved.result.written, QStringList{QString::fromLatin1(c.ourColumn)});
+            EXPECT_EQ(row.first()[QString::fromLatin1(c.ourColumn)].toString(), QString::fromUtf8(c.ourValue));
+            EXPECT_EQ(rootName, row.first()[u"FULL_NAME"].toString());
+            EXPECT_TRUE(lic);
+        } else {
+            EXPECT_EQ(rootName, QStringLiteral("Старое"));
+            EXPECT_FALSE(lic);
         }
-        EXPECT_EQ(t.db().query(QStringLiteral("SELECT FULL_NAME FROM SHTAT WHERE ID=50")).first().at(0).toString(),
-                  QStringLiteral("Старое"));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LIC WHERE IS_FULL_NAME_ORG=1")), 0);
-        // Put the row back as it was loaded.
-        t.fill(QStringLiteral(
-            "DELETE FROM ORGS WHERE ID=5;"
-            "INSERT INTO ORGS (ID, FULL_NAME, FIO_RUK, ZP_DATE) VALUES (5, 'Старое', 'А.А. Иванов', '10-го')"));
+        if (c.status == data::SaveStatus::Refused) {
+            ASSERT_EQ(saved.result.conflicts.size(), 1);
+            EXPECT_EQ(saved.result.conflicts[0].column, QString::fromLatin1(c.ourColumn));
+            EXPECT_EQ(saved.result.conflicts[0].mine.toString(), QString::fromUtf8(c.ourValue));
+            EXPECT_NE(row.first()[QString::fromLatin1(c.ourColumn)].toString(), QString::fromUtf8(c.ourValue));
+        }
+        t.fill(QStringLiteral("UPDATE LIC SET IS_FULL_NAME_ORG=0"));
     }
-    // Unchanged since loading: the save goes through.
-    EXPECT_EQ(saveOrganization(t.db(), {5, mine, loaded, 1}).stored.text(QStringLiteral("FULL_NAME")),
-              QStringLiteral("Моё"));
+}
+
+// Stored values that a card shows differently from how they are stored: open
+// the card's record, change an unrelated field, save: the columns stay as
+// they were, the root row too.
+TEST_F(OrgCardData, ColumnsTheUserDidNotChangeAreNeverRewritten) {
+    const QString crlf = QStringLiteral("ООО «Ромашка»\r\nфилиал №\u00A02");
+    const QString longPosition(200, QChar(u'Д'));  // the field takes 50 typed, the column 250
+    t.db().execute(QStringLiteral("INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, ZP_COMMENT, ZP_DATE, NAME_KOMISSAR, "
+                                  "N1_SUMM, RAION_COFF, DOLJN_RUK_ROD) VALUES (5, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {crlf, crlf, QStringLiteral("два раза\r\nв месяц"), QStringLiteral("10-го\rи 25-го"), crlf,
+                    db::Decimal{12345678901234567LL, 2}, db::Decimal{-999999999999999999LL, 2}, longPosition});
+    t.db().execute(
+        QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME, TITLE_FULL, TITLE_SMALL) "
+                       "VALUES (50, 50, 5, -1, ?, ?, ?)"),
+        {crlf, crlf, crlf});
+    const auto stored = [&] { return t.db().query(QStringLiteral("SELECT * FROM ORGS WHERE ID=5")).first(); };
+    const db::Row before = stored();
+    const std::optional<OrgRecord> loaded = loadOrganization(t.db(), 5);
+    ASSERT_TRUE(loaded);
+    // What the card's controls give back: line ends as LF, the money exact.
+    OrgRecord typed = *loaded;
+    for (const char* memo : {"FULL_NAME", "SMALL_NAME", "ZP_COMMENT", "ZP_DATE", "NAME_KOMISSAR"}) {
+        const QString column = QString::fromLatin1(memo);
+        typed.set(column, multiLineTextToStore(asMultiLineField(loaded->text(column)), loaded->text(column)));
+    }
+    typed.set(QStringLiteral("FAX"), QStringLiteral("+7 343 000-00-00"));
+    const OrgSaved saved = saveOrganization(t.db(), {5, typed, loaded, 0, 0});
+    EXPECT_EQ(saved.result.written, QStringList{QStringLiteral("FAX")});
+    const db::Row after = stored();
+    for (const char16_t* column : {u"FULL_NAME", u"SMALL_NAME", u"ZP_COMMENT", u"ZP_DATE", u"NAME_KOMISSAR", u"N1_SUMM",
+                                   u"RAION_COFF", u"DOLJN_RUK_ROD"}) {
+        SCOPED_TRACE(QString::fromUtf16(column).toStdString());
+        EXPECT_EQ(after[column], before[column]);
+    }
+    const db::Row root = t.db().query(QStringLiteral("SELECT * FROM SHTAT WHERE ID=50")).first();
+    EXPECT_EQ(root[u"TITLE_FULL"].toString(), crlf);
+    EXPECT_EQ(root[u"TITLE_SMALL"].toString(), crlf);
+
+    // An edited memo keeps the line ends it was loaded with.
+    OrgRecord edited = saved.stored;
+    edited.set(QStringLiteral("ZP_COMMENT"), multiLineTextToStore(QStringLiteral("два раза\nв месяц\nавансом"),
+                                                                  saved.stored.text(QStringLiteral("ZP_COMMENT"))));
+    EXPECT_EQ(saveOrganization(t.db(), {5, edited, saved.stored, 0, 0}).result.written,
+              QStringList{QStringLiteral("ZP_COMMENT")});
+    EXPECT_EQ(stored()[u"ZP_COMMENT"].toString(), QStringLiteral("два раза\r\nв месяц\r\nавансом"));
+}
+
+TEST(MultiLineText, LineEndsAsLoaded) {
+    struct Case {
+        const char* stored;
+        const char* field;  // what the multi-line field holds
+        const char* toStore;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a\r\nb", "a\nb", "a\r\nb"},           // untouched
+             {"a\r\nb", "a\nb\nc", "a\r\nb\r\nc"},   // edited: CR LF kept
+             {"a\rb", "a\nb!", "a\rb!"},             // CR
+             {"a\nb", "a\nb\nc", "a\nb\nc"},         // LF stays LF
+             {"a\r\nb\nc", "a\nb\nc", "a\r\nb\nc"},  // mixed, untouched: as stored
+             {"", "новый\nтекст", "новый\nтекст"},
+         }) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(multiLineTextToStore(QString::fromUtf8(c.field), QString::fromUtf8(c.stored)),
+                  QString::fromUtf8(c.toStore));
+    }
+}
+
+TEST(Money, HoldsWhatNumeric18_2Holds) {
+    struct Case {
+        const char* locale;
+        const char* typed;
+        std::optional<db::Decimal> value;
+    };
+    const std::vector<Case> cases = {
+        {"C", "123456789012345.67", db::Decimal{12345678901234567LL, 2}},
+        {"C", "9,999,999,999,999,999.99", db::Decimal{999999999999999999LL, 2}},
+        {"C", "-9999999999999999.99", db::Decimal{-999999999999999999LL, 2}},
+        {"C", "10000000000000000", std::nullopt},  // 17 digits do not fit
+        {"C", "1.234", std::nullopt},              // three decimals
+        {"C", "12a", std::nullopt},
+        {"C", "", db::Decimal{0, 2}},
+        {"C", "-", db::Decimal{0, 2}},
+        {"ru_RU", "123 456 789 012 345,67", db::Decimal{12345678901234567LL, 2}},
+        {"ru_RU", "1\u00A0234,5", db::Decimal{123450, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(parseMoney(QString::fromUtf8(c.typed), locale), c.value);
+        if (c.value) {
+            EXPECT_EQ(parseMoney(formatMoney(*c.value, locale), locale), c.value);  // shown and read back
+        }
+    }
+    EXPECT_EQ(formatMoney(db::Decimal{12345678901234567LL, 2}, QLocale::c()), QStringLiteral("123,456,789,012,345.67"));
+    EXPECT_EQ(formatMoney(db::Decimal{-5, 2}, QLocale::c()), QStringLiteral("-0.05"));
 }

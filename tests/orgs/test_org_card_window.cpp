@@ -16,6 +16,7 @@
 #include "orgs/data/ModuleState.h"
 #include "orgs/data/OrgFiles.h"
 #include "orgs/ui/DaDataLoadWindow.h"
+#include "orgs/ui/MoneyField.h"
 #include "orgs/ui/OrganizationCard.h"
 #include "orgs/ui/OrganizationList.h"
 #include "orgs/ui/OrgsWindows.h"
@@ -26,9 +27,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -40,6 +43,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 // Failures show texts as text.
@@ -183,11 +187,11 @@ TEST_F(CardWindow, LoadsEveryKindOfField) {
     EXPECT_EQ(text(c, "CODE_STRAH"), QStringLiteral("ФЛ02"));
     EXPECT_EQ(text(c, "PCODE_STRAH"), QStringLiteral("XX"));  // typed values are kept
     EXPECT_EQ(text(c, "NAME_KOMISSAR"), QStringLiteral("Военкомат"));
-    EXPECT_DOUBLE_EQ(c.regionalCoefficientField->value(), 15.5);
+    EXPECT_EQ(c.regionalCoefficientField->value(), (db::Decimal{1550, 2}));
     EXPECT_EQ(c.regionalCoefficientField->text(), QLocale().toString(15.5, 'f', 2));
     EXPECT_EQ(c.allowanceSums[0]->text(), QLocale().toString(1234.56, 'f', 2));  // with digit grouping
     EXPECT_TRUE(c.allowanceSums[0]->text().contains(QLocale().groupSeparator()));
-    EXPECT_DOUBLE_EQ(c.allowanceSums[4]->value(), 0.5);
+    EXPECT_EQ(c.allowanceSums[4]->value(), (db::Decimal{50, 2}));
 
     // Allowances: an existing value, a deleted one, 0, NULL and another existing one.
     const QStringList lists = {listText(c.allowanceLists[0]), listText(c.allowanceLists[1]),
@@ -235,7 +239,7 @@ TEST_F(CardWindow, LoadsEveryKindOfField) {
     EXPECT_EQ(c.pages->currentIndex(), 0);
     EXPECT_EQ(c.fullNameEdit->toPlainText(), QString());
     EXPECT_EQ(text(c, "CODE_STRAH"), QString());
-    EXPECT_EQ(c.regionalCoefficientField->value(), 0.0);
+    EXPECT_EQ(c.regionalCoefficientField->value(), (db::Decimal{0, 2}));
     for (QCheckBox* box : c.allowanceChecks) EXPECT_FALSE(box->isChecked());
     for (QComboBox* l : c.tariffLists) EXPECT_EQ(l->currentIndex(), -1);
     EXPECT_TRUE(c.legalEntityRadio->isChecked());
@@ -346,7 +350,7 @@ TEST_F(CardWindow, NewOrganisationSavedTwiceAndClosed) {
     c.allowanceChecks[2]->setChecked(true);
     c.allowanceLists[2]->setCurrentIndex(c.allowanceLists[2]->findData(1));
     c.tariffLists[3]->setCurrentIndex(c.tariffLists[3]->findData(2));
-    c.allowanceSums[2]->setValue(2500.25);
+    c.allowanceSums[2]->setValue({250025, 2});
     c.entrepreneurRadio->setChecked(true);
     c.pages->setCurrentIndex(1);
     c.fullNameFormRadio->click();
@@ -390,7 +394,7 @@ TEST_F(CardWindow, NewOrganisationSavedTwiceAndClosed) {
     openCard(id);  // showing the card again stores nothing more
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORG_FILES")), 5);
     EXPECT_EQ(listText(c.tariffLists[3]), QStringLiteral("За выслугу"));
-    EXPECT_EQ(c.allowanceSums[2]->value(), 2500.25);
+    EXPECT_EQ(c.allowanceSums[2]->value(), (db::Decimal{250025, 2}));
 }
 
 TEST_F(CardWindow, AFailedSaveSaysWhyAndChangesNothing) {
@@ -418,23 +422,95 @@ TEST_F(CardWindow, AFailedSaveSaysWhyAndChangesNothing) {
         QStringLiteral("И.И. Иванов"));
 }
 
-TEST_F(CardWindow, AnotherUsersChangeIsShownInsteadOfOverwritten) {
+// Another user's change of another field goes in beside ours; a change of the
+// same field refuses the save with our typing kept and both values named, and
+// a second "Сохранить" writes ours.
+TEST_F(CardWindow, AnotherUsersChangeKeepsTheTyping) {
     openCard(1);
     Card& c = card();
-    c.headPositionEdit->setText(QStringLiteral("Мой директор"));
-    t.fill(QStringLiteral("UPDATE ORGS SET FIO_RUK='Б.Б. Борисов', DOLJN_RUK='Генеральный директор' WHERE ID=1"));
-    const QString message = clickForMessage(c.saveButton);
-    EXPECT_TRUE(message.contains(QStringLiteral("другой пользователь изменил"))) << message.toStdString();
-    EXPECT_EQ(c.headInitialsEdit->text(), QStringLiteral("Б.Б. Борисов"));
-    EXPECT_EQ(c.headPositionEdit->text(), QStringLiteral("Генеральный директор"));
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT DOLJN_RUK FROM ORGS WHERE ID=1")).first().at(0).toString(),
-              QStringLiteral("Генеральный директор"));
-
-    // The card now holds the current row: the next save goes through.
-    c.headPositionEdit->setText(QStringLiteral("Мой директор"));
+    setText(c, "FAX", QStringLiteral("+7 343 000-00-01"));
+    t.fill(QStringLiteral("UPDATE ORGS SET FIO_RUK='Б.Б. Борисов' WHERE ID=1"));
     EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT DOLJN_RUK FROM ORGS WHERE ID=1")).first().at(0).toString(),
-              QStringLiteral("Мой директор"));
+    db::Row stored = t.db().query(QStringLiteral("SELECT FAX, FIO_RUK, DOLJN_RUK FROM ORGS WHERE ID=1")).first();
+    EXPECT_EQ(stored[u"FAX"].toString(), QStringLiteral("+7 343 000-00-01"));
+    EXPECT_EQ(stored[u"FIO_RUK"].toString(), QStringLiteral("Б.Б. Борисов"));
+    EXPECT_EQ(c.headInitialsEdit->text(), QStringLiteral("Б.Б. Борисов"));  // the card shows the row as saved
+
+    c.headPositionEdit->setText(QStringLiteral("Мой директор"));
+    t.fill(QStringLiteral("UPDATE ORGS SET FIO_RUK='В.В. Васильев', DOLJN_RUK='Генеральный директор' WHERE ID=1"));
+    const QString message = clickForMessage(c.saveButton);
+    EXPECT_TRUE(message.contains(QStringLiteral(
+        "«Должность руководителя»: у другого пользователя «Генеральный директор», у Вас «Мой директор»")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Фамилия и инициалы руководителя"))) << message.toStdString();
+    EXPECT_EQ(c.headPositionEdit->text(), QStringLiteral("Мой директор"));   // the typing stays
+    EXPECT_EQ(c.headInitialsEdit->text(), QStringLiteral("В.В. Васильев"));  // untouched: the other user's
+    stored = t.db().query(QStringLiteral("SELECT FAX, FIO_RUK, DOLJN_RUK FROM ORGS WHERE ID=1")).first();
+    EXPECT_EQ(stored[u"DOLJN_RUK"].toString(), QStringLiteral("Генеральный директор"));
+
+    // Read the message, "Сохранить" again: ours on purpose, theirs elsewhere kept.
+    EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
+    stored = t.db().query(QStringLiteral("SELECT FAX, FIO_RUK, DOLJN_RUK FROM ORGS WHERE ID=1")).first();
+    EXPECT_EQ(stored[u"DOLJN_RUK"].toString(), QStringLiteral("Мой директор"));
+    EXPECT_EQ(stored[u"FIO_RUK"].toString(), QStringLiteral("В.В. Васильев"));
+
+    // Deleted meanwhile: said so, the typing stays.
+    openCard(2);
+    setText(c, "FAX", QStringLiteral("удалено?"));
+    t.fill(QStringLiteral("DELETE FROM ORGS WHERE ID=2"));
+    EXPECT_TRUE(clickForMessage(c.saveButton).contains(QStringLiteral("удалил эту организацию")));
+    EXPECT_EQ(text(c, "FAX"), QStringLiteral("удалено?"));
+}
+
+// Stored values the controls show differently (CR LF, no-break spaces, a
+// decimal a double cannot hold, a text longer than the typing limit): open the
+// card, change the fax, save: every such column stays as stored, the staffing
+// root's titles too; an edited memo keeps its CR LF.
+TEST_F(CardWindow, SavingAnotherFieldRewritesNoStoredValue) {
+    const QString name = QStringLiteral("ООО «Вектор»\r\nфилиал №\u00A02");
+    t.db().execute(QStringLiteral("UPDATE ORGS SET FULL_NAME=?, SMALL_NAME=?, ZP_COMMENT=?, ZP_DATE=?, "
+                                  "NAME_KOMISSAR=?, N1_SUMM=?, N5_SUMM=?, RAION_COFF=? WHERE ID=1"),
+                   {name, name, QStringLiteral("два раза\r\nв месяц"), QStringLiteral("10-го и\u00A025-го\r\n"),
+                    QStringLiteral("Военный комиссариат\r\nг. Екатеринбурга"), db::Decimal{12345678901234567LL, 2},
+                    db::Decimal{999999999999999999LL, 2}, db::Decimal{-12345, 2}});
+    t.db().execute(
+        QStringLiteral("UPDATE SHTAT SET FULL_NAME=?, TITLE_FULL=?, SMALL_NAME=?, TITLE_SMALL=? WHERE ID=10"),
+        {name, name, name, name});
+    const auto row = [&](const QString& table, int id) {
+        return t.db().query(QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(table), {id}).first();
+    };
+    const db::Row orgBefore = row(QStringLiteral("ORGS"), 1);
+    const db::Row rootBefore = row(QStringLiteral("SHTAT"), 10);
+    openCard(1);
+    Card& c = card();
+    EXPECT_EQ(c.allowanceSums[0]->value(), (db::Decimal{12345678901234567LL, 2}));
+    setText(c, "FAX", QStringLiteral("+7 343 000-00-00"));
+    EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
+    const db::Row orgAfter = row(QStringLiteral("ORGS"), 1);
+    for (const char16_t* column : {u"FULL_NAME", u"SMALL_NAME", u"ZP_COMMENT", u"ZP_DATE", u"NAME_KOMISSAR", u"N1_SUMM",
+                                   u"N5_SUMM", u"RAION_COFF"}) {
+        SCOPED_TRACE(QString::fromUtf16(column).toStdString());
+        EXPECT_EQ(orgAfter[column], orgBefore[column]);
+    }
+    EXPECT_EQ(orgAfter[u"FAX"].toString(), QStringLiteral("+7 343 000-00-00"));
+    const db::Row rootAfter = row(QStringLiteral("SHTAT"), 10);
+    for (const char16_t* column : {u"FULL_NAME", u"TITLE_FULL", u"SMALL_NAME", u"TITLE_SMALL"})
+        EXPECT_EQ(rootAfter[column], rootBefore[column]);
+
+    // Edited: the memo keeps CR LF and its no-break space; the money field takes the largest value.
+    QPlainTextEdit* dates = qobject_cast<QPlainTextEdit*>(c.textControl(QStringLiteral("ZP_DATE")));
+    dates->moveCursor(QTextCursor::End);
+    dates->insertPlainText(QStringLiteral("аванс"));
+    c.allowanceSums[1]->setText(QStringLiteral("9999999999999999.99"));
+    EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
+    const db::Row edited = row(QStringLiteral("ORGS"), 1);
+    EXPECT_EQ(edited[u"ZP_DATE"].toString(), QStringLiteral("10-го и\u00A025-го\r\nаванс"));
+    EXPECT_EQ(edited[u"N2_SUMM"].toString(), QStringLiteral("9999999999999999.99"));
+    EXPECT_EQ(edited[u"FULL_NAME"], orgBefore[u"FULL_NAME"]);
+    // More than the column holds cannot be typed.
+    c.allowanceSums[1]->selectAll();
+    QTest::keyClicks(c.allowanceSums[1], QStringLiteral("99999999999999999"));
+    EXPECT_EQ(c.allowanceSums[1]->text(), QStringLiteral("9999999999999999"));
 }
 
 TEST_F(CardWindow, StoredTextsLongerThanTheFieldsTypingLimitSurviveASave) {
@@ -586,6 +662,71 @@ TEST_F(CardWindow, FilesAreStoredOpenedAndDeleted) {
     EXPECT_EQ(c.filesGrid->rows().size(), 5);
 }
 
+// A stored name with folders (written by another program) is proposed as its
+// bare name, so the file lands in the folder the user chooses.
+TEST_F(CardWindow, StoredNamesWithFoldersAreProposedBare) {
+    t.fill(QStringLiteral(
+        "INSERT INTO ORG_FILES (ID, ORG_ID, FILENAME, FILEDATA, TYPES_ID, TYPES_NAME) VALUES (1, 1, "
+        "'../../escape.txt', 'x', 0, 'a');"
+        "INSERT INTO ORG_FILES (ID, ORG_ID, FILENAME, FILEDATA, TYPES_ID, TYPES_NAME) VALUES (2, 1, '/etc/cron.d/x', "
+        "'x', 0, 'b');"
+        "INSERT INTO ORG_FILES (ID, ORG_ID, FILENAME, FILEDATA, TYPES_ID, TYPES_NAME) VALUES (3, 1, "
+        "'C:\\Документы\\..', 'x', 0, 'c')"));
+    openCard(1);
+    Card& c = card();
+    c.pages->setCurrentIndex(3);
+    QString proposed;
+    c.chooseWhereToSave = [&](const QString& name) {
+        proposed = name;
+        return QString();
+    };
+    for (const auto& [type, bare] : {std::pair{"a", "escape.txt"}, std::pair{"b", "x"}, std::pair{"c", "файл"}}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(c.filesGrid->selectWhere(QStringLiteral("TYPES_NAME"), QString::fromLatin1(type)));
+        QTest::mouseClick(c.openFileButton, Qt::LeftButton);
+        EXPECT_EQ(proposed, QString::fromUtf8(bare));
+    }
+}
+
+// A name, type or comment with a character Windows-1251 cannot hold: the
+// message names the input and the character, and the inputs stay.
+TEST_F(CardWindow, AFileNameOutsideWindows1251SaysWhichCharacter) {
+    openCard(1);
+    Card& c = card();
+    c.pages->setCurrentIndex(3);
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QString file;
+        QString comment;
+        QString says;
+    };
+    const QList<Case> cases = {
+        {"accent", QStringLiteral("Café.txt"), QString(), QStringLiteral("Имя файла «Café.txt»: Символ «é» (U+00E9)")},
+        {"emoji", QStringLiteral("отчёт 📄.txt"), QString(), QStringLiteral("Символ «📄» (U+1F4C4)")},
+        {"comment", QStringLiteral("приказ.txt"), QStringLiteral("см. ✓"), QStringLiteral("Комментарий: Символ «✓»")},
+    };
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM ORG_FILES"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString path = dir.filePath(k.file);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("data");
+        f.close();
+        c.filePathEdit->setText(path);
+        c.fileTypeBox->setCurrentText(QStringLiteral("Приказ"));
+        c.fileCommentEdit->setPlainText(k.comment);
+        const QString message = clickForMessage(c.addFileButton);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось сохранить!\n"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(k.says)) << message.toStdString();
+        EXPECT_EQ(c.filePathEdit->text(), path);
+        EXPECT_EQ(c.fileTypeBox->currentText(), QStringLiteral("Приказ"));
+        EXPECT_EQ(c.fileCommentEdit->toPlainText(), k.comment);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORG_FILES")), before);
+    }
+}
+
 TEST_F(CardWindow, AcquaintanceListAndClearanceSheet) {
     openNewCard();
     Card& c = card();
@@ -715,6 +856,70 @@ TEST_F(CardWindow, DaDataFillsTheCardFromTheChosenRow) {
     EXPECT_EQ(c.headFullNameEdit->text(), QStringLiteral("Греф Герман Оскарович"));
     EXPECT_EQ(c.headFullNameGenitiveEdit->text(), QStringLiteral("Греф Герман Оскарович"));
     EXPECT_EQ(c.shortNameEdit->toPlainText(), QStringLiteral("ПАО СБЕРБАНК"));
+}
+
+// DaData values are not cut to the fields' typing limits: whole where the
+// column holds them; where it does not, the message names the field.
+TEST_F(CardWindow, DaDataValuesReachTheCardWholeOrNamed) {
+    const QString longName =
+        QStringLiteral("Общество с ограниченной ответственностью ").repeated(8) + QStringLiteral("«Вектор»");
+    const QString longPost(120, QChar(u'П'));
+    server.answer(
+        200,
+        QJsonDocument(
+            QJsonObject{
+                {QStringLiteral("suggestions"),
+                 QJsonArray{QJsonObject{
+                     {QStringLiteral("data"),
+                      QJsonObject{{QStringLiteral("ogrn"), QStringLiteral("304500116000157")},
+                                  {QStringLiteral("name"), QJsonObject{{QStringLiteral("full_with_opf"), longName}}},
+                                  {QStringLiteral("management"), QJsonObject{{QStringLiteral("post"), longPost}}}}}}}}})
+            .toJson());
+    openNewCard();
+    Card& c = card();
+    orgs::DaDataLoadWindow& w = *windows->daDataWindow;
+    QString message;
+    ModalScript script;
+    script
+        .then([&](QWidget*) {
+            QTest::mouseClick(w.searchButton, Qt::LeftButton);
+            QTest::mouseClick(w.loadButton, Qt::LeftButton);
+        })
+        .then(readMessage(message));
+    QTest::mouseClick(c.loadByInnButton, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(longName.size(), 336);
+    EXPECT_EQ(c.fullNameEdit->toPlainText(), longName);
+    EXPECT_EQ(text(c, "OGNR"), QStringLiteral("304500116000157"));
+    EXPECT_EQ(c.headPositionEdit->text(), longPost.left(50));
+    EXPECT_TRUE(message.contains(QStringLiteral("«Должность руководителя»: 120 знаков, в базе данных помещается 50")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("«Краткое наименование»: 336 знаков"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("«Полное наименование»"))) << message.toStdString();
+    EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
+    EXPECT_EQ(t.db().query(QStringLiteral("SELECT FULL_NAME FROM ORGS WHERE ID=?"), {c.EditedOrgID}).first().at(0),
+              db::Value(longName));
+}
+
+// A large answer ends at the stated size, and the raw answer shown is a few
+// kilobytes (a megabyte in one line froze the window).
+TEST_F(CardWindow, ALargeAnswerIsShownOnlyInPart) {
+    server.answer(200, QByteArray(3 * 1024 * 1024, 'x'));
+    openNewCard();
+    orgs::DaDataLoadWindow& w = *windows->daDataWindow;
+    QString message;
+    ModalScript script;
+    script
+        .then([&](QWidget*) {
+            QTest::mouseClick(w.searchButton, Qt::LeftButton);  // the message is the next step's
+            EXPECT_TRUE(w.Memo1->isVisible());
+            EXPECT_LE(w.Memo1->toPlainText().size(), 4096 + 100);
+            QTest::mouseClick(w.closeButton, Qt::LeftButton);
+        })
+        .then(readMessage(message));
+    QTest::mouseClick(card().loadByInnButton, Qt::LeftButton);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(message.contains(QStringLiteral("больше 1024 КБ"))) << message.toStdString();
 }
 
 TEST_F(CardWindow, AFailedSearchNeverChangesTheCard) {

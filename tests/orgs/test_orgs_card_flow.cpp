@@ -15,10 +15,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -164,11 +164,11 @@ TEST_F(OrgsCardFlow, AddFillSaveReopenAndLook) {
             type(card, "cxTextEdit18", QStringLiteral("Инспектор по кадрам"));
             find<QRadioButton>(card, "rbFull")->click();
             // Район. коэффициент/Надбавки.
-            find<QDoubleSpinBox>(card, "RAION_COFF")->setValue(15);
+            find<QLineEdit>(card, "RAION_COFF")->setText(QStringLiteral("15"));
             find<QCheckBox>(card, "checkNADV1")->setChecked(true);
             choose(card, "n1", QStringLiteral("За выслугу лет"));
             find<QCheckBox>(card, "NTYPE1")->setChecked(true);
-            find<QDoubleSpinBox>(card, "N1_SUMM")->setValue(1234.5);
+            find<QLineEdit>(card, "N1_SUMM")->setText(QStringLiteral("1234.5"));
             // Тарификация and Воинский учет.
             choose(card, "t2", QStringLiteral("За классность"));
             find<QSpinBox>(card, "countVoenRab")->setValue(12);
@@ -222,11 +222,11 @@ TEST_F(OrgsCardFlow, AddFillSaveReopenAndLook) {
             EXPECT_EQ(textOf(card, "cxTextEdit16"), QStringLiteral("П.П. Петров"));
             EXPECT_EQ(textOf(card, "cxTextEdit18"), QStringLiteral("Инспектор по кадрам"));
             EXPECT_TRUE(find<QRadioButton>(card, "rbFull")->isChecked());
-            EXPECT_EQ(find<QDoubleSpinBox>(card, "RAION_COFF")->value(), 15.0);
+            EXPECT_EQ(find<QLineEdit>(card, "RAION_COFF")->text(), QLocale().toString(15.0, 'f', 2));
             EXPECT_TRUE(find<QCheckBox>(card, "checkNADV1")->isChecked());
             EXPECT_EQ(textOf(card, "n1"), QStringLiteral("За выслугу лет"));
             EXPECT_TRUE(find<QCheckBox>(card, "NTYPE1")->isChecked());
-            EXPECT_EQ(find<QDoubleSpinBox>(card, "N1_SUMM")->value(), 1234.5);
+            EXPECT_EQ(find<QLineEdit>(card, "N1_SUMM")->text(), QLocale().toString(1234.5, 'f', 2));
             EXPECT_EQ(textOf(card, "t2"), QStringLiteral("За классность"));
             EXPECT_EQ(find<QSpinBox>(card, "countVoenRab")->value(), 12);
             EXPECT_EQ(textOf(card, "NAME_KOMISSAR"), QStringLiteral("Военный комиссариат Ленинского района"));

@@ -2,7 +2,9 @@
 // the list window's choose, delete and keys.
 
 #include "tests/support/ModalScript.h"
+#include "tests/support/ScratchDisk.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include "common/frame/HostFolder.h"
 #include "common/ui/FilterGrid.h"
@@ -23,6 +25,7 @@
 #include <QToolButton>
 
 #include <cstdint>
+#include <optional>
 
 extern "C" void CreateOrgsForm(std::int32_t user, std::int32_t* org, std::int32_t unused);
 extern "C" void ChangeOrg(std::int32_t user, std::int32_t* org, std::int32_t keepHostOnExit);
@@ -281,4 +284,58 @@ TEST_F(OrgsRun, WithoutOptionsIniTheListIsEmptyButApiDataIsWritten) {
         QStringLiteral("не найден настроечный файл options.ini. Подключение к базе данных невозможно!")));
     EXPECT_EQ(org, -1);
     EXPECT_TRUE(QFileInfo::exists(hostFile(QStringLiteral("apidata.ini"))));
+}
+
+TEST(ApiData, AFileThatCannotBeWrittenIsReportedAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> before;  // nullopt: no file
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"missing in a read-only folder", std::nullopt, "Read-only file system"},
+        {"present without a key, read-only", QByteArray("Other=1\r\nDadataAPIKey=\r\n"), "is not writable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDisk disk;
+        if (!disk.available()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        const QString path = disk.file(QStringLiteral("apidata.ini"));
+        if (c.before) writeFileBytes(path, *c.before);
+        disk.makeReadOnly();
+        try {
+            orgs::loadApiKeys(path);
+            ADD_FAILURE() << "no error";
+        } catch (const orgs::ApiDataFileError& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.cause))) << e.what();
+        }
+        EXPECT_EQ(readFileBytes(path), c.before ? *c.before : QByteArray("<unreadable>"));
+    }
+}
+
+TEST_F(OrgsRun, ReadOnlyHostFolderWithoutApiDataStillListsTheOrganisations) {
+    // The host folder itself read-only, options.ini in it, no apidata.ini.
+    ScratchDisk hostDisk(hostFolder(), 256 * 1024);
+    if (!hostDisk.available()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
+    hostDisk.makeReadOnly();
+
+    QStringList messages;
+    ModalScript script;
+    script.then([&](QWidget* w) {
+        messages << w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
+        w->close();
+    });
+    orgs::OrgsWindows windows;
+    windows.list->CurrentUserID = 1;
+    windows.list->show();
+    QTest::qWait(50);
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("apidata.ini"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Read-only file system"))) << messages[0].toStdString();
+    EXPECT_EQ(windows.list->grid->rows().size(), 2);
+    EXPECT_TRUE(windows.list->ApiKey.isEmpty());
+    windows.list->done(0);
 }

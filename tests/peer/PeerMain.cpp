@@ -18,7 +18,7 @@
 //   rows    SCHEDULE     -> "ok ID,ID,..." the schedule's rows (loadScheduleRows), by ID
 //   delete  ID,ID,...    -> "ok N": deleteScheduleRow for each
 //   open    ID           -> "ok": the entry editor loads the row
-//   save    ID FIELD VALUE -> "ok Saved" or "ok ChangedMeanwhile": saves what was
+//   save    ID FIELD VALUE -> "ok Saved", "ok Refused" or "ok Gone": saves what was
 //                            opened with FIELD (comment, days) set to VALUE
 //   edit    FIELD VALUE ID,ID,... -> "ok saved N changed M": open and save each
 //   addall  SCHEDULE ORG STOP -> "Добавить всех сотрудников": "progress DONE TOTAL"
@@ -53,6 +53,7 @@
 
 using namespace vdm::db;
 using namespace vdm::vacplan;
+namespace data = vdm::data;
 using vdm::test::idsOf;
 using vdm::test::joinedIds;
 
@@ -95,7 +96,7 @@ void openEntry(Database& db, int rowId) {
     openedEntries.insert(rowId, vacationEntryFromRow(*row));
 }
 
-SaveOutcome saveEntry(Database& db, int rowId, const QString& field, const QString& value) {
+data::SaveStatus saveEntry(Database& db, int rowId, const QString& field, const QString& value) {
     const VacationEntry loaded = openedEntries.value(rowId);
     VacationEntry edited = loaded;
     if (field == QStringLiteral("comment"))
@@ -104,11 +105,19 @@ SaveOutcome saveEntry(Database& db, int rowId, const QString& field, const QStri
         edited.countDay = value.toInt();
     else
         throw DbError(ErrorKind::General, QStringLiteral("unknown field ") + field);
-    return saveVacationEntry(db, rowId, loaded, edited);
+    return saveVacationEntry(db, rowId, loaded, edited).status;
 }
 
-QString outcomeName(SaveOutcome outcome) {
-    return outcome == SaveOutcome::Saved ? QStringLiteral("Saved") : QStringLiteral("ChangedMeanwhile");
+QString outcomeName(data::SaveStatus status) {
+    switch (status) {
+        case data::SaveStatus::Saved:
+            return QStringLiteral("Saved");
+        case data::SaveStatus::Refused:
+            return QStringLiteral("Refused");
+        case data::SaveStatus::Gone:
+            return QStringLiteral("Gone");
+    }
+    return {};
 }
 
 Params paramsOf(const QStringList& fields) {
@@ -166,7 +175,7 @@ void obey(Database& db, const QStringList& fields) {
         int changed = 0;
         for (int id : idsOf(fields.value(3))) {
             openEntry(db, id);
-            (saveEntry(db, id, fields.value(1), fields.value(2)) == SaveOutcome::Saved ? saved : changed)++;
+            (saveEntry(db, id, fields.value(1), fields.value(2)) == data::SaveStatus::Saved ? saved : changed)++;
         }
         answer(QStringLiteral("ok saved %1 changed %2").arg(saved).arg(changed));
     } else if (verb == QStringLiteral("addall")) {

@@ -64,3 +64,15 @@ void TcpRelay::cut() {
 }
 
 }  // namespace vdm::test
+
+namespace vdm::test {
+
+bool TcpRelay::restore() {
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        listener_, [this, &listening] { listening = listener_->listen(QHostAddress::LocalHost, port_); },
+        Qt::BlockingQueuedConnection);
+    return listening;
+}
+
+}  // namespace vdm::test

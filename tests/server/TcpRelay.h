@@ -22,6 +22,8 @@ public:
     // The port to connect to; 0 when the relay could not listen.
     quint16 port() const { return port_; }
     void cut();
+    // Listens again on the same port: the "server" is back.
+    bool restore();
 
 protected:
     void run() override;

@@ -7,10 +7,12 @@
 
 #include "tests/peer/PeerProcess.h"
 #include "tests/peer/PeerProtocol.h"
+#include "tests/server/TcpRelay.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ServerDatabase.h"
 
 #include "common/db/SqlScript.h"
+#include "common/frame/ErrorReporter.h"
 #include "common/ui/FilterGrid.h"
 #include "vacplan/data/AddEmployees.h"
 #include "vacplan/data/ScheduleRows.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,9 +105,10 @@ protected:
         ServerDatabaseTest::TearDown();
     }
 
-    // The schedule windows of user 1 on the server database, schedule 1 current.
-    void openWindows() {
-        const ConnectionSettings settings = server().settings();
+    // The schedule windows of user 1 on the server database, schedule 1
+    // current; with a port, through that port (a relay in front of the server).
+    void openWindows(int port = 0) {
+        const ConnectionSettings settings = server().settings(port);
         vdm::test::clearHostFolder();
         vdm::test::writeHostFile(QStringLiteral("options.ini"),
                                  QStringLiteral("bdpath=%1\nuser_name=%2\npassword=%3\nlock_timeout=1\n")
@@ -164,7 +168,7 @@ TEST_F(ServerSchedule, BothAddEditAndDeleteRowsOfOneScheduleAndNothingIsLostOrDo
         const vacplan::VacationEntry loaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, id));
         vacplan::VacationEntry edited = loaded;
         edited.countDay = 28;
-        if (vacplan::saveVacationEntry(*db, id, loaded, edited) == vacplan::SaveOutcome::Saved) ++saved;
+        if (vacplan::saveVacationEntry(*db, id, loaded, edited).status == data::SaveStatus::Saved) ++saved;
     }
     EXPECT_EQ(saved, theirsLeft.size());
     EXPECT_EQ(peer.answer(), QStringLiteral("ok saved %1 changed 0").arg(oursLeft.size()));
@@ -179,37 +183,32 @@ TEST_F(ServerSchedule, BothAddEditAndDeleteRowsOfOneScheduleAndNothingIsLostOrDo
     EXPECT_EQ(totals.at(2).toInt(), theirsLeft.size());
 }
 
-TEST_F(ServerSchedule, SaveOverTheOtherProcessesChangeWritesNothing) {
+TEST_F(ServerSchedule, SaveOverTheOtherProcessesChangeOfTheSameFieldWritesNothing) {
     PeerProcess peer(server().settings().database, 10);
     ASSERT_EQ(peer.answer(), kReady);
     // Both open row 1.
     const vacplan::VacationEntry loaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, 1));
     ASSERT_EQ(peer.ask({QStringLiteral("open"), QStringLiteral("1")}), QStringLiteral("ok"));
 
-    // The peer saves a comment first; our day count would undo it.
+    // The peer saves a comment first; our day count is another field and goes in beside it.
     EXPECT_EQ(peer.askValue({QStringLiteral("save"), QStringLiteral("1"), QStringLiteral("comment"),
                              QStringLiteral("согласовано")}),
               QStringLiteral("Saved"));
     vacplan::VacationEntry edited = loaded;
     edited.countDay = 28;
-    EXPECT_EQ(vacplan::saveVacationEntry(*db, 1, loaded, edited), vacplan::SaveOutcome::ChangedMeanwhile);
-    EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 0);
+    EXPECT_EQ(vacplan::saveVacationEntry(*db, 1, loaded, edited).status, data::SaveStatus::Saved);
+    EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 28);
     EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("согласовано"));
 
-    // Opened again, ours goes in; now the peer's next save over what it
-    // loaded before is the one refused.
-    const vacplan::VacationEntry reloaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, 1));
-    edited = reloaded;
-    edited.countDay = 28;
-    EXPECT_EQ(vacplan::saveVacationEntry(*db, 1, reloaded, edited), vacplan::SaveOutcome::Saved);
+    // The peer's day count over what it loaded before would undo ours: refused.
     EXPECT_EQ(
         peer.askValue({QStringLiteral("save"), QStringLiteral("1"), QStringLiteral("days"), QStringLiteral("14")}),
-        QStringLiteral("ChangedMeanwhile"));
+        QStringLiteral("Refused"));
     EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 28);
     EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("согласовано"));
 }
 
-TEST_F(ServerSchedule, EntryEditorGivesTheLockAndTheChangedMessagesInsteadOfAnOverwrite) {
+TEST_F(ServerSchedule, EntryEditorGivesTheLockAndTheConflictMessagesAndKeepsTheTyping) {
     PeerProcess peer(server().settings().database, 10);
     ASSERT_EQ(peer.answer(), kReady);
     openWindows();
@@ -230,21 +229,22 @@ TEST_F(ServerSchedule, EntryEditorGivesTheLockAndTheChangedMessagesInsteadOfAnOv
     vdm::test::ModalScript script;
     script
         .then([&](QWidget*) {
-            // The other clerk is saving a comment on the same row: it holds the row.
-            EXPECT_EQ(peer.ask({QStringLiteral("hold"), QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT=? WHERE ID=?"),
-                                QStringLiteral("согласовано"), QStringLiteral("1")}),
-                      QStringLiteral("held 1"));
+            // The other clerk is saving a day count on the same row: it holds the row.
+            EXPECT_EQ(
+                peer.ask({QStringLiteral("hold"), QStringLiteral("UPDATE OTP_GRAF_STR SET COUNT_DAY=? WHERE ID=?"),
+                          QStringLiteral("14"), QStringLiteral("1")}),
+                QStringLiteral("held 1"));
             editor.daysSpin->setValue(28);
+            editor.commentEdit->setText(QStringLiteral("наше"));
             QTest::mouseClick(editor.saveButton, Qt::LeftButton);
             EXPECT_TRUE(editor.isVisible());
-            // Committed, the comment makes our loaded values stale.
+            // Committed, the other day count clashes with ours: refused, our typing kept.
             EXPECT_EQ(peer.ask({QStringLiteral("commit")}), QStringLiteral("ok"));
             QTest::mouseClick(editor.saveButton, Qt::LeftButton);
             EXPECT_TRUE(editor.isVisible());
-            EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("согласовано"));
-            EXPECT_EQ(editor.daysSpin->value(), 0);
-            // Entered again over the current values, it goes in beside the comment.
-            editor.daysSpin->setValue(28);
+            EXPECT_EQ(editor.daysSpin->value(), 28);
+            EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("наше"));
+            // "Сохранить" again after reading the message writes ours on purpose.
             QTest::mouseClick(editor.saveButton, Qt::LeftButton);
             EXPECT_FALSE(editor.isVisible());
             if (editor.isVisible()) editor.reject();
@@ -261,10 +261,63 @@ TEST_F(ServerSchedule, EntryEditorGivesTheLockAndTheChangedMessagesInsteadOfAnOv
     EXPECT_TRUE(script.finished());
 
     EXPECT_TRUE(lockMessage.contains(QStringLiteral("изменяет другой пользователь"))) << lockMessage.toStdString();
-    EXPECT_TRUE(changedMessage.contains(QStringLiteral("изменил другой пользователь"))) << changedMessage.toStdString();
+    EXPECT_TRUE(
+        changedMessage.contains(QStringLiteral("«Количество дней отпуска»: у другого пользователя «14», у Вас "
+                                               "«28»")))
+        << changedMessage.toStdString();
+    EXPECT_FALSE(changedMessage.contains(QStringLiteral("Примечание"))) << changedMessage.toStdString();
     EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 28);
-    EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("согласовано"));
+    EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("наше"));
     // The peer sees our day count at its next read.
     EXPECT_EQ(peer.askValue({QStringLiteral("read"), QStringLiteral("SELECT COUNT_DAY FROM OTP_GRAF_STR WHERE ID=1")}),
               QStringLiteral("28"));
+}
+
+TEST_F(ServerSchedule, ServerGoneAndBackTheWorkspaceStaysWholeAndConnectsAgain) {
+    db->execute(
+        QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (2, 1, "
+                       "'2027', 0, '2', 1)"));
+    db->execute(
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES "
+                       "(20, 2, 4, 2, 'Борисова Анна')"));
+    vdm::test::TcpRelay relay(server().location().hostName(), server().location().port());
+    ASSERT_NE(relay.port(), 0);
+    openWindows(relay.port());
+    ui::FilterGrid& schedules = *workspace().scheduleGrid;
+    ui::FilterGrid& rows = *workspace().rowsGrid;
+    const auto shown = [&] {
+        QStringList ids;
+        for (const Row& row : rows.rows()) ids << row[u"ID"].toString();
+        return QStringLiteral("%1 | %2 | %3")
+            .arg(workspace().rowsPane->title(),
+                 schedules.currentRow() ? (*schedules.currentRow())[u"ID"].toString() : QStringLiteral("-"),
+                 ids.join(u','));
+    };
+    ASSERT_EQ(shown(), QStringLiteral("Работа с графиком №7 за 2026 | 1 | 1"));
+
+    QStringList notices;
+    const ErrorPresenter previousNotice = setNoticePresenter([&](const QString& text) { notices << text; });
+    {
+        // The server is gone: choosing schedule 2 reports it, and the pane
+        // goes on showing schedule 1 whole, selection included.
+        relay.cut();
+        vdm::test::ErrorCollector errors;
+        schedules.selectWhere(QStringLiteral("ID"), 2);
+        ASSERT_EQ(errors.errors.size(), 1);
+        EXPECT_TRUE(errors.errors[0].contains(QStringLiteral("оединение с базой данных потеряно")))
+            << errors.errors[0].toStdString();
+        EXPECT_EQ(shown(), QStringLiteral("Работа с графиком №7 за 2026 | 1 | 1"));
+    }
+    {
+        // Back: the next choice connects again, says so, and shows schedule 2.
+        ASSERT_TRUE(relay.restore());
+        vdm::test::ErrorCollector errors;
+        schedules.selectWhere(QStringLiteral("ID"), 2);
+        EXPECT_TRUE(errors.errors.isEmpty()) << errors.errors.join(u'\n').toStdString();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(QStringLiteral("восстановлено"))) << notices[0].toStdString();
+        EXPECT_EQ(shown(), QStringLiteral("Работа с графиком №2 за 2027 | 2 | 20"));
+    }
+    setNoticePresenter(previousNotice);
+    workspace().reject();
 }

@@ -141,12 +141,14 @@ TEST_F(ServerSharing, RowsAddedByBothAtOnceAreNeitherLostNorDoubled) {
               QString::number(2 * kEach));
 }
 
-TEST_F(ServerSharing, LostServerGivesAConnectionErrorAndTheProcessGoesOn) {
+TEST_F(ServerSharing, LostServerGivesAConnectionErrorAndTheNextActionConnectsAgain) {
     // The server "stops" for this process only: its connection runs through
     // a relay that is cut in the middle of the run.
     vdm::test::TcpRelay relay(server().location().hostName(), server().location().port());
     ASSERT_NE(relay.port(), 0);
     Database db(server().settings(relay.port()));
+    QStringList notices;
+    db.setReconnectedNotice([&](const QString& text) { notices << text; });
     db.execute(QStringLiteral("INSERT INTO SPR (ID, CONTEXT, SPR_VALUE) VALUES (1, 53, 'before')"));
     EXPECT_EQ(valueOfSpr(db, 1), QStringLiteral("before"));
 
@@ -158,19 +160,32 @@ TEST_F(ServerSharing, LostServerGivesAConnectionErrorAndTheProcessGoesOn) {
         },
         [&] { db.change([](WriteUnit& unit) { unit.newKey(QStringLiteral("SP_GEN_SPR_ID")); }); },
     };
+    // The first action finds the connection lost; each one after it tries
+    // to connect again, once, and says the server is still unreachable.
     for (const auto& action : actions) {
         try {
             action();
             ADD_FAILURE() << "an action went through a lost connection";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), ErrorKind::Connection) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("соединение"), Qt::CaseInsensitive))
+            EXPECT_TRUE(e.message().contains(QStringLiteral("соединени"), Qt::CaseInsensitive))
                 << e.message().toStdString();
         }
     }
+    EXPECT_TRUE(notices.isEmpty());
     // The database did not see the lost change.
     Database direct(server().settings());
     EXPECT_EQ(valueOfSpr(direct, 1), QStringLiteral("before"));
+
+    // The server is back: the next action connects again, says so, and is done;
+    // nothing of the lost change is replayed.
+    ASSERT_TRUE(relay.restore());
+    db.execute(QStringLiteral("UPDATE SPR SET SPR_VALUE=? WHERE ID=?"), {QStringLiteral("again"), 1});
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("восстановлено"))) << notices[0].toStdString();
+    EXPECT_EQ(valueOfSpr(db, 1), QStringLiteral("again"));
+    EXPECT_EQ(valueOfSpr(direct, 1), QStringLiteral("again"));
+    EXPECT_EQ(notices.size(), 1);
 }
 
 TEST_F(ServerSharing, PeerKilledInTheMiddleOfAddingAllEmployeesLeavesNoRow) {

@@ -212,7 +212,7 @@ TEST(ScheduleHeaderSave, AnEmptyDateStoresNullOnUpdateAndInsert) {
         if (c.clearApproval) h.utverjdDate = QDate();
         if (c.clearUnion) h.profDate = QDate();
         h.docNum = QStringLiteral("ГО-2");
-        EXPECT_EQ(updateScheduleHeader(t.db(), loaded, h), SaveOutcome::Saved);
+        EXPECT_EQ(updateScheduleHeader(t.db(), loaded, h).status, data::SaveStatus::Saved);
         const db::Row r = t.db()
                               .query(QStringLiteral("SELECT UTVERJD_DATE, PROF_DATE, DOC_NUM, DOC_DATE FROM OTP_GRAF_H "
                                                     "WHERE ID=?"),
@@ -240,7 +240,7 @@ TEST(ScheduleHeaderSave, AnEmptyDateStoresNullOnUpdateAndInsert) {
     TestDatabase t;
     ScheduleHeader gone = sampleHeader();
     gone.id = 777;
-    EXPECT_THROW(updateScheduleHeader(t.db(), gone, gone), db::DbError);
+    EXPECT_EQ(updateScheduleHeader(t.db(), gone, gone).status, data::SaveStatus::Gone);
 }
 
 TEST(ScheduleHeaderSave, OrganisationRequisitesFollowTheFullNameMode) {
@@ -731,7 +731,7 @@ TEST(VacationEntrySave, NumbersDatesAndTextsWithEmptyDatesStoringNull) {
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, COUNT_DAY, PLAN_DATE, COMMENT) VALUES "
             "(2, 1, 6, 9, '2020-02-02', 'untouched')"));
         const VacationEntry loaded = vacationEntryFromRow(*loadScheduleRow(t.db(), 1));
-        EXPECT_EQ(saveVacationEntry(t.db(), 1, loaded, c.entry), SaveOutcome::Saved);
+        EXPECT_EQ(saveVacationEntry(t.db(), 1, loaded, c.entry).status, data::SaveStatus::Saved);
         const db::Row r = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=1")).first();
         const VacationEntry& e = c.entry;
         EXPECT_EQ(r[u"COUNT_DAY"].toInt(), e.countDay);
@@ -760,7 +760,7 @@ TEST(VacationEntrySave, NumbersDatesAndTextsWithEmptyDatesStoringNull) {
     }
 }
 
-TEST(VacationEntrySave, RowWithNullNumbersOpensWithZerosAndStoresZeros) {
+TEST(VacationEntrySave, RowWithNullNumbersOpensWithZerosAndKeepsWhatTheUserDidNotChange) {
     TestDatabase t;
     t.fill(QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, FIO) VALUES (1, 1, 5, 'Новиков Н.')"));
     const VacationEntry opened = vacationEntryFromRow(loadScheduleRows(t.db(), 1).first());
@@ -769,16 +769,19 @@ TEST(VacationEntrySave, RowWithNullNumbersOpensWithZerosAndStoresZeros) {
     EXPECT_EQ(opened.dayDop, 0);
     for (const QDate& d : {opened.planDate, opened.faktDate, opened.dopDate, opened.perenosDate})
         EXPECT_FALSE(d.isValid());
-    EXPECT_EQ(saveVacationEntry(t.db(), 1, opened, opened), SaveOutcome::Saved);
+    // The zeros the spin fields show are not the user's: NULL stays NULL.
+    VacationEntry edited = opened;
+    edited.dayOsn = 14;
+    const data::SaveResult result = saveVacationEntry(t.db(), 1, opened, edited);
+    EXPECT_EQ(result.status, data::SaveStatus::Saved);
+    EXPECT_EQ(result.written, QStringList{QStringLiteral("DAY_OSN")});
     const db::Row r = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=1")).first();
-    for (const char16_t* column : {u"COUNT_DAY", u"DAY_OSN", u"DAY_DOP"}) {
-        EXPECT_FALSE(r.isNull(column));
-        EXPECT_EQ(r[column].toInt(), 0);
-    }
-    for (const char16_t* column : {u"PLAN_DATE", u"FAKT_DATE", u"DOP_DATE", u"PERENOS_DATE"})
-        EXPECT_TRUE(r.isNull(column));
+    EXPECT_EQ(r[u"DAY_OSN"].toInt(), 14);
+    for (const char16_t* column : {u"COUNT_DAY", u"DAY_DOP", u"PLAN_DATE", u"FAKT_DATE", u"DOP_DATE", u"PERENOS_DATE",
+                                   u"PERENOS_DOC", u"COMMENT"})
+        EXPECT_TRUE(r.isNull(column)) << str(QString::fromUtf16(column));
     EXPECT_EQ(str(r[u"FIO"].toString()), "Новиков Н.");
-    EXPECT_THROW(saveVacationEntry(t.db(), 99, opened, opened), db::DbError);
+    EXPECT_EQ(saveVacationEntry(t.db(), 99, opened, edited).status, data::SaveStatus::Gone);
 }
 
 TEST(VacationOrders, CaptionsOfTheEmployeesOrdersOfTypes4And33WithMainDays) {
@@ -822,7 +825,7 @@ TEST(VacationOrders, CaptionsOfTheEmployeesOrdersOfTypes4And33WithMainDays) {
 
 // --- Two users on one record --------------------------------------------------
 
-TEST(LostUpdate, EntrySavedOnlyWhileTheRowIsAsLoaded) {
+TEST(LostUpdate, EntryWritesWhatTheUserChangedAndRefusesOnlyTheSameField) {
     TestDatabase t;
     t.fill(
         QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, COUNT_DAY, PLAN_DATE, COMMENT) VALUES "
@@ -833,40 +836,57 @@ TEST(LostUpdate, EntrySavedOnlyWhileTheRowIsAsLoaded) {
 
     VacationEntry byA = opened;
     byA.comment = QStringLiteral("согласовано");
-    EXPECT_EQ(saveVacationEntry(clerkA, 1, opened, byA), SaveOutcome::Saved);
+    EXPECT_EQ(saveVacationEntry(clerkA, 1, opened, byA).status, data::SaveStatus::Saved);
 
-    // B opened the row before A saved: nothing of B's is written, A's comment stays.
+    // B opened the row before A saved and changes another field: both stand.
     VacationEntry byB = opened;
     byB.countDay = 28;
-    EXPECT_EQ(saveVacationEntry(clerkB, 1, opened, byB), SaveOutcome::ChangedMeanwhile);
+    EXPECT_EQ(saveVacationEntry(clerkB, 1, opened, byB).status, data::SaveStatus::Saved);
     db::Row stored = *loadScheduleRow(t.db(), 1);
-    EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 14);
-    EXPECT_EQ(str(stored[u"COMMENT"].toString()), "согласовано");
-
-    // Reopened with the current values, B's change goes in beside A's.
-    const VacationEntry reopened = vacationEntryFromRow(*loadScheduleRow(clerkB, 1));
-    byB = reopened;
-    byB.countDay = 28;
-    EXPECT_EQ(saveVacationEntry(clerkB, 1, reopened, byB), SaveOutcome::Saved);
-    stored = *loadScheduleRow(t.db(), 1);
     EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 28);
     EXPECT_EQ(str(stored[u"COMMENT"].toString()), "согласовано");
+
+    // B's note over A's: refused, B's typing kept, A's value named.
+    byB.comment = QStringLiteral("от B");
+    VacationEntry loadedB = opened;
+    loadedB.countDay = 28;
+    const data::SaveResult refused = saveVacationEntry(clerkB, 1, loadedB, byB);
+    ASSERT_EQ(refused.status, data::SaveStatus::Refused);
+    ASSERT_EQ(refused.conflicts.size(), 1);
+    EXPECT_EQ(str(refused.conflicts[0].caption), "Примечание");
+    EXPECT_EQ(str(refused.conflicts[0].theirs.toString()), "согласовано");
+    EXPECT_EQ(str((*loadScheduleRow(t.db(), 1))[u"COMMENT"].toString()), "согласовано");
+    takeRefusal(loadedB, byB, refused);
+    EXPECT_EQ(str(byB.comment), "от B");
+    EXPECT_EQ(str(loadedB.comment), "согласовано");
+    // The second save writes B's note on purpose.
+    EXPECT_EQ(saveVacationEntry(clerkB, 1, loadedB, byB).status, data::SaveStatus::Saved);
+    stored = *loadScheduleRow(t.db(), 1);
+    EXPECT_EQ(str(stored[u"COMMENT"].toString()), "от B");
+    EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 28);
 
     // Any column the editor shows counts, a date set back to no date too.
     struct Case {
         const char* name;
         const char* otherUsersChange;
+        void (*ours)(VacationEntry&);
     };
-    for (const Case& c : std::vector<Case>{{"a day count", "UPDATE OTP_GRAF_STR SET DAY_DOP=3 WHERE ID=1"},
-                                           {"a date emptied", "UPDATE OTP_GRAF_STR SET PLAN_DATE=NULL WHERE ID=1"},
-                                           {"a text", "UPDATE OTP_GRAF_STR SET PERENOS_DOC='приказ' WHERE ID=1"}}) {
+    const std::vector<Case> cases = {
+        {"a day count", "UPDATE OTP_GRAF_STR SET DAY_DOP=3 WHERE ID=1", [](VacationEntry& e) { e.dayDop = 5; }},
+        {"a date emptied", "UPDATE OTP_GRAF_STR SET PLAN_DATE=NULL WHERE ID=1",
+         [](VacationEntry& e) { e.planDate = QDate(2026, 9, 1); }},
+        {"a text", "UPDATE OTP_GRAF_STR SET PERENOS_DOC='приказ' WHERE ID=1",
+         [](VacationEntry& e) { e.perenosDoc = QStringLiteral("заявление"); }},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const VacationEntry before = vacationEntryFromRow(*loadScheduleRow(clerkB, 1));
         clerkA.execute(QString::fromUtf8(c.otherUsersChange));
         VacationEntry edited = before;
-        edited.comment = QStringLiteral("от B");
-        EXPECT_EQ(saveVacationEntry(clerkB, 1, before, edited), SaveOutcome::ChangedMeanwhile);
-        EXPECT_EQ(str((*loadScheduleRow(t.db(), 1))[u"COMMENT"].toString()), "согласовано");
+        c.ours(edited);
+        edited.comment = QStringLiteral("не записано");
+        EXPECT_EQ(saveVacationEntry(clerkB, 1, before, edited).status, data::SaveStatus::Refused);
+        EXPECT_EQ(str((*loadScheduleRow(t.db(), 1))[u"COMMENT"].toString()), "от B");
     }
 }
 
@@ -891,7 +911,7 @@ TEST(LostUpdate, EntryHeldByAnotherUserIsALockError) {
     EXPECT_EQ(loadScheduleRow(t.db(), 1)->operator[](u"COUNT_DAY").toInt(), 14);
 }
 
-TEST(LostUpdate, HeaderWritesOnlyWhatTheUserChangedAndOnlyWhileAsLoaded) {
+TEST(LostUpdate, HeaderWritesOnlyWhatTheUserChangedAndRefusesOnlyTheSameField) {
     TestDatabase t;
     t.fill(QStringLiteral(
         "INSERT INTO OTP_GRAF_H (ID, ORG_ID, IS_YEAR, FOR_YEAR, DOC_NUM, DOC_DATE, REKV_ORG_ID, RUK_FIO) VALUES "
@@ -901,7 +921,7 @@ TEST(LostUpdate, HeaderWritesOnlyWhatTheUserChangedAndOnlyWhileAsLoaded) {
     const ScheduleHeader opened = *loadScheduleHeader(clerkA, 1);
 
     // Saved as loaded: nothing is rewritten (NULL stays NULL, the month keeps its spelling).
-    EXPECT_EQ(updateScheduleHeader(clerkA, opened, opened), SaveOutcome::Saved);
+    EXPECT_TRUE(updateScheduleHeader(clerkA, opened, opened).written.isEmpty());
     auto stored = [&] { return t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=1")).first(); };
     EXPECT_EQ(str(stored()[u"FOR_YEAR"].toString()), "май");
     EXPECT_TRUE(stored().isNull(u"ORG_NAME"));
@@ -910,21 +930,29 @@ TEST(LostUpdate, HeaderWritesOnlyWhatTheUserChangedAndOnlyWhileAsLoaded) {
     // A changes the number: only DOC_NUM is written.
     ScheduleHeader byA = opened;
     byA.docNum = QStringLiteral("5-бис");
-    EXPECT_EQ(updateScheduleHeader(clerkA, opened, byA), SaveOutcome::Saved);
+    EXPECT_EQ(updateScheduleHeader(clerkA, opened, byA).written, QStringList{QStringLiteral("DOC_NUM")});
     EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "5-бис");
     EXPECT_TRUE(stored().isNull(u"ORG_NAME"));
 
-    // B loaded before A saved: B's head of the organisation is not written, A's number stays.
+    // B loaded before A saved and changes the head: written beside A's number.
     ScheduleHeader byB = opened;
     byB.rukFio = QStringLiteral("Петров");
-    EXPECT_EQ(updateScheduleHeader(clerkB, opened, byB), SaveOutcome::ChangedMeanwhile);
-    EXPECT_EQ(str(stored()[u"RUK_FIO"].toString()), "Иванов");
-    EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "5-бис");
-
-    const ScheduleHeader reopened = *loadScheduleHeader(clerkB, 1);
-    byB = reopened;
-    byB.rukFio = QStringLiteral("Петров");
-    EXPECT_EQ(updateScheduleHeader(clerkB, reopened, byB), SaveOutcome::Saved);
+    EXPECT_EQ(updateScheduleHeader(clerkB, opened, byB).status, data::SaveStatus::Saved);
     EXPECT_EQ(str(stored()[u"RUK_FIO"].toString()), "Петров");
     EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "5-бис");
+
+    // B's number over A's: refused; B's number kept for a second save.
+    ScheduleHeader loadedB = opened;
+    loadedB.rukFio = QStringLiteral("Петров");
+    byB.docNum = QStringLiteral("6");
+    const data::SaveResult refused = updateScheduleHeader(clerkB, loadedB, byB);
+    ASSERT_EQ(refused.status, data::SaveStatus::Refused);
+    ASSERT_EQ(refused.conflicts.size(), 1);
+    EXPECT_EQ(str(refused.conflicts[0].caption), "Номер графика");
+    EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "5-бис");
+    takeRefusal(loadedB, byB, refused);
+    EXPECT_EQ(str(byB.docNum), "6");
+    EXPECT_EQ(updateScheduleHeader(clerkB, loadedB, byB).written, QStringList{QStringLiteral("DOC_NUM")});
+    EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "6");
+    EXPECT_EQ(str(stored()[u"RUK_FIO"].toString()), "Петров");
 }

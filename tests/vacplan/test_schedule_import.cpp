@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace vdm;
 using namespace vdm::vacplan;
 
@@ -120,21 +122,47 @@ int columnOf(const importexcel::Sheet& sheet, const QString& name) {
 
 }  // namespace
 
+// The rows of a schedule by a key of their own.
+using Keyed = std::map<QString, db::Row>;
+
+Keyed byKey(const db::Rows& rows, const std::function<QString(const db::Row&)>& key) {
+    Keyed keyed;
+    for (const db::Row& row : rows) keyed.emplace(key(row), row);
+    return keyed;
+}
+
+QStringList keysOf(const Keyed& keyed) {
+    QStringList keys;
+    for (const auto& entry : keyed) keys << entry.first;
+    return keys;
+}
+
+QString idOf(const db::Row& row) { return row[u"ID"].toString(); }
+QString positionAndEmployee(const db::Row& row) {
+    return row[u"SHTAT_ID"].toString() + QLatin1Char('/') + row[u"AGENT_ID"].toString();
+}
+
 // Exported, edited in the workbook and loaded back: the same rows change in
 // place; the same sheet loaded into another schedule adds every row there.
 TEST_F(ScheduleImport, ExportedSheetUpdatesItsScheduleInPlaceAndAddsToAnother) {
-    const db::Rows before = rowsOf(1);
+    const Keyed before = byKey(rowsOf(1), idOf);
     const handover::Recordset sheet = exportedSheet(1, [](importexcel::Sheet& s) {
+        const int id = columnOf(s, QStringLiteral("ID"));
         const int fio = columnOf(s, QStringLiteral("ФИО"));
         const int days = columnOf(s, QStringLiteral("Дней осн"));
         const int fact = columnOf(s, QStringLiteral("Фактич дата"));
+        ASSERT_GE(id, 0);
         ASSERT_GE(fio, 0);
         ASSERT_GE(days, 0);
         ASSERT_GE(fact, 0);
-        for (QList<importexcel::Cell>& row : s.rows) row.resize(std::max<qsizetype>(row.size(), s.rows.front().size()));
-        s.rows[2][fio] = QStringLiteral("Борисова-Кралева Анна");
-        s.rows[2][days] = 10.0;
-        s.rows[3][fact] = QDateTime(QDate(2026, 2, 2), QTime(0, 0), Qt::UTC);
+        for (QList<importexcel::Cell>& row : s.rows) {
+            row.resize(std::max<qsizetype>(row.size(), s.rows.front().size()));
+            if (row[id] == QVariant(2.0)) {
+                row[fio] = QStringLiteral("Борисова-Кралева Анна");
+                row[days] = 10.0;
+            }
+            if (row[id] == QVariant(3.0)) row[fact] = QDateTime(QDate(2026, 2, 2), QTime(0, 0), Qt::UTC);
+        }
     });
     ASSERT_EQ(sheet.rows.size(), 3);
 
@@ -142,34 +170,49 @@ TEST_F(ScheduleImport, ExportedSheetUpdatesItsScheduleInPlaceAndAddsToAnother) {
     EXPECT_EQ(countImport(t.db(), 1, prepareImport(sheet)), expected);
     EXPECT_EQ(import(1, sheet), expected);
 
-    const db::Rows after = rowsOf(1);
-    ASSERT_EQ(after.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(after[i][u"ID"].toInt(), before[i][u"ID"].toInt());
-        QStringList want = importedTexts(before[i]);
-        if (i == 1) {
+    const Keyed after = byKey(rowsOf(1), idOf);
+    ASSERT_EQ(keysOf(after), keysOf(before));
+    for (const QString& id : keysOf(before)) {
+        SCOPED_TRACE(id.toStdString());
+        QStringList want = importedTexts(before.at(id));
+        if (id == u"2") {
             want[4] = QStringLiteral("Борисова-Кралева Анна");
             want[6] = QStringLiteral("10");
         }
-        if (i == 2) want[9] = QStringLiteral("02.02.2026");
+        if (id == u"3") want[9] = QStringLiteral("02.02.2026");
         // Empty day counts come back as 0, empty dates stay NULL.
         for (int c : {5, 6, 7}) {
             if (want[c].isEmpty()) want[c] = QStringLiteral("0");
         }
-        EXPECT_EQ(importedTexts(after[i]), want);
+        EXPECT_EQ(importedTexts(after.at(id)), want);
     }
-    EXPECT_TRUE(after[1][u"PLAN_DATE"].isNull());
-    EXPECT_EQ(after[0][u"FIO"].toString(), QStringLiteral("Д'Артаньян Шарль"));
+    EXPECT_TRUE(after.at(QStringLiteral("2"))[u"PLAN_DATE"].isNull());
+    EXPECT_EQ(after.at(QStringLiteral("1"))[u"FIO"].toString(), QStringLiteral("Д'Артаньян Шарль"));
 
     EXPECT_EQ(import(2, sheet), (ImportCounts{0, 3, 0}));
-    const db::Rows added = rowsOf(2);
-    ASSERT_EQ(added.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_GE(added[i][u"ID"].toInt(), 100);
-        EXPECT_EQ(importedTexts(added[i]), importedTexts(after[i]));
+    const Keyed added = byKey(rowsOf(2), positionAndEmployee);
+    const Keyed source = byKey(rowsOf(1), positionAndEmployee);
+    ASSERT_EQ(keysOf(added), keysOf(source));
+    for (const QString& key : keysOf(added)) {
+        EXPECT_GE(added.at(key)[u"ID"].toInt(), 100);
+        EXPECT_EQ(importedTexts(added.at(key)), importedTexts(source.at(key)));
     }
     EXPECT_EQ(rowCount(1), 3);
+}
+
+// The rows of a schedule come in the order they were added (by ID), not in
+// the order the engine happens to keep them.
+TEST_F(ScheduleImport, ScheduleRowsComeByID) {
+    t.fill(QStringLiteral(
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (30, 2, 7, 7, 'Третий');"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (10, 2, 7, 8, 'Первый');"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (20, 2, 8, 9, 'Второй');"
+        "UPDATE OTP_GRAF_STR SET COMMENT='длинное примечание, которое не помещается на прежнее место' WHERE ID=10"));
+    for (const RowFilter& filter : {RowFilter{}, RowFilter{0, {7, 8}}}) {
+        QList<int> ids;
+        for (const db::Row& row : loadScheduleRows(t.db(), 2, filter)) ids << row[u"ID"].toInt();
+        EXPECT_EQ(ids, (QList<int>{10, 20, 30}));
+    }
 }
 
 // Rows without a position or an employee are skipped; empty day counts are

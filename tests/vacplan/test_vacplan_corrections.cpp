@@ -377,58 +377,94 @@ TEST_F(VacplanCorrections, FailedEntrySaveNamesTheReasonAndIsLogged) {
     t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR ADD COMMENT VARCHAR(10)"));
     reopenAs(1);
     message = saveComment(QStringLiteral("примечание длиннее десяти букв"));
-    EXPECT_TRUE(message.startsWith(failed + QStringLiteral("Текст длиннее"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(failed + QStringLiteral("Текст «примечание длиннее десяти букв» не помещается в "
+                                                           "поле «COMMENT»: оно вмещает не больше 10 символов")))
+        << message.toStdString();
     EXPECT_TRUE(storedRow(1).isNull(u"COMMENT"));
 }
 
-TEST_F(VacplanCorrections, EntryEditorSavesNothingOverAnotherUsersChange) {
-    selectSchedule(1);
-    QString message;
-    inEntryEditor(
-        1,
-        [&](vacplan::VacationEntryEditor& editor) {
-            // Clerk A saves a comment while B (here) has the row open.
-            t.db().execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT='согласовано' WHERE ID=1"));
-            editor.daysSpin->setValue(28);
-            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-            EXPECT_TRUE(editor.isVisible());
-            EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("согласовано"));  // the current values
-            EXPECT_EQ(editor.daysSpin->value(), 0);
-            const db::Row stored = storedRow(1);
-            EXPECT_TRUE(stored.isNull(u"COUNT_DAY"));
+// Another user's change of another field goes in beside ours at once; a
+// change of the same field refuses the save, keeps our typing, names the
+// field, and a second "Сохранить" writes ours on purpose.
+TEST_F(VacplanCorrections, EntryEditorKeepsTheTypingOverAnotherUsersChange) {
+    struct Case {
+        const char* name;
+        bool sameField;  // we change the comment the other user changed
+    };
+    for (const Case& c : {Case{"another field", false}, Case{"the same field", true}}) {
+        SCOPED_TRACE(c.name);
+        t.db().execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT=NULL, COUNT_DAY=NULL WHERE ID=1"));
+        main().ReloadRows();
+        selectSchedule(1);
+        QString message;
+        inEntryEditor(
+            1,
+            [&](vacplan::VacationEntryEditor& editor) {
+                // Clerk A saves a comment while B (here) has the row open.
+                t.db().execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT='согласовано' WHERE ID=1"));
+                editor.daysSpin->setValue(28);
+                if (c.sameField) editor.commentEdit->setText(QStringLiteral("перенести"));
+                QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+                if (!c.sameField) {
+                    EXPECT_FALSE(editor.isVisible());
+                    return;
+                }
+                EXPECT_TRUE(editor.isVisible());
+                EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("перенести"));  // the typing stays
+                EXPECT_EQ(editor.daysSpin->value(), 28);
+                const db::Row stored = storedRow(1);
+                EXPECT_TRUE(stored.isNull(u"COUNT_DAY"));
+                EXPECT_EQ(stored[u"COMMENT"].toString(), QStringLiteral("согласовано"));
+                QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+                EXPECT_FALSE(editor.isVisible());
+            },
+            c.sameField ? &message : nullptr);
+        const db::Row stored = storedRow(1);
+        EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 28);
+        if (!c.sameField) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
             EXPECT_EQ(stored[u"COMMENT"].toString(), QStringLiteral("согласовано"));
-            // Entered again over the current values, B's day count goes in beside A's comment.
-            editor.daysSpin->setValue(28);
-            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-            EXPECT_FALSE(editor.isVisible());
-        },
-        &message);
-    EXPECT_TRUE(message.contains(QStringLiteral("изменил другой пользователь"))) << message.toStdString();
-    const db::Row stored = storedRow(1);
-    EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 28);
-    EXPECT_EQ(stored[u"COMMENT"].toString(), QStringLiteral("согласовано"));
+            continue;
+        }
+        EXPECT_TRUE(
+            message.contains(QStringLiteral("«Примечание»: у другого пользователя «согласовано», у Вас "
+                                            "«перенести»")))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Количество дней"))) << message.toStdString();
+        EXPECT_EQ(stored[u"COMMENT"].toString(), QStringLiteral("перенести"));
+    }
 }
 
-TEST_F(VacplanCorrections, HeaderEditorSavesNothingOverAnotherUsersChange) {
+TEST_F(VacplanCorrections, HeaderEditorKeepsTheTypingOverAnotherUsersChange) {
     t.fill(QStringLiteral("UPDATE OTP_GRAF_H SET DOC_DATE='01.12.2025' WHERE ID=1"));
     vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
     editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
     editor.EditedScheduleID = 1;
     editor.show();
+    // Another field: both go in with one "Сохранить".
     t.db().execute(QStringLiteral("UPDATE OTP_GRAF_H SET RUK_FIO='Сидоров С.С.' WHERE ID=1"));
-    editor.numberEdit->setText(QStringLiteral("7-бис"));
-    const QString message = clickForMessage(editor.saveButton);
-    EXPECT_TRUE(message.contains(QStringLiteral("изменил другой пользователь"))) << message.toStdString();
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.directorNameEdit->text(), QStringLiteral("Сидоров С.С."));
-    EXPECT_EQ(editor.numberEdit->text(), QStringLiteral("7"));
-    EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("7"));
-
     editor.numberEdit->setText(QStringLiteral("7-бис"));
     QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("7-бис"));
     EXPECT_EQ(storedHeader(1)[u"RUK_FIO"].toString(), QStringLiteral("Сидоров С.С."));
+
+    // The same field: refused, our number kept, the other user's head shown.
+    editor.show();
+    t.db().execute(QStringLiteral("UPDATE OTP_GRAF_H SET DOC_NUM='8', RUK_FIO='Петров П.П.' WHERE ID=1"));
+    editor.numberEdit->setText(QStringLiteral("9"));
+    const QString message = clickForMessage(editor.saveButton);
+    EXPECT_TRUE(message.contains(QStringLiteral("«Номер графика»: у другого пользователя «8», у Вас «9»")))
+        << message.toStdString();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.numberEdit->text(), QStringLiteral("9"));
+    EXPECT_EQ(editor.directorNameEdit->text(), QStringLiteral("Петров П.П."));
+    EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("8"));
+
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("9"));
+    EXPECT_EQ(storedHeader(1)[u"RUK_FIO"].toString(), QStringLiteral("Петров П.П."));
 }
 
 TEST_F(VacplanCorrections, HeaderEditorFailureIsShownAndLogged) {

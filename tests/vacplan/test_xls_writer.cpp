@@ -149,6 +149,19 @@ TEST(XlsWriter, CellsComeBackAsTextNumberDateOrEmpty) {
     EXPECT_TRUE(sheets[2].rows.empty());
 }
 
+// Dates carry the format dd\.mm\.yyyy: with the dots escaped every reader
+// shows them as written (unescaped, some read them as fractions of seconds).
+TEST(XlsWriter, DateFormatEscapesItsDots) {
+    xls::Workbook book;
+    book.addSheet(QStringLiteral("Лист1")).setDate(0, 0, QDate(2026, 7, 1));
+    const QByteArray stream = book.workbookStream();
+    auto utf16 = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    EXPECT_TRUE(stream.contains(utf16(QStringLiteral("dd\\.mm\\.yyyy"))));
+    EXPECT_FALSE(stream.contains(utf16(QStringLiteral("dd.mm"))));
+}
+
 TEST(XlsWriter, LaterSettingReplacesACellAndClearedCellsAreGone) {
     xls::Workbook book;
     xls::Sheet& sheet = book.addSheet(QStringLiteral("Лист1"));

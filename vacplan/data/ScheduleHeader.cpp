@@ -1,7 +1,5 @@
 #include "vacplan/data/ScheduleHeader.h"
 
-#include "common/db/DbError.h"
-
 namespace vdm::vacplan {
 namespace {
 
@@ -11,13 +9,53 @@ db::Params columnValues(const ScheduleHeader& h) {
             h.orgName, h.profDate, h.profNum, h.rekvOrgId, h.rukDoljn,  h.rukFio,  h.utverjdDate};
 }
 
-const QString kColumns[] = {
-    QStringLiteral("DOC_DATE"), QStringLiteral("DOC_NUM"),      QStringLiteral("FOR_YEAR"),
-    QStringLiteral("IS_YEAR"),  QStringLiteral("KADR_DOLJN"),   QStringLiteral("KADR_FIO"),
-    QStringLiteral("ORG_ID"),   QStringLiteral("ORG_NAME"),     QStringLiteral("PROF_DATE"),
-    QStringLiteral("PROF_NUM"), QStringLiteral("REKV_ORG_ID"),  QStringLiteral("RUK_DOLJN"),
-    QStringLiteral("RUK_FIO"),  QStringLiteral("UTVERJD_DATE"),
+// The columns with the editor's captions, in the order of columnValues().
+const std::pair<QString, QString> kColumns[] = {
+    {QStringLiteral("DOC_DATE"), QStringLiteral("Дата составления")},
+    {QStringLiteral("DOC_NUM"), QStringLiteral("Номер графика")},
+    {QStringLiteral("FOR_YEAR"), QStringLiteral("Год или месяц графика")},
+    {QStringLiteral("IS_YEAR"), QStringLiteral("На год / На месяц")},
+    {QStringLiteral("KADR_DOLJN"), QStringLiteral("Должность рук. кадр. службы")},
+    {QStringLiteral("KADR_FIO"), QStringLiteral("ФИО рук. кадр. службы")},
+    {QStringLiteral("ORG_ID"), QStringLiteral("Организация, которой принадлежит график")},
+    {QStringLiteral("ORG_NAME"), QStringLiteral("Организация")},
+    {QStringLiteral("PROF_DATE"), QStringLiteral("Мнение выборного профсоюзного органа: от")},
+    {QStringLiteral("PROF_NUM"), QStringLiteral("Мнение выборного профсоюзного органа: №")},
+    {QStringLiteral("REKV_ORG_ID"), QStringLiteral("Организация (выбор)")},
+    {QStringLiteral("RUK_DOLJN"), QStringLiteral("Должность руководителя орг.")},
+    {QStringLiteral("RUK_FIO"), QStringLiteral("ФИО руководителя орг.")},
+    {QStringLiteral("UTVERJD_DATE"), QStringLiteral("Дата утверждения")},
 };
+
+QList<data::EditedField> headerFields(const ScheduleHeader& loaded, const ScheduleHeader& typed) {
+    const db::Params before = columnValues(loaded);
+    const db::Params after = columnValues(typed);
+    QList<data::EditedField> fields;
+    for (size_t i = 0; i < std::size(kColumns); ++i)
+        fields.append({kColumns[i].first, kColumns[i].second, before[i], after[i]});
+    return fields;
+}
+
+// A header from values in the order of columnValues(), keeping `id`.
+ScheduleHeader headerOf(int id, const QList<db::Value>& v) {
+    ScheduleHeader h;
+    h.id = id;
+    h.docDate = v.value(0).toDate();
+    h.docNum = v.value(1).toString();
+    h.forYear = v.value(2).toString();
+    h.isYear = v.value(3).toInt();
+    h.kadrDoljn = v.value(4).toString();
+    h.kadrFio = v.value(5).toString();
+    h.orgId = v.value(6).toInt();
+    h.orgName = v.value(7).toString();
+    h.profDate = v.value(8).toDate();
+    h.profNum = v.value(9).toString();
+    h.rekvOrgId = v.value(10).toInt();
+    h.rukDoljn = v.value(11).toString();
+    h.rukFio = v.value(12).toString();
+    h.utverjdDate = v.value(13).toDate();
+    return h;
+}
 
 ScheduleHeader headerFromRow(const db::Row& r) {
     ScheduleHeader h;
@@ -97,7 +135,7 @@ QString headerCheckMessage(HeaderCheck check) {
 
 int insertScheduleHeader(db::Database& db, const ScheduleHeader& header) {
     QStringList columns{QStringLiteral("ID")};
-    for (const QString& c : kColumns) columns << c;
+    for (const auto& [column, caption] : kColumns) columns << column;
     const QString sql = QStringLiteral("INSERT INTO OTP_GRAF_H (") + columns.join(QStringLiteral(", ")) +
                         QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(std::size(kColumns)) +
                         QLatin1Char(')');
@@ -110,31 +148,18 @@ int insertScheduleHeader(db::Database& db, const ScheduleHeader& header) {
     });
 }
 
-SaveOutcome updateScheduleHeader(db::Database& db, const ScheduleHeader& loaded, const ScheduleHeader& edited) {
-    const db::Params before = columnValues(loaded);
-    const db::Params after = columnValues(edited);
-    QStringList assignments;
-    db::Params params;
-    for (size_t i = 0; i < std::size(kColumns); ++i) {
-        if (after[i] == before[i]) continue;
-        assignments << kColumns[i] + QStringLiteral("=?");
-        params.push_back(after[i]);
+data::SaveResult updateScheduleHeader(db::Database& db, const ScheduleHeader& loaded, const ScheduleHeader& edited) {
+    return data::saveChangedFields(db, QStringLiteral("OTP_GRAF_H"), edited.id, headerFields(loaded, edited));
+}
+
+void takeRefusal(ScheduleHeader& loaded, ScheduleHeader& typed, const data::SaveResult& result) {
+    QList<db::Value> nowLoaded, nowTyped;
+    for (const data::EditedField& f : data::afterRefusal(headerFields(loaded, typed), result)) {
+        nowLoaded << f.loaded;
+        nowTyped << f.typed;
     }
-    params.emplace_back(edited.id);
-    return db.change([&](db::WriteUnit& unit) {
-        const db::Rows stored =
-            unit.query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=? WITH LOCK"), {edited.id});
-        if (stored.empty())
-            throw db::DbError(
-                db::ErrorKind::General,
-                QStringLiteral("График отпусков (ID %1) не найден: его удалил другой пользователь.").arg(edited.id));
-        if (headerFromRow(stored.first()) != loaded) return SaveOutcome::ChangedMeanwhile;
-        if (!assignments.isEmpty())
-            unit.execute(QStringLiteral("UPDATE OTP_GRAF_H SET ") + assignments.join(QStringLiteral(", ")) +
-                             QStringLiteral(" WHERE ID=?"),
-                         params);
-        return SaveOutcome::Saved;
-    });
+    loaded = headerOf(loaded.id, nowLoaded);
+    typed = headerOf(typed.id, nowTyped);
 }
 
 void deleteSchedule(db::Database& db, int scheduleId) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/data/SaveRule.h"
 #include "common/db/Database.h"
-#include "vacplan/data/SaveOutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -68,14 +68,18 @@ QString headerCheckMessage(HeaderCheck check);
 // ignored) and returns the key. Empty dates are stored as NULL.
 int insertScheduleHeader(db::Database& db, const ScheduleHeader& header);
 
-// Saves the header `edited.id` that an editor loaded as `loaded`: writes the
-// columns whose value the user changed (an empty date stores NULL, so a date
-// entered by mistake can be removed; a column left as loaded is not written
-// at all). Written only while the stored header still equals `loaded`,
-// checked under a lock in the same change; else nothing is written and the
-// result is ChangedMeanwhile. Throws DbError when no header has that ID any
-// more or another user holds it.
-SaveOutcome updateScheduleHeader(db::Database& db, const ScheduleHeader& loaded, const ScheduleHeader& edited);
+// Saves the header `edited.id` that an editor loaded as `loaded`, by the save
+// rule (common/data/SaveRule.h): writes the columns whose value the user
+// changed (an empty date stores NULL, so a date entered by mistake can be
+// removed; a column left as loaded is not written at all); refused when
+// another user changed one of them meanwhile, Gone when the header was
+// deleted. Throws DbError when another user holds the row longer than
+// lock_timeout.
+data::SaveResult updateScheduleHeader(db::Database& db, const ScheduleHeader& loaded, const ScheduleHeader& edited);
+
+// After a refused save: `loaded` becomes the header as stored now and `typed`
+// keeps what the user changed, showing the stored values elsewhere.
+void takeRefusal(ScheduleHeader& loaded, ScheduleHeader& typed, const data::SaveResult& result);
 
 // Deletes the schedule's rows and its header in one change: both or neither.
 void deleteSchedule(db::Database& db, int scheduleId);

@@ -169,7 +169,7 @@ PreparedImport prepareImport(const handover::Recordset& sheet) {
     PreparedImport result;
     result.rows.reserve(static_cast<size_t>(sheet.rows.size()));
     for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
-        const int sheetRow = static_cast<int>(r) + 2;
+        const int sheetRow = sheet.headerRow + 1 + static_cast<int>(r);
         const ImportColumn* current = &idColumn;
         try {
             // SHTAT_ID and AGENT_ID are the first two written values.

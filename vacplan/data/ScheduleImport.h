@@ -49,7 +49,7 @@ QString importHandOverFile(const QString& hostFolder);
 
 // One sheet row in the form the database takes it.
 struct ImportRow {
-    int sheetRow = 0;  // its number on the sheet: the header is row 1, the first data row 2
+    int sheetRow = 0;  // its number on the sheet as the clerk sees it (the header's row + 1 for the first)
     int id = 0;        // the sheet's ID; 0 when empty
     // In this order: SHTAT_ID, AGENT_ID, DOLJN, OTDEL, FIO, COUNT_DAY, DAY_OSN,
     // DAY_DOP, PLAN_DATE, FAKT_DATE, PERENOS_DATE, DOP_DATE, PERENOS_DOC, COMMENT.

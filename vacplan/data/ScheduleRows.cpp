@@ -13,17 +13,20 @@ db::Rows loadScheduleRows(db::Database& db, int scheduleId, const RowFilter& fil
         sql += QStringLiteral(" AND AGENT_ID=?");
         params.emplace_back(filter.agentId);
     }
-    if (filter.shtatIds.isEmpty()) return db.query(sql, params);
+    // The rows in the order they were added, whatever the engine's order of
+    // the moment (it changes after updates and garbage collection).
+    const QString order = QStringLiteral(" ORDER BY ID");
+    if (filter.shtatIds.isEmpty()) return db.query(sql + order, params);
     if (filter.shtatIds.size() <= kInListLimit) {
         IdCondition positions = idInCondition(QStringLiteral("SHTAT_ID"), filter.shtatIds);
         sql += QStringLiteral(" AND ") + positions.sql;
         for (db::Value& v : positions.params) params.push_back(std::move(v));
-        return db.query(sql, params);
+        return db.query(sql + order, params);
     }
     // A long branch (the whole tree of a large organisation) costs more as
     // parameters than reading the schedule's rows once and applying the
     // branch here; the result is the same.
-    const db::Rows all = db.query(sql, params);
+    const db::Rows all = db.query(sql + order, params);
     const QSet<int> positions(filter.shtatIds.begin(), filter.shtatIds.end());
     std::vector<db::Row> kept;
     for (const db::Row& row : all) {

@@ -15,7 +15,7 @@ struct RowFilter {
 };
 
 // The rows (all columns of OTP_GRAF_STR) of one schedule that pass the
-// filter, in the database's order.
+// filter, by ID (the order they were added in).
 db::Rows loadScheduleRows(db::Database& db, int scheduleId, const RowFilter& filter = {});
 
 // One row (all columns of OTP_GRAF_STR) as it is stored now; nullopt when it is gone.

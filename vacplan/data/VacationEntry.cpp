@@ -1,8 +1,24 @@
 #include "vacplan/data/VacationEntry.h"
 
-#include "common/db/DbError.h"
-
 namespace vdm::vacplan {
+namespace {
+
+// An entry from values in the order of vacationEntryFields().
+VacationEntry entryOf(const QList<db::Value>& v) {
+    VacationEntry e;
+    e.countDay = v.value(0).toInt();
+    e.dayOsn = v.value(1).toInt();
+    e.dayDop = v.value(2).toInt();
+    e.planDate = v.value(3).toDate();
+    e.faktDate = v.value(4).toDate();
+    e.dopDate = v.value(5).toDate();
+    e.perenosDoc = v.value(6).toString();
+    e.perenosDate = v.value(7).toDate();
+    e.comment = v.value(8).toString();
+    return e;
+}
+
+}  // namespace
 
 VacationEntry vacationEntryFromRow(const db::Row& row) {
     VacationEntry e;
@@ -18,25 +34,39 @@ VacationEntry vacationEntryFromRow(const db::Row& row) {
     return e;
 }
 
-SaveOutcome saveVacationEntry(db::Database& db, int rowId, const VacationEntry& loaded, const VacationEntry& e) {
-    return db.change([&](db::WriteUnit& unit) {
-        const db::Rows stored = unit.query(
-            QStringLiteral("SELECT COUNT_DAY, DAY_OSN, DAY_DOP, PLAN_DATE, FAKT_DATE, DOP_DATE, PERENOS_DOC, "
-                           "PERENOS_DATE, COMMENT FROM OTP_GRAF_STR WHERE ID=? WITH LOCK"),
-            {rowId});
-        if (stored.empty())
-            throw db::DbError(
-                db::ErrorKind::General,
-                QStringLiteral("Запись графика отпусков (ID %1) не найдена: её удалил другой пользователь.")
-                    .arg(rowId));
-        if (vacationEntryFromRow(stored.first()) != loaded) return SaveOutcome::ChangedMeanwhile;
-        unit.execute(
-            QStringLiteral("UPDATE OTP_GRAF_STR SET COUNT_DAY=?, DAY_OSN=?, DAY_DOP=?, PLAN_DATE=?, FAKT_DATE=?, "
-                           "PERENOS_DATE=?, DOP_DATE=?, PERENOS_DOC=?, COMMENT=? WHERE ID=?"),
-            {e.countDay, e.dayOsn, e.dayDop, e.planDate, e.faktDate, e.perenosDate, e.dopDate, e.perenosDoc, e.comment,
-             rowId});
-        return SaveOutcome::Saved;
-    });
+QList<data::EditedField> vacationEntryFields(const VacationEntry& loaded, const VacationEntry& typed) {
+    auto field = [](const char* column, const char* caption, db::Value before, db::Value now) {
+        return data::EditedField{QString::fromLatin1(column), QString::fromUtf8(caption), std::move(before),
+                                 std::move(now)};
+    };
+    const VacationEntry& a = loaded;
+    const VacationEntry& b = typed;
+    return {
+        field("COUNT_DAY", "Количество дней отпуска", a.countDay, b.countDay),
+        field("DAY_OSN", "Кол-во дней основного отпуска", a.dayOsn, b.dayOsn),
+        field("DAY_DOP", "Кол-во дней доп. отпуска", a.dayDop, b.dayDop),
+        field("PLAN_DATE", "Запланированная дата", a.planDate, b.planDate),
+        field("FAKT_DATE", "Фактическая дата", a.faktDate, b.faktDate),
+        field("DOP_DATE", "Дата начала доп. отпуска", a.dopDate, b.dopDate),
+        field("PERENOS_DOC", "Основание перенесения отпуска", a.perenosDoc, b.perenosDoc),
+        field("PERENOS_DATE", "Дата предполагаемого отпуска", a.perenosDate, b.perenosDate),
+        field("COMMENT", "Примечание", a.comment, b.comment),
+    };
+}
+
+data::SaveResult saveVacationEntry(db::Database& db, int rowId, const VacationEntry& loaded,
+                                   const VacationEntry& entry) {
+    return data::saveChangedFields(db, QStringLiteral("OTP_GRAF_STR"), rowId, vacationEntryFields(loaded, entry));
+}
+
+void takeRefusal(VacationEntry& loaded, VacationEntry& typed, const data::SaveResult& result) {
+    QList<db::Value> nowLoaded, nowTyped;
+    for (const data::EditedField& f : data::afterRefusal(vacationEntryFields(loaded, typed), result)) {
+        nowLoaded << f.loaded;
+        nowTyped << f.typed;
+    }
+    loaded = entryOf(nowLoaded);
+    typed = entryOf(nowTyped);
 }
 
 QStringList vacationOrderCaptions(db::Database& db, int agentId) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/data/SaveRule.h"
 #include "common/db/Database.h"
-#include "vacplan/data/SaveOutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -29,13 +29,22 @@ struct VacationEntry {
 // NULL numbers read as 0, NULL dates as empty.
 VacationEntry vacationEntryFromRow(const db::Row& row);
 
-// "Сохранить": one UPDATE of the nine columns of row `rowId`. Numbers as
-// given (no limits, no sums checked), an empty date stores NULL, texts are
-// stored as typed. Written only while the row still holds `loaded` (what the
-// editor showed when it opened), checked under a lock in the same change;
-// else nothing is written and the result is ChangedMeanwhile. Throws DbError
-// when the row is gone or another user holds it.
-SaveOutcome saveVacationEntry(db::Database& db, int rowId, const VacationEntry& loaded, const VacationEntry& entry);
+// The editor's columns in its order, each with its caption and with the
+// value loaded and the value typed side by side.
+QList<data::EditedField> vacationEntryFields(const VacationEntry& loaded, const VacationEntry& typed);
+
+// "Сохранить" by the save rule (common/data/SaveRule.h): writes the columns
+// of row `rowId` whose value the user changed from `loaded` (numbers as given,
+// an empty date stores NULL, texts as typed); refused when another user
+// changed one of them meanwhile, Gone when the row was deleted. Throws
+// DbError when another user holds the row longer than lock_timeout.
+data::SaveResult saveVacationEntry(db::Database& db, int rowId, const VacationEntry& loaded,
+                                   const VacationEntry& entry);
+
+// After a refused save: `loaded` becomes the row as stored now and `typed`
+// keeps what the user changed, showing the stored values elsewhere, so that
+// the next save writes the user's values on purpose.
+void takeRefusal(VacationEntry& loaded, VacationEntry& typed, const data::SaveResult& result);
 
 // The "..." list: the employee's vacation orders (DOCH types 4 and 33 whose
 // row grants main days, OTP_OSN_DAY > 0), one caption each, in the database's

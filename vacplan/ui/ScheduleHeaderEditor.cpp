@@ -1,5 +1,6 @@
 #include "vacplan/ui/ScheduleHeaderEditor.h"
 
+#include "common/data/SaveRule.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/ModuleApi.h"
@@ -112,7 +113,11 @@ void ScheduleHeaderEditor::FormShow() {
         yearRadio->setChecked(true);
         return;
     }
-    if (const auto header = loadScheduleHeader(main.db(), EditedScheduleID)) showHeader(*header);
+    if (const auto header = loadScheduleHeader(main.db(), EditedScheduleID)) {
+        showHeader(*header);
+        loaded_ = header;
+        loadedPeriod_ = shownPeriod();
+    }
 }
 
 void ScheduleHeaderEditor::showHeader(const ScheduleHeader& header) {
@@ -138,8 +143,6 @@ void ScheduleHeaderEditor::showHeader(const ScheduleHeader& header) {
         yearRadio->setChecked(true);
         yearSpin->setValue(forYear.toInt());
     }
-    loaded_ = header;
-    loadedPeriod_ = shownPeriod();
 }
 
 ScheduleHeaderEditor::Period ScheduleHeaderEditor::shownPeriod() const {
@@ -191,7 +194,8 @@ void ScheduleHeaderEditor::save() {
     header.profDate = approvalOrderDateField->date();
 
     const bool editing = EditorMode != Mode::NewSchedule && loaded_;
-    if (editing && shownPeriod() == loadedPeriod_) {
+    const bool periodTouched = shownPeriod() != loadedPeriod_;
+    if (editing && !periodTouched) {
         // The period was not touched: the schedule keeps it as stored.
         header.isYear = loaded_->isYear;
         header.forYear = loaded_->forYear;
@@ -207,26 +211,39 @@ void ScheduleHeaderEditor::save() {
         focus->setFocus();
         return;
     }
-    SaveOutcome outcome = SaveOutcome::Saved;
+    data::SaveResult result;
     try {
         if (EditorMode == Mode::NewSchedule)
             EditedScheduleID = insertScheduleHeader(main.db(), header);
         else
-            outcome = updateScheduleHeader(main.db(), editing ? *loaded_ : header, header);
+            result = updateScheduleHeader(main.db(), editing ? *loaded_ : header, header);
     } catch (const db::DbError& e) {
         logError(e.message());
-        QMessageBox::critical(this, QStringLiteral("Ведомир"), QStringLiteral("DbError : ") + e.message());
+        QMessageBox::critical(
+            this, QStringLiteral("Ведомир"),
+            QStringLiteral("DbError : ") + data::saveErrorText(e, main.db().settings().lockTimeoutSeconds));
         return;
     }
-    if (outcome == SaveOutcome::ChangedMeanwhile) {
-        if (const auto current = loadScheduleHeader(main.db(), EditedScheduleID)) showHeader(*current);
-        windows_.messageWindow->showMessage(
-            QStringLiteral("Не удалось сохранить график отпусков: пока он был открыт, его изменил другой "
-                           "пользователь. Показаны его текущие значения; внесите свои изменения заново."));
-        numberEdit->setFocus();
-        return;
+    switch (result.status) {
+        case data::SaveStatus::Saved:
+            accept();
+            return;
+        case data::SaveStatus::Gone:
+            windows_.messageWindow->showMessage(
+                QStringLiteral("Не удалось сохранить график отпусков: его удалил другой пользователь."));
+            return;
+        case data::SaveStatus::Refused:
+            // The user's values stay; where the user changed nothing the
+            // other user's values are shown now.
+            if (editing) {
+                takeRefusal(*loaded_, header, result);
+                showHeader(header);
+                if (!periodTouched) loadedPeriod_ = shownPeriod();
+            }
+            windows_.messageWindow->showMessage(QStringLiteral("Не удалось сохранить график отпусков!\n") +
+                                                data::refusalMessage(result));
+            return;
     }
-    accept();
 }
 
 void ScheduleHeaderEditor::done(int result) {

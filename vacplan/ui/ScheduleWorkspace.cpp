@@ -306,14 +306,27 @@ void ScheduleWorkspace::ReloadSchedules() { scheduleGrid->setRows(loadScheduleLi
 
 void ScheduleWorkspace::ReloadRows() {
     const db::Row* schedule = scheduleGrid->currentRow();
+    const int id = schedule ? (*schedule)[u"ID"].toInt() : 0;
+    db::Rows rows;
+    if (schedule) {
+        RowFilter filter;
+        if (employeeFilterBox->isChecked()) filter.agentId = FilterEmployeeID;
+        if (positionFilterBox->isChecked()) filter.shtatIds = ShtatFilterIDs;
+        try {
+            rows = loadScheduleRows(db(), id, filter);
+        } catch (...) {
+            // The pane goes on showing the schedule it showed: its title, its
+            // rows and, in the list, its selection.
+            const QSignalBlocker quiet(scheduleGrid);
+            if (shownScheduleId_ != id) scheduleGrid->selectWhere(QStringLiteral("ID"), shownScheduleId_);
+            throw;
+        }
+    }
     rowsPane->setTitle(QStringLiteral("Работа с графиком №") +
                        (schedule ? (*schedule)[u"DOC_NUM"].toString() : QString()) + QStringLiteral(" за ") +
                        (schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString()));
-    if (!schedule) return;
-    RowFilter filter;
-    if (employeeFilterBox->isChecked()) filter.agentId = FilterEmployeeID;
-    if (positionFilterBox->isChecked()) filter.shtatIds = ShtatFilterIDs;
-    rowsGrid->setRows(loadScheduleRows(db(), (*schedule)[u"ID"].toInt(), filter));
+    if (schedule) rowsGrid->setRows(std::move(rows));
+    shownScheduleId_ = id;
 }
 
 void ScheduleWorkspace::createSchedule() {

@@ -131,6 +131,7 @@ private:
     void showAddWindow(AddWindow& window);
 
     VacplanWindows& windows_;
+    int shownScheduleId_ = 0;  // the schedule whose title and rows the pane shows
 };
 
 }  // namespace vdm::vacplan

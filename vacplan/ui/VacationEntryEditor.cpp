@@ -1,13 +1,12 @@
 #include "vacplan/ui/VacationEntryEditor.h"
 
+#include "common/data/SaveRule.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
 #include "common/ui/DateInput.h"
 #include "common/ui/EnterNavigation.h"
 #include "common/ui/MessageWindow.h"
-#include "vacplan/data/SaveFailure.h"
-#include "vacplan/data/ScheduleRows.h"
 #include "vacplan/data/VacationEntry.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 #include "vacplan/ui/VacplanWindows.h"
@@ -94,8 +93,11 @@ void VacationEntryEditor::setRow(const db::Row& row) {
     departmentLabel->setText(row[u"OTDEL"].toString());
     positionLabel->setText(row[u"DOLJN"].toString());
     EditedAgentID = row[u"AGENT_ID"].toInt();
-    const VacationEntry entry = vacationEntryFromRow(row);
-    loaded_ = entry;
+    loaded_ = vacationEntryFromRow(row);
+    showEntry(loaded_);
+}
+
+void VacationEntryEditor::showEntry(const VacationEntry& entry) {
     daysSpin->setValue(entry.countDay);
     mainDaysSpin->setValue(entry.dayOsn);
     extraDaysSpin->setValue(entry.dayDop);
@@ -126,28 +128,33 @@ void VacationEntryEditor::save() {
     entry.perenosDoc = postponementReasonEdit->text();
     entry.perenosDate = postponedDateField->date();
     entry.comment = commentEdit->text();
-    SaveOutcome outcome;
+    db::Database& db = windows_.workspace->db();
+    data::SaveResult result;
     try {
-        outcome = saveVacationEntry(windows_.workspace->db(), EditedRowID, loaded_, entry);
+        result = saveVacationEntry(db, EditedRowID, loaded_, entry);
     } catch (const db::DbError& e) {
         logError(e.message());
         windows_.messageWindow->showMessage(QStringLiteral("Не удалось сохранить запись графика отпусков!\n") +
-                                            saveFailureReason(e));
+                                            data::saveErrorText(e, db.settings().lockTimeoutSeconds));
         return;
     }
-    if (outcome == SaveOutcome::ChangedMeanwhile) {
-        showCurrentValues();
-        windows_.messageWindow->showMessage(
-            QStringLiteral("Не удалось сохранить запись графика отпусков: пока она была открыта, её изменил другой "
-                           "пользователь. Показаны её текущие значения; внесите свои изменения заново."));
-        daysSpin->setFocus();
-        return;
+    switch (result.status) {
+        case data::SaveStatus::Saved:
+            accept();
+            return;
+        case data::SaveStatus::Gone:
+            windows_.messageWindow->showMessage(
+                QStringLiteral("Не удалось сохранить запись графика отпусков: её удалил другой пользователь."));
+            return;
+        case data::SaveStatus::Refused:
+            // The user's values stay; where the user changed nothing the
+            // other user's values are shown now.
+            takeRefusal(loaded_, entry, result);
+            showEntry(entry);
+            windows_.messageWindow->showMessage(QStringLiteral("Не удалось сохранить запись графика отпусков!\n") +
+                                                data::refusalMessage(result));
+            return;
     }
-    accept();
-}
-
-void VacationEntryEditor::showCurrentValues() {
-    if (const std::optional<db::Row> row = loadScheduleRow(windows_.workspace->db(), EditedRowID)) setRow(*row);
 }
 
 void VacationEntryEditor::fillOrdersMenu() {

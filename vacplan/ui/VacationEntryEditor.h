@@ -58,7 +58,7 @@ protected:
 
 private:
     void save();
-    void showCurrentValues();
+    void showEntry(const VacationEntry& entry);
     void fillOrdersMenu();
 
     VacationEntry loaded_;

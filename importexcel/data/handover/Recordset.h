@@ -25,7 +25,12 @@ using Value = QVariant;
 
 struct Recordset {
     QList<Column> columns;
-    QList<QList<Value>> rows;  // one value per column in each row
+    // One value per column in each row; a row may end early, the values after
+    // its end are empty.
+    QList<QList<Value>> rows;
+    // The sheet row (from 1) the columns were named in; data row r was sheet
+    // row headerRow + 1 + r.
+    int headerRow = 1;
 
     // Index of the column named exactly so, -1 when there is none.
     int columnIndex(const QString& name) const;

@@ -10,6 +10,9 @@ inline const QString kDataTypeNs = QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-
 inline const QString kRowsetNs = QStringLiteral("urn:schemas-microsoft-com:rowset");
 inline const QString kRowNs = QStringLiteral("#RowsetSchema");
 
+// Our own addition, which ADO passes over: the sheet row of the header.
+inline const QString kSheetNs = QStringLiteral("urn:vedomir:sheet");
+
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddThh:mm:ss");
 
 }  // namespace vdm::handover::xml

@@ -64,6 +64,9 @@ public:
         bool sawSchema = false;
         bool sawData = false;
         if (in_.readNextStartElement()) {  // the root element "xml"
+            bool ok = false;
+            const int headerRow = in_.attributes().value(kSheetNs, QStringLiteral("headerRow")).toInt(&ok);
+            if (ok && headerRow > 0) result_.headerRow = headerRow;
             while (in_.readNextStartElement()) {
                 if (in_.name() == u"Schema") {
                     readSchema();
@@ -131,11 +134,14 @@ private:
                 in_.skipCurrentElement();
                 continue;
             }
-            QList<Value> row(width);
+            // The row ends with its last value: a file with thousands of
+            // columns and few values stays small.
+            QList<Value> row;
             for (const QXmlStreamAttribute& attribute : in_.attributes()) {
                 if (!attribute.namespaceUri().isEmpty()) continue;
                 const auto found = attributes_.constFind(attribute.name().toString());
-                if (found == attributes_.constEnd()) continue;
+                if (found == attributes_.constEnd() || *found >= width) continue;
+                if (row.size() <= *found) row.resize(*found + 1);
                 row[*found] = valueOf(attribute.value().toString(), result_.columns[*found].type);
             }
             result_.rows << row;

@@ -1,6 +1,8 @@
 #include "importexcel/data/handover/RecordsetXml.h"
 #include "importexcel/data/handover/RecordsetXmlFormat.h"
 
+#include "common/files/WriteAll.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,17 @@ namespace vdm::handover {
 namespace {
 
 using namespace xml;
+
+// The device would not take the data; `cause` in the system's words.
+class WriteFailure : public FormatError {
+public:
+    explicit WriteFailure(const QString& cause)
+        : FormatError(QStringLiteral("Не удалось записать данные: %1").arg(cause)), cause_(cause) {}
+    const QString& cause() const { return cause_; }
+
+private:
+    QString cause_;
+};
 
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) {
@@ -53,12 +66,15 @@ QStringList attributeNames(const QList<Column>& columns) {
     return names;
 }
 
-bool hasLongText(const Recordset& recordset, int column) {
+// Which columns hold a text longer than 255 characters, from one pass over the rows.
+QList<bool> longTextColumns(const Recordset& recordset) {
+    QList<bool> longText(recordset.columns.size(), false);
     for (const QList<Value>& row : recordset.rows) {
-        if (column < row.size() && row[column].typeId() == QMetaType::QString && row[column].toString().size() > 255)
-            return true;
+        for (qsizetype c = 0; c < row.size() && c < longText.size(); ++c) {
+            if (row[c].typeId() == QMetaType::QString && row[c].toString().size() > 255) longText[c] = true;
+        }
     }
-    return false;
+    return longText;
 }
 
 // Text for an attribute value between double quotes, in UTF-8.
@@ -135,7 +151,7 @@ void appendValue(QByteArray& out, const Value& value, ColumnType type) {
     }
 }
 
-QByteArray dataType(const Recordset& recordset, int column) {
+QByteArray dataType(const Recordset& recordset, int column, bool longText) {
     switch (recordset.columns[column].type) {
         case ColumnType::Number:
             return "<s:datatype dt:type=\"number\" dt:maxLength=\"8\" rs:precision=\"15\" rs:fixedlength=\"true\"/>";
@@ -145,13 +161,13 @@ QByteArray dataType(const Recordset& recordset, int column) {
         case ColumnType::String:
             break;
     }
-    if (hasLongText(recordset, column))
-        return "<s:datatype dt:type=\"string\" dt:maxLength=\"536870910\" rs:long=\"true\"/>";
+    if (longText) return "<s:datatype dt:type=\"string\" dt:maxLength=\"536870910\" rs:long=\"true\"/>";
     return "<s:datatype dt:type=\"string\" dt:maxLength=\"255\"/>";
 }
 
 QByteArray schema(const Recordset& recordset, const QStringList& names) {
     QByteArray out;
+    const QList<bool> longText = longTextColumns(recordset);
     out.append(
         "\t<s:Schema id=\"RowsetSchema\">\n"
         "\t\t<s:ElementType name=\"row\" content=\"eltOnly\" rs:updatable=\"true\">\n");
@@ -161,7 +177,7 @@ QByteArray schema(const Recordset& recordset, const QStringList& names) {
         if (names[i] != recordset.columns[i].name) appendAttribute(out, "rs:name", recordset.columns[i].name);
         appendAttribute(out, "rs:number", QString::number(i + 1));
         out.append(" rs:nullable=\"true\" rs:maydefer=\"true\" rs:write=\"true\">\n\t\t\t\t");
-        out.append(dataType(recordset, i));
+        out.append(dataType(recordset, i, longText[i]));
         out.append("\n\t\t\t</s:AttributeType>\n");
     }
     out.append("\t\t\t<s:extends type=\"rs:rowbase\"/>\n\t\t</s:ElementType>\n\t</s:Schema>\n");
@@ -188,12 +204,16 @@ void writeRecordset(QIODevice& device, const Recordset& recordset) {
         .append(kRowsetNs.toUtf8())
         .append("\" xmlns:z=\"")
         .append(kRowNs.toUtf8())
+        .append("\" xmlns:sheet=\"")
+        .append(kSheetNs.toUtf8())
+        .append("\" sheet:headerRow=\"")
+        .append(QByteArray::number(recordset.headerRow))
         .append("\">\n");
     out.append(schema(recordset, names));
     out.append("\t<rs:data>\n");
     auto write = [&device](QByteArray& chunk) {
-        if (device.write(chunk) != chunk.size())
-            throw FormatError(QStringLiteral("Не удалось записать данные: %1").arg(device.errorString()));
+        QString cause;
+        if (!files::writeAll(device, chunk, &cause)) throw WriteFailure(cause);
         chunk.clear();
     };
     for (const QList<Value>& row : recordset.rows) {
@@ -219,7 +239,11 @@ void saveRecordset(const QString& path, const Recordset& recordset) {
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw FormatError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, file.errorString()));
-    writeRecordset(file, recordset);
+    try {
+        writeRecordset(file, recordset);
+    } catch (const WriteFailure& failure) {
+        throw FormatError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, failure.cause()));
+    }
     if (!file.commit())
         throw FormatError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
 }
