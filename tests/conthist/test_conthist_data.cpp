@@ -2,6 +2,7 @@
 // records (safe text, empty dates, lost updates, deletion with files) and the
 // file store (content byte for byte, bare names, replacing, rights).
 
+#include "tests/support/ScratchDisk.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
@@ -22,13 +23,13 @@
 #include <algorithm>
 #include <functional>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vdm;
 using namespace vdm::conthist;
 using vdm::test::readFileBytes;
+using vdm::test::ScratchDisk;
 using vdm::test::TestDatabase;
 using vdm::test::writeFileBytes;
 
@@ -149,37 +150,93 @@ TEST_F(ConthistData, RecordIsSavedWithApostrophesAndWithoutDate) {
     EXPECT_EQ(row[u"US_VALUE"].toInt(), 2);
 
     // A date is written and read back as the same date; emptied again, it is gone.
-    ContactSnapshot loaded = snapshotOf(row);
+    ContactFields loaded = *readContact(t.db(), id);
+    EXPECT_EQ(loaded, typed);
     ContactFields dated = typed;
     dated.date = QDate(2024, 3, 5);
-    ASSERT_EQ(updateContact(t.db(), id, 5, 3, loaded, dated), SaveOutcome::Saved);
+    ASSERT_EQ(updateContact(t.db(), id, 5, 3, loaded, dated).status, data::SaveStatus::Saved);
     loaded = *readContact(t.db(), id);
-    EXPECT_EQ(loaded.date.toDate(), QDate(2024, 3, 5));
-    ASSERT_EQ(updateContact(t.db(), id, 5, 3, loaded, typed), SaveOutcome::Saved);
-    EXPECT_TRUE(readContact(t.db(), id)->date.isNull());
+    EXPECT_EQ(loaded.date, QDate(2024, 3, 5));
+    ASSERT_EQ(updateContact(t.db(), id, 5, 3, loaded, typed).status, data::SaveStatus::Saved);
+    EXPECT_TRUE(t.db()
+                    .query(QStringLiteral("SELECT CON_DATE FROM HIST_AGENTS WHERE ID = ?"), {id})
+                    .first()
+                    .isNull(u"CON_DATE"));
 }
 
-TEST_F(ConthistData, SaveOfARecordChangedMeanwhileWritesNothing) {
-    const db::Row listed = loadContacts(t.db(), 5, 1, std::nullopt)[0];  // record 1, PRIMECH NULL
-    const ContactSnapshot loaded = snapshotOf(listed);
-    ASSERT_TRUE(loaded.note.isNull());
-    const ContactFields mine{QDate(2025, 1, 2), QStringLiteral("моё"), 0, QStringLiteral("моё примечание")};
-
-    // Another user changes the description in between.
-    t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое' WHERE ID = 1"));
-    EXPECT_EQ(updateContact(t.db(), 1, 5, 1, loaded, mine), SaveOutcome::ChangedMeanwhile);
-    const ContactSnapshot current = *readContact(t.db(), 1);
-    EXPECT_EQ(current.description.toString(), QStringLiteral("чужое"));
-    EXPECT_TRUE(current.date.isNull());
-
-    // Saved against the current values, it is written (a NULL matches a NULL).
-    EXPECT_EQ(updateContact(t.db(), 1, 5, 1, current, mine), SaveOutcome::Saved);
-    EXPECT_EQ(readContact(t.db(), 1)->description.toString(), QStringLiteral("моё"));
+TEST_F(ConthistData, SaveWritesOnlyWhatTheUserChangedAndIsRefusedOnlyOnTheSameField) {
+    // Record 1 as loaded, and each field as another user and as ours change it.
+    const ContactFields base{QDate(2024, 3, 5), QStringLiteral("первого"), 9, QString()};
+    const ContactFields theirs{QDate(2024, 4, 4), QStringLiteral("чужое"), 0, QStringLiteral("чужое примечание")};
+    const ContactFields mine{QDate(2025, 1, 2), QStringLiteral("моё"), 9, QStringLiteral("моё примечание")};
+    const QStringList columns{QStringLiteral("CON_DATE"), QStringLiteral("KATEGORI"), QStringLiteral("OPISANIE"),
+                              QStringLiteral("PRIMECH")};
+    auto field = [&](const ContactFields& from, int index) -> db::Value {
+        return contactFields(from, from).at(index).typed;
+    };
+    auto with = [](ContactFields fields, const ContactFields& from, int index) {
+        switch (index) {
+            case 0:
+                fields.date = from.date;
+                break;
+            case 1:
+                fields.category = from.category == 9 ? 10 : from.category;
+                break;
+            case 2:
+                fields.description = from.description;
+                break;
+            default:
+                fields.note = from.note;
+                break;
+        }
+        return fields;
+    };
+    t.fill(QStringLiteral(
+        "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE) VALUES (10, 53, 'Категория контакта', 'Жалоба')"));
+    for (int other = -1; other < columns.size(); ++other) {
+        for (int ours = 0; ours < columns.size(); ++ours) {
+            SCOPED_TRACE(QStringLiteral("other user: %1, ours: %2")
+                             .arg(other < 0 ? QStringLiteral("nothing") : columns[other], columns[ours])
+                             .toStdString());
+            t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET CON_DATE = ?, OPISANIE = ?, KATEGORI = ?, "
+                                          "PRIMECH = NULL WHERE ID = 1"),
+                           {base.date, base.description, base.category});
+            const ContactFields loaded = *readContact(t.db(), 1);
+            ASSERT_EQ(loaded, base);
+            ContactFields stored = base;
+            if (other >= 0) {
+                stored = with(base, theirs, other);
+                t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET %1 = ? WHERE ID = 1").arg(columns[other]),
+                               {field(stored, other)});
+            }
+            ContactFields typed = with(base, mine, ours);
+            const data::SaveResult result = updateContact(t.db(), 1, 5, 1, loaded, typed);
+            if (other != ours) {
+                // Written: ours, and the other user's change kept.
+                EXPECT_EQ(result.status, data::SaveStatus::Saved);
+                EXPECT_EQ(result.written, QStringList{columns[ours]});
+                EXPECT_EQ(*readContact(t.db(), 1), with(stored, typed, ours));
+                continue;
+            }
+            // Refused: nothing written, the field named, our typing kept.
+            ASSERT_EQ(result.status, data::SaveStatus::Refused);
+            ASSERT_EQ(result.conflicts.size(), 1);
+            EXPECT_EQ(result.conflicts.first().column, columns[ours]);
+            EXPECT_EQ(*readContact(t.db(), 1), stored);
+            ContactFields nowLoaded = loaded;
+            takeRefusal(nowLoaded, typed, result);
+            EXPECT_EQ(nowLoaded, stored);
+            EXPECT_EQ(typed, with(stored, mine, ours));
+            // A second "Сохранить" writes ours on purpose.
+            EXPECT_EQ(updateContact(t.db(), 1, 5, 1, nowLoaded, typed).status, data::SaveStatus::Saved);
+            EXPECT_EQ(*readContact(t.db(), 1), typed);
+        }
+    }
 
     // A record deleted meanwhile is not brought back.
-    const ContactSnapshot second = *readContact(t.db(), 2);
+    const ContactFields second = *readContact(t.db(), 2);
     t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 2"));
-    EXPECT_EQ(updateContact(t.db(), 2, 5, 2, second, mine), SaveOutcome::Deleted);
+    EXPECT_EQ(updateContact(t.db(), 2, 5, 2, second, mine).status, data::SaveStatus::Gone);
     EXPECT_FALSE(readContact(t.db(), 2));
 }
 
@@ -377,10 +434,11 @@ TEST_F(ConthistData, EveryWriteChecksTheOwnerThePrivilegedUserAndTheEmployee) {
         const Target& target = c.target;
         switch (operation) {
             case Operation::UpdateRecord: {
-                const ContactSnapshot loaded = *readContact(t.db(), target.record);
-                EXPECT_EQ(updateContact(t.db(), target.record, c.agentActedFor, c.actor, loaded,
-                                        {QDate(), QStringLiteral("новое"), 0, QString()}),
-                          SaveOutcome::Saved);
+                ContactFields typed = *readContact(t.db(), target.record);
+                const ContactFields loaded = typed;
+                typed.description = QStringLiteral("новое");
+                EXPECT_EQ(updateContact(t.db(), target.record, c.agentActedFor, c.actor, loaded, typed).status,
+                          data::SaveStatus::Saved);
                 break;
             }
             case Operation::DeleteRecord:
@@ -519,55 +577,25 @@ TEST_F(ConthistData, LongStoredNamesAreShortenedKeepingTheExtension) {
     }
 }
 
-namespace {
-
-// A small file system of its own for a test, when the test may mount one.
-class SmallTmpfs {
-public:
-    explicit SmallTmpfs(const QString& at) : path_(QFile::encodeName(at)) {
-        QDir().mkpath(at);
-        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=256k") == 0;
-    }
-    ~SmallTmpfs() {
-        if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
-    }
-    SmallTmpfs(const SmallTmpfs&) = delete;
-    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
-    bool mounted() const { return mounted_; }
-    bool remountReadOnly() {
-        return ::mount("tmpfs", path_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k") == 0;
-    }
-    // Fills what is left of it.
-    void fill() {
-        QFile filler(QFile::decodeName(path_) + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {}
-    }
-
-private:
-    QByteArray path_;
-    bool mounted_ = false;
-};
-
-}  // namespace
-
 TEST_F(ConthistData, CopyThatCannotBeWrittenNamesTheFileAndTheCauseAndKeepsTheOldCopy) {
     struct Case {
         const char* name;
         QString cause;
-        std::function<bool(SmallTmpfs&, const QString& folder)> spoil;  // false: cannot be set up here
+        std::function<bool(ScratchDisk&, const QString& folder)> spoil;  // false: cannot be set up here
     };
     const std::vector<Case> cases = {
         {"full disk", QStringLiteral("No space left on device"),
-         [](SmallTmpfs& fs, const QString&) {
-             fs.fill();
-             return fs.mounted();
+         [](ScratchDisk& disk, const QString&) {
+             disk.fill();
+             return disk.available();
          }},
         {"read-only file system", QStringLiteral("Read-only file system"),
-         [](SmallTmpfs& fs, const QString&) { return fs.mounted() && fs.remountReadOnly(); }},
+         [](ScratchDisk& disk, const QString&) {
+             disk.makeReadOnly();
+             return disk.available();
+         }},
         {"no permission", QStringLiteral("Permission denied"),
-         [](SmallTmpfs&, const QString& folder) {
+         [](ScratchDisk&, const QString& folder) {
              // Root writes whatever the rights say.
              return ::geteuid() != 0 && ::chmod(QFile::encodeName(folder).constData(), 0500) == 0;
          }},
@@ -575,16 +603,17 @@ TEST_F(ConthistData, CopyThatCannotBeWrittenNamesTheFileAndTheCauseAndKeepsTheOl
     int tried = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir root;
-        SmallTmpfs fs(root.filePath(QStringLiteral("disk")));
-        const QString folder = root.filePath(QStringLiteral("disk/temp"));
+        ScratchDisk disk;
+        // On the scratch disk when there is one, otherwise in a folder of the test's.
+        const QString folder =
+            (disk.available() ? disk.path() : tempFolder.path()) + QStringLiteral("/temp ") + QString::fromUtf8(c.name);
         t.db().execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = 50"));
         t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
                                       "VALUES (50, 0, 5, 1, 'акт.pdf', ?)"),
                        {QByteArray("старая копия")});
         const QString copy = writeFileCopy(t.db(), 50, folder);
         t.db().execute(QStringLiteral("UPDATE HIST_FILE SET OUT_FILE = ? WHERE ID = 50"), {randomBytes(512 * 1024, 3)});
-        if (!c.spoil(fs, folder)) continue;
+        if (!c.spoil(disk, folder)) continue;
         ++tried;
         try {
             writeFileCopy(t.db(), 50, folder);
@@ -599,7 +628,7 @@ TEST_F(ConthistData, CopyThatCannotBeWrittenNamesTheFileAndTheCauseAndKeepsTheOl
                   QStringList{QStringLiteral("акт.pdf")});
         ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
-    if (tried == 0) GTEST_SKIP() << "neither a file system of its own nor rights that bind could be had here";
+    if (tried == 0) GTEST_SKIP() << "neither a scratch disk nor rights that bind could be had here";
 }
 
 TEST_F(ConthistData, OnlyRegularFilesWithNamesTheColumnHoldsAreStored) {

@@ -420,28 +420,68 @@ TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
     EXPECT_EQ(windows->editor->EditorMode, ContactEditor::Mode::EditRecord);
 }
 
-TEST_F(ConthistWindowsTest, EditorShowsTheCurrentValuesWhenAnotherUserChangedTheRecord) {
+TEST_F(ConthistWindowsTest, ConflictKeepsTheTypingAndASecondSaveWritesIt) {
     open();
     clickRecord(1);
     QString message;
-    QString shownAfterwards;
+    QString descriptionShown, noteShown;
     ModalScript script;
     script.then([&](QWidget*) {
         ContactEditor& editor = *windows->editor;
         editor.descriptionEdit->setPlainText(QStringLiteral("моё"));
-        t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое' WHERE ID = 1"));
+        t.db().execute(
+            QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое', PRIMECH = 'чужое примечание' WHERE ID = 1"));
         editor.saveButton->click();  // the message is answered by the next step
-        shownAfterwards = editor.descriptionEdit->toPlainText();
+        descriptionShown = editor.descriptionEdit->toPlainText();
+        noteShown = editor.noteEdit->toPlainText();
         EXPECT_TRUE(editor.isVisible());
-        editor.cancelButton->click();
+        EXPECT_EQ(
+            t.db().query(QStringLiteral("SELECT OPISANIE FROM HIST_AGENTS WHERE ID = 1")).first().at(0).toString(),
+            QStringLiteral("чужое"));
+        editor.saveButton->click();  // on purpose, after reading the message
     });
     script.then(readMessage(message));
     main().editButton->click();
     EXPECT_TRUE(script.finished());
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Другой пользователь изменил эту запись")));
-    EXPECT_EQ(shownAfterwards, QStringLiteral("чужое"));
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT OPISANIE FROM HIST_AGENTS WHERE ID = 1")).first().at(0).toString(),
-              QStringLiteral("чужое"));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось сохранить запись!\n"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("«Описание»: у другого пользователя «чужое», у Вас «моё»")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("«Примечание»"))) << message.toStdString();
+    EXPECT_EQ(descriptionShown, QStringLiteral("моё"));
+    EXPECT_EQ(noteShown, QStringLiteral("чужое примечание"));
+    const db::Row row = t.db().query(QStringLiteral("SELECT OPISANIE, PRIMECH FROM HIST_AGENTS WHERE ID = 1")).first();
+    EXPECT_EQ(row[u"OPISANIE"].toString(), QStringLiteral("моё"));
+    EXPECT_EQ(row[u"PRIMECH"].toString(), QStringLiteral("чужое примечание"));
+}
+
+TEST_F(ConthistWindowsTest, EditorFromAStaleListShowsTheRecordAsStoredAndWritesOnlyTheTypedField) {
+    open();
+    clickRecord(1);
+    // Another user changes the note, and the category to a value since
+    // deleted from the reference book, after the list was loaded.
+    t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET PRIMECH = 'чужое примечание', KATEGORI = 77 WHERE ID = 1"));
+    QString noteShown;
+    int categoryShown = -1;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        ContactEditor& editor = *windows->editor;
+        noteShown = editor.noteEdit->toPlainText();
+        categoryShown = editor.categoryBox->currentIndex();
+        editor.descriptionEdit->setPlainText(QStringLiteral("моё"));
+        editor.saveButton->click();
+    });
+    main().editButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(noteShown, QStringLiteral("чужое примечание"));
+    EXPECT_EQ(categoryShown, -1);  // nothing to show
+    const db::Row row =
+        t.db()
+            .query(QStringLiteral("SELECT OPISANIE, PRIMECH, KATEGORI, CON_DATE FROM HIST_AGENTS WHERE ID = 1"))
+            .first();
+    EXPECT_EQ(row[u"OPISANIE"].toString(), QStringLiteral("моё"));
+    EXPECT_EQ(row[u"PRIMECH"].toString(), QStringLiteral("чужое примечание"));
+    EXPECT_EQ(row[u"KATEGORI"].toInt(), 77);  // not rewritten as none
+    EXPECT_EQ(row[u"CON_DATE"].toDate(), QDate(2024, 3, 5));
 }
 
 TEST_F(ConthistWindowsTest, DateThatIsNoDateIsRefusedNotStoredAsNone) {
