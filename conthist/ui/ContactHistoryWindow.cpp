@@ -192,7 +192,7 @@ void ContactHistoryWindow::ShowHelpTopic(const QString& topic) {
     showHelpTopic(topic, [this](const QString& text) { showPlainMessage(this, text); });
 }
 
-// --- The highlighted rows ------------------------------------------------------
+// --- The highlighted rows ----------------------------------------------------
 
 std::optional<int> ContactHistoryWindow::highlightedRecord() const {
     const QModelIndexList rows = contactTree->selectionModel()->selectedRows();
