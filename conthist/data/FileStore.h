@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/db/Database.h"
+#include "conthist/data/AccessRule.h"
 
 #include <QDate>
 #include <QString>
@@ -9,17 +10,29 @@
 
 namespace vdm::conthist {
 
-// Thrown when the current user may not replace or delete a file: only its
-// owner and the privileged user may.
-class FileChangeDenied : public std::runtime_error {
+// Thrown when the file chosen cannot be stored; what() says why in the
+// clerk's words: it cannot be read, it is no regular file (a folder, a
+// device, a pipe), or its name does not fit the column. Nothing is stored.
+class SourceRefused : public std::runtime_error {
 public:
-    FileChangeDenied() : std::runtime_error("file change denied") {}
+    using std::runtime_error::runtime_error;
 };
+
+// The most characters FILENAME holds.
+constexpr qsizetype kMaxStoredNameLength = 200;
+
+// The longest file name the file systems take, in bytes of UTF-8.
+constexpr qsizetype kMaxNameBytes = 255;
 
 // The name a stored file takes on disk: the stored name without any folder
 // (either slash), without control characters; "." and ".." and an empty name
-// become "Файл <id>". Never leaves the folder it is put in.
+// become "Файл <id>"; shortened to fit kMaxNameBytes. Never leaves the
+// folder it is put in.
 QString bareFileName(const QString& storedName, int fileId);
+
+// The name shortened (at the end of its stem, never inside a character) to
+// fit kMaxNameBytes, keeping its extension.
+QString fitNameLength(const QString& name);
 
 // A file to store: `sourcePath` is read segment by segment into OUT_FILE,
 // its bare name goes into FILENAME.
@@ -33,7 +46,11 @@ struct NewHistoryFile {
 };
 
 // Stores the file in one change (key from SP_GEN_HIST_FILE_ID) and returns
-// its ID. Throws std::runtime_error when the file cannot be read,
+// its ID. A file for a record needs the record's owner or the privileged user
+// and a record of the same employee, checked in the same change (the record
+// stays locked until the file is in). Throws ChangeDenied or RecordGone
+// when that fails, SourceRefused when the file cannot be read, is no regular
+// file or its name does not fit FILENAME (Windows-1251, 200 characters),
 // db::DbError when the database refuses, db::BlobCopyCancelled when
 // `progress` says stop; nothing is stored then.
 int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress = {});
@@ -50,22 +67,23 @@ struct FileReplacement {
 
 // Writes the new date, description and AGENT_ID, and, when a source is
 // given, its content and bare name, in one change. The owner, the record and
-// the key stay. Throws FileChangeDenied (nothing written) when the user is
-// neither the owner nor the privileged user, db::DbError when the file is
-// gone or the database refuses, and as storeNewFile for the source.
+// the key stay. Throws ChangeDenied (nothing written) when the file is
+// another employee's or the user is neither its owner nor the privileged
+// user, db::DbError when the file is gone or the database refuses, and as
+// storeNewFile for the source.
 void replaceFile(db::Database& db, const FileReplacement& change, const db::BlobProgress& progress = {});
 
-// Deletes the file, when the user is its owner or the privileged user
-// (otherwise FileChangeDenied, nothing deleted). A file already gone is no error.
-void deleteFile(db::Database& db, int fileId, int userId);
+// Deletes the file of the employee `agentId`, when the user is its owner or
+// the privileged user (otherwise ChangeDenied, nothing deleted). A file
+// already gone is no error.
+void deleteFile(db::Database& db, int fileId, int agentId, int userId);
 
-// The owner (USER_ID) of a stored file; 0 when it has none or is gone.
-int fileOwner(db::Database& db, int fileId);
-
-// Writes the file's content into `folder` (made when missing) under its bare
-// name, replacing a file of that name, and returns the path written. The
-// copy appears only once complete. Throws std::runtime_error when it cannot
-// be written, db::DbError when the file is gone.
+// Writes the file's content into `folder` under its bare name for this user
+// only (see writePrivateCopy: a link of that name is replaced, never written
+// through), and returns the path written. The copy appears only once
+// complete; until then what was there stays. Throws std::runtime_error
+// naming the file and the cause when it cannot be written, db::DbError when
+// the file is gone.
 QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const db::BlobProgress& progress = {});
 
 }  // namespace vdm::conthist

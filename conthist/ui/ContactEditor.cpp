@@ -1,9 +1,11 @@
 #include "conthist/ui/ContactEditor.h"
 
+#include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/DateField.h"
 #include "common/ui/DateInput.h"
 #include "common/ui/ReferencePicker.h"
+#include "conthist/data/AccessRule.h"
 #include "conthist/data/HistoryLists.h"
 #include "conthist/ui/ContactHistoryWindow.h"
 #include "conthist/ui/ConthistWindows.h"
@@ -74,15 +76,12 @@ int ContactEditor::chosenCategory() const {
 void ContactEditor::FormShow() {
     pages->setCurrentIndex(0);
     loadCategories();
-    if (EditorMode != Mode::EditRecord) return;
-    ContactHistoryWindow& main = *windows_.main;
-    if (const db::Row* row = main.contactRow(EditedID)) {
-        loaded_ = snapshotOf(*row);
-    } else if (auto current = readContact(main.db(), EditedID)) {
-        loaded_ = *current;
-    } else {
+    if (EditorMode != Mode::EditRecord) {
         loaded_ = {};
+        return;
     }
+    // The record as it stands now, not as the list last showed it.
+    loaded_ = readContact(windows_.main->db(), EditedID).value_or(ContactFields{});
     showRecord(loaded_);
 }
 
@@ -96,15 +95,14 @@ void ContactEditor::loadCategories() {
 
 void ContactEditor::chooseCategory(int id) { categoryBox->setCurrentIndex(categoryBox->findData(id)); }
 
-void ContactEditor::showRecord(const ContactSnapshot& record) {
-    const int category = record.category.toInt();
-    if (category != 0 && referenceValueExists(windows_.main->db(), category))
-        chooseCategory(category);
+void ContactEditor::showRecord(const ContactFields& record) {
+    if (record.category != 0 && referenceValueExists(windows_.main->db(), record.category))
+        chooseCategory(record.category);
     else
         categoryBox->setCurrentIndex(-1);
-    descriptionEdit->setPlainText(record.description.toString());
-    noteEdit->setPlainText(record.note.toString());
-    dateField->setDate(record.date.toDate());
+    descriptionEdit->setPlainText(record.description);
+    noteEdit->setPlainText(record.note);
+    dateField->setDate(record.date);
 }
 
 void ContactEditor::pickCategory() {
@@ -119,7 +117,10 @@ void ContactEditor::pickCategory() {
 }
 
 ContactFields ContactEditor::typedFields() const {
-    return {dateField->date(), descriptionEdit->toPlainText(), chosenCategory(), noteEdit->toPlainText()};
+    // No item chosen since the record was shown (its category is no longer
+    // in the reference book): the category stays as it was.
+    const int category = categoryBox->currentIndex() < 0 ? loaded_.category : chosenCategory();
+    return {dateField->date(), descriptionEdit->toPlainText(), category, noteEdit->toPlainText()};
 }
 
 void ContactEditor::save() {
@@ -127,35 +128,43 @@ void ContactEditor::save() {
                                  [this](const QString& message) { showPlainMessage(this, message); }))
         return;
     ContactHistoryWindow& main = *windows_.main;
-    SaveOutcome outcome = SaveOutcome::Saved;
+    const QString notSaved = QStringLiteral("Не удалось сохранить запись!");
+    ContactFields typed = typedFields();
+    data::SaveResult result;
     try {
         if (EditorMode == Mode::NewRecord) {
-            insertContact(main.db(), main.CurrentAgentID, main.CurrentUserID, typedFields());
+            insertContact(main.db(), main.CurrentAgentID, main.CurrentUserID, typed);
         } else {
-            outcome = updateContact(main.db(), EditedID, main.CurrentAgentID, loaded_, typedFields());
+            result = updateContact(main.db(), EditedID, main.CurrentAgentID, main.CurrentUserID, loaded_, typed);
         }
+    } catch (const ChangeDenied&) {
+        showPlainMessage(this, QStringLiteral("У Вас нет прав для редактирования данной записи!"));
+        reject();
+        return;
+    } catch (const db::DbError& e) {
+        showPlainMessage(
+            this, notSaved + QLatin1Char('\n') + data::saveErrorText(e, main.db().settings().lockTimeoutSeconds));
+        return;
     } catch (const std::exception&) {
-        showPlainMessage(this, QStringLiteral("Не удалось сохранить запись!"));
+        showPlainMessage(this, notSaved);
         return;
     }
-    switch (outcome) {
-        case SaveOutcome::Saved:
+    switch (result.status) {
+        case data::SaveStatus::Saved:
             accept();
-            break;
-        case SaveOutcome::ChangedMeanwhile:
+            return;
+        case data::SaveStatus::Gone:
+            // What the user typed stays in the window, to be copied before "Отменить".
+            showPlainMessage(this, notSaved + QStringLiteral("\nЗапись удалена другим пользователем."));
+            return;
+        case data::SaveStatus::Refused:
+            // The user's values stay; where the user changed nothing the
+            // other user's values are shown now.
+            takeRefusal(loaded_, typed, result);
+            showRecord(typed);
             showPlainMessage(this,
-                             QStringLiteral("Другой пользователь изменил эту запись, пока она была открыта у Вас. "
-                                            "Ваши изменения не сохранены; показаны текущие данные записи."));
-            if (auto current = readContact(main.db(), EditedID)) {
-                loaded_ = *current;
-                loadCategories();
-                showRecord(loaded_);
-            }
-            break;
-        case SaveOutcome::Deleted:
-            showPlainMessage(this, QStringLiteral("Другой пользователь удалил эту запись. Изменения не сохранены."));
-            reject();
-            break;
+                             notSaved + QLatin1Char('\n') + data::refusalMessage(withCategoryNames(main.db(), result)));
+            return;
     }
 }
 

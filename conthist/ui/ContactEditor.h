@@ -17,8 +17,9 @@ namespace vdm::conthist {
 struct ConthistWindows;
 
 // "История контактов" editor: writes a new contact record of the employee or
-// changes one. A change is written only when nobody changed the record since
-// the editor loaded it.
+// changes one by the save rule: only the fields the user changed are written;
+// when another user changed the same fields meanwhile nothing is written, the
+// message names them and the user's typing stays for a second "Сохранить".
 class ContactEditor : public ui::ModuleWindow {
     Q_OBJECT
 public:
@@ -52,11 +53,11 @@ private:
     void save();
     void loadCategories();
     void chooseCategory(int id);
-    void showRecord(const ContactSnapshot& record);
+    void showRecord(const ContactFields& record);
     ContactFields typedFields() const;
 
     ConthistWindows& windows_;
-    ContactSnapshot loaded_;
+    ContactFields loaded_;  // the record as the editor showed it (empty for a new one)
 };
 
 }  // namespace vdm::conthist

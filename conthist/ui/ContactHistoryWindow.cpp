@@ -41,6 +41,8 @@ constexpr std::int32_t kContactHistoryForm = 73;
 const QString kNoRecord = QStringLiteral("Не выбрана запись!");
 const QString kNoFile = QStringLiteral("Не выбран файл!");
 const QString kDeleteFailed = QStringLiteral("Не удалось удалить!");
+const QString kRecordGone = QStringLiteral("Эта запись удалена другим пользователем.");
+const QString kFileGone = QStringLiteral("Этот файл удалён другим пользователем.");
 
 }  // namespace
 
@@ -124,21 +126,17 @@ ContactHistoryWindow::ContactHistoryWindow(ConthistWindows& windows)
     connect(deleteButton, &QToolButton::clicked, this, guard([this] { deleteRecord(); }));
     connect(printButton, &QToolButton::clicked, this, guard([this] { printHistory(); }));
     connect(previewButton, &QToolButton::clicked, this, guard([this] { previewList(); }));
-    connect(openFileButton, &QToolButton::clicked, this, guard([this] { openAttachedFile(); }));
+    connect(openFileButton, &QToolButton::clicked, this, guard([this] { openFile(true); }));
     connect(addFileButton, &QToolButton::clicked, this, guard([this] { addAttachedFile(); }));
     connect(replaceFileButton, &QToolButton::clicked, this, guard([this] { replaceFile(true); }));
-    connect(deleteFileButton, &QToolButton::clicked, this, guard([this] { deleteFile(); }));
+    connect(deleteFileButton, &QToolButton::clicked, this, guard([this] { deleteFile(true); }));
     connect(helpButton, &QToolButton::clicked, this, guard([this] { ShowHelpTopic(helpButton->toolTip()); }));
-    connect(openOwnFileButton, &QToolButton::clicked, this, guard([this] { openOwnFile(); }));
+    connect(openOwnFileButton, &QToolButton::clicked, this, guard([this] { openFile(false); }));
     connect(addOwnFileButton, &QToolButton::clicked, this, guard([this] { addOwnFile(); }));
     connect(replaceOwnFileButton, &QToolButton::clicked, this, guard([this] { replaceFile(false); }));
-    connect(deleteOwnFileButton, &QToolButton::clicked, this, guard([this] { deleteFile(); }));
-    connect(contactTree, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { guarded([&] { contactTreeClicked(index); }); });
+    connect(deleteOwnFileButton, &QToolButton::clicked, this, guard([this] { deleteFile(false); }));
     connect(contactTree, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { guarded([&] { contactTreeDoubleClicked(index); }); });
-    connect(ownFileGrid->view(), &QTableView::clicked, this,
-            [this](const QModelIndex&) { guarded([this] { ownFileGridClicked(); }); });
 
     guarded([this] { FormCreate(); });
 }
@@ -181,13 +179,6 @@ void ContactHistoryWindow::RefreshLists() {
     if (ownCurrent != 0) ownFileGrid->selectWhere(QStringLiteral("ID"), ownCurrent);
 }
 
-const db::Row* ContactHistoryWindow::contactRow(int id) const {
-    for (const db::Row& row : contacts_) {
-        if (row[u"ID"].toInt() == id) return &row;
-    }
-    return nullptr;
-}
-
 const db::Row* ContactHistoryWindow::fileRow(int id) const {
     for (const db::Rows* list : {&attachedFiles_, &ownFileGrid->rows()}) {
         for (const db::Row& row : *list) {
@@ -197,41 +188,35 @@ const db::Row* ContactHistoryWindow::fileRow(int id) const {
     return nullptr;
 }
 
-bool ContactHistoryWindow::lastOwnerMayChange() const {
-    return mayChange(LastOwnerID.value_or(0), PrivilegedUser, CurrentUserID);
-}
-
 void ContactHistoryWindow::ShowHelpTopic(const QString& topic) {
     showHelpTopic(topic, [this](const QString& text) { showPlainMessage(this, text); });
 }
 
-// --- Clicks -----------------------------------------------------------------
+// --- The highlighted rows ----------------------------------------------------
 
-void ContactHistoryWindow::contactTreeClicked(const QModelIndex& index) {
-    switch (treeRowOf(index)) {
-        case TreeRow::Contact:
-            LastContactID = idOf(index);
-            LastOwnerID = ownerOf(index);
-            break;
-        case TreeRow::File:
-            LastFileID = idOf(index);
-            break;
-        default:
-            break;
-    }
+std::optional<int> ContactHistoryWindow::highlightedRecord() const {
+    const QModelIndexList rows = contactTree->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    // A file or the caption of the files level stands for its record.
+    const QModelIndex at = treeRowOf(rows.first()) == TreeRow::Contact ? rows.first() : rows.first().parent();
+    if (treeRowOf(at) != TreeRow::Contact) return std::nullopt;
+    return idOf(at);
+}
+
+std::optional<int> ContactHistoryWindow::highlightedAttachedFile() const {
+    const QModelIndexList rows = contactTree->selectionModel()->selectedRows();
+    if (rows.isEmpty() || treeRowOf(rows.first()) != TreeRow::File) return std::nullopt;
+    return idOf(rows.first());
+}
+
+std::optional<int> ContactHistoryWindow::highlightedOwnFile() const {
+    const db::Row* row = ownFileGrid->currentRow();
+    if (!row) return std::nullopt;
+    return (*row)[u"ID"].toInt();
 }
 
 void ContactHistoryWindow::contactTreeDoubleClicked(const QModelIndex& index) {
-    if (treeRowOf(index) != TreeRow::Contact) return;
-    contactTreeClicked(index);
-    editRecord();
-}
-
-void ContactHistoryWindow::ownFileGridClicked() {
-    const db::Row* row = ownFileGrid->currentRow();
-    if (!row) return;
-    LastOwnerID = (*row)[u"USER_ID"].toInt();
-    LastFileID = (*row)[u"ID"].toInt();
+    if (treeRowOf(index) == TreeRow::Contact) editRecord();
 }
 
 // --- Records ----------------------------------------------------------------
@@ -246,35 +231,66 @@ void ContactHistoryWindow::addRecord() {
 }
 
 void ContactHistoryWindow::editRecord() {
-    if (!LastContactID) {
+    const std::optional<int> record = highlightedRecord();
+    if (!record) {
         showPlainMessage(this, kNoRecord);
         return;
     }
     ContactEditor& editor = *windows_.editor;
     editor.EditorMode = ContactEditor::Mode::EditRecord;
-    reloadSettings();
-    if (!lastOwnerMayChange()) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав для редактирования данной записи!"));
-        return;
-    }
-    editor.EditedID = *LastContactID;
+    if (!recordMayChange(*record, QStringLiteral("У Вас нет прав для редактирования данной записи!"))) return;
+    editor.EditedID = *record;
     editor.showModal();
     RefreshLists();
 }
 
 void ContactHistoryWindow::deleteRecord() {
-    reloadSettings();
-    if (!lastOwnerMayChange()) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав доступа для удаления данной записи!"));
+    const std::optional<int> record = highlightedRecord();
+    if (!record) {
+        showPlainMessage(this, kNoRecord);
         return;
     }
+    const QString denied = QStringLiteral("У Вас нет прав доступа для удаления данной записи!");
+    if (!recordMayChange(*record, denied)) return;
     if (!askOkCancel(this, QStringLiteral("Удалить запись?"))) return;
     try {
-        deleteContactWithFiles(db(), LastContactID.value_or(0));
+        deleteContactWithFiles(db(), *record, CurrentAgentID, CurrentUserID);
+    } catch (const ChangeDenied&) {
+        showPlainMessage(this, denied);
     } catch (const db::DbError&) {
         showPlainMessage(this, kDeleteFailed);
     }
     RefreshLists();
+}
+
+bool ContactHistoryWindow::recordMayChange(int recordId, const QString& denied) {
+    switch (recordAccess(db(), recordId, CurrentAgentID, CurrentUserID)) {
+        case Access::Allowed:
+            return true;
+        case Access::Denied:
+            showPlainMessage(this, denied);
+            return false;
+        case Access::Gone:
+            showPlainMessage(this, kRecordGone);
+            RefreshLists();
+            return false;
+    }
+    return false;
+}
+
+bool ContactHistoryWindow::fileMayChange(int fileId, const QString& denied) {
+    switch (fileAccess(db(), fileId, CurrentAgentID, CurrentUserID)) {
+        case Access::Allowed:
+            return true;
+        case Access::Denied:
+            showPlainMessage(this, denied);
+            return false;
+        case Access::Gone:
+            showPlainMessage(this, kFileGone);
+            RefreshLists();
+            return false;
+    }
+    return false;
 }
 
 void ContactHistoryWindow::printHistory() {
@@ -294,36 +310,32 @@ void ContactHistoryWindow::openStoredFile(int fileId) {
             path = writeFileCopy(db(), fileId, hostFile(QStringLiteral("temp")), progress.callback());
         } catch (const db::BlobCopyCancelled&) {
             return;
+        } catch (const std::runtime_error& e) {
+            // The copy could not be written (a full disk, no rights): the
+            // message names the file and the cause.
+            showPlainMessage(this, QString::fromStdString(e.what()));
+            return;
         }
     }
     openWithAssociatedProgram(path);
 }
 
-void ContactHistoryWindow::openAttachedFile() {
-    const QModelIndex current = contactTree->currentIndex();
-    if (treeRowOf(current) != TreeRow::File) return;
-    openStoredFile(idOf(current));
-}
-
-void ContactHistoryWindow::openOwnFile() {
-    const db::Row* row = ownFileGrid->currentRow();
-    if (!row) return;
-    openStoredFile((*row)[u"ID"].toInt());
+void ContactHistoryWindow::openFile(bool attached) {
+    if (const std::optional<int> file = attached ? highlightedAttachedFile() : highlightedOwnFile())
+        openStoredFile(*file);
 }
 
 void ContactHistoryWindow::addAttachedFile() {
-    if (!LastContactID) {
+    const std::optional<int> record = highlightedRecord();
+    if (!record) {
         showPlainMessage(this, kNoRecord);
         return;
     }
-    if (!lastOwnerMayChange()) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав на добавление файла к этой записи!"));
-        return;
-    }
+    if (!recordMayChange(*record, QStringLiteral("У Вас нет прав на добавление файла к этой записи!"))) return;
     HistoryFileWindow& window = *windows_.fileWindow;
     window.clearFields();
     window.EditorMode = HistoryFileWindow::Mode::NewAttached;
-    window.RecordID = *LastContactID;
+    window.RecordID = *record;
     window.showModal();
     window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
     RefreshLists();
@@ -340,42 +352,36 @@ void ContactHistoryWindow::addOwnFile() {
 }
 
 void ContactHistoryWindow::replaceFile(bool attached) {
-    if (!LastFileID) {
+    const std::optional<int> file = attached ? highlightedAttachedFile() : highlightedOwnFile();
+    if (!file) {
         if (!attached) showPlainMessage(this, kNoFile);
         return;
     }
     // Only the file's owner and the privileged user may replace it; the save
     // checks again in its own change.
-    reloadSettings();
-    if (!mayChange(fileOwner(db(), *LastFileID), PrivilegedUser, CurrentUserID)) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав для замены данного файла!"));
-        return;
-    }
+    if (!fileMayChange(*file, QStringLiteral("У Вас нет прав для замены данного файла!"))) return;
     HistoryFileWindow& window = *windows_.fileWindow;
     window.EditorMode = attached ? HistoryFileWindow::Mode::ReplaceAttached : HistoryFileWindow::Mode::ReplaceOwn;
-    window.FileID = *LastFileID;
+    window.FileID = *file;
     window.clearFields();
-    if (const db::Row* row = fileRow(*LastFileID)) window.loadStoredFile(*row);
+    if (const db::Row* row = fileRow(*file)) window.loadStoredFile(*row);
     window.showModal();
     window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
     RefreshLists();
 }
 
-void ContactHistoryWindow::deleteFile() {
-    if (!LastFileID) {
+void ContactHistoryWindow::deleteFile(bool attached) {
+    const std::optional<int> file = attached ? highlightedAttachedFile() : highlightedOwnFile();
+    if (!file) {
         showPlainMessage(this, kNoFile);
         return;
     }
     const QString denied = QStringLiteral("У Вас нет прав доступа для удаления данного файла!");
-    reloadSettings();
-    if (!mayChange(fileOwner(db(), *LastFileID), PrivilegedUser, CurrentUserID)) {
-        showPlainMessage(this, denied);
-        return;
-    }
+    if (!fileMayChange(*file, denied)) return;
     if (!askOkCancel(this, QStringLiteral("Удалить файл?"))) return;
     try {
-        conthist::deleteFile(db(), *LastFileID, CurrentUserID);
-    } catch (const FileChangeDenied&) {
+        conthist::deleteFile(db(), *file, CurrentAgentID, CurrentUserID);
+    } catch (const ChangeDenied&) {
         showPlainMessage(this, denied);
     } catch (const db::DbError&) {
         showPlainMessage(this, kDeleteFailed);

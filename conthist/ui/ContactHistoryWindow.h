@@ -33,11 +33,12 @@ public:
     std::int32_t CurrentOrgID = 0;
     std::int32_t CurrentAgentID = 0;
 
-    // Set by clicks only (not by the keyboard, not cleared by a reload):
-    // the record, the owner of the row and the file last clicked.
-    std::optional<int> LastContactID;
-    std::optional<int> LastOwnerID;
-    std::optional<int> LastFileID;
+    // What the actions address: the rows highlighted in the lists, reached
+    // by a click or with the keyboard; none when nothing is highlighted. A
+    // highlighted file of a record stands for its record.
+    std::optional<int> highlightedRecord() const;
+    std::optional<int> highlightedAttachedFile() const;
+    std::optional<int> highlightedOwnFile() const;
     // The privileged user as the settings row held it at the last reading.
     std::optional<int> PrivilegedUser;
 
@@ -47,13 +48,8 @@ public:
     // Reloads the settings row and the three lists.
     void RefreshLists();
     void ShowHelpTopic(const QString& topic);
-    // The rights test of "Изменить", "Удалить" and "Добавить файл": the
-    // owner of the row last clicked, or the privileged user.
-    bool lastOwnerMayChange() const;
-
     const db::Rows& contacts() const { return contacts_; }
-    // The record or file row with this ID as last loaded; nullptr when absent.
-    const db::Row* contactRow(int id) const;
+    // The file row with this ID as last loaded; nullptr when absent.
     const db::Row* fileRow(int id) const;
 
     QLabel* employeeLabel;  // "Сотрудник ..."
@@ -79,21 +75,25 @@ private:
     void FormCreate();
     void FormShow() override;
     void reloadSettings();
+    // The rights test before an action on a record or file: true when the
+    // current user may change it; otherwise says why (`denied`, or that it
+    // is gone) and false.
+    bool recordMayChange(int recordId, const QString& denied);
+    bool fileMayChange(int fileId, const QString& denied);
 
-    void contactTreeClicked(const QModelIndex& index);
     void contactTreeDoubleClicked(const QModelIndex& index);
-    void ownFileGridClicked();
 
     void addRecord();
     void editRecord();
     void deleteRecord();
     void printHistory();
     void previewList();
-    void openAttachedFile();
+    // `attached`: the file highlighted under a record on "Контакты";
+    // otherwise the one highlighted on "Файлы".
+    void openFile(bool attached);
     void addAttachedFile();
     void replaceFile(bool attached);
-    void deleteFile();
-    void openOwnFile();
+    void deleteFile(bool attached);
     void addOwnFile();
     void openStoredFile(int fileId);
 

@@ -25,19 +25,17 @@ QString cellText(const db::Row& row, const Field& field) {
     return field.isDate ? formatDate(value.toDate()) : value.toString();
 }
 
-QStandardItem* cell(const QString& text, TreeRow kind, int id, int owner) {
+QStandardItem* cell(const QString& text, TreeRow kind, int id) {
     auto* item = new QStandardItem(text);
     item->setEditable(false);
     item->setData(static_cast<int>(kind), kTreeRowRole);
     item->setData(id, kIdRole);
-    item->setData(owner, kOwnerRole);
     return item;
 }
 
 QList<QStandardItem*> contactItems(const db::Row& row) {
     QList<QStandardItem*> items;
-    for (const Field& field : kContactFields)
-        items << cell(cellText(row, field), TreeRow::Contact, row[u"ID"].toInt(), row[u"US"].toInt());
+    for (const Field& field : kContactFields) items << cell(cellText(row, field), TreeRow::Contact, row[u"ID"].toInt());
     return items;
 }
 
@@ -46,10 +44,9 @@ QList<QStandardItem*> contactItems(const db::Row& row) {
 QList<QStandardItem*> fileItems(const db::Row& row, const QStringList& texts, TreeRow kind) {
     QList<QStandardItem*> items;
     const int id = kind == TreeRow::File ? row[u"ID"].toInt() : 0;
-    const int owner = kind == TreeRow::File ? row[u"USER_ID"].toInt() : 0;
     for (int column = 0; column <= kFileColumns[std::size(kFileColumns) - 1]; ++column) {
         const auto at = std::find(std::begin(kFileColumns), std::end(kFileColumns), column);
-        items << cell(at == std::end(kFileColumns) ? QString() : texts[at - std::begin(kFileColumns)], kind, id, owner);
+        items << cell(at == std::end(kFileColumns) ? QString() : texts[at - std::begin(kFileColumns)], kind, id);
     }
     return items;
 }
@@ -102,8 +99,6 @@ TreeRow treeRowOf(const QModelIndex& index) {
 }
 
 int idOf(const QModelIndex& index) { return index.isValid() ? index.data(kIdRole).toInt() : 0; }
-
-int ownerOf(const QModelIndex& index) { return index.isValid() ? index.data(kOwnerRole).toInt() : 0; }
 
 QSet<int> expandedContacts(const QTreeView& view) {
     QSet<int> ids;

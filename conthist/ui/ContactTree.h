@@ -17,7 +17,6 @@ namespace vdm::conthist {
 enum class TreeRow { None, Contact, FilesCaption, File };
 constexpr int kTreeRowRole = Qt::UserRole + 1;
 constexpr int kIdRole = Qt::UserRole + 2;
-constexpr int kOwnerRole = Qt::UserRole + 3;
 
 // The contact columns that show a file's date, description and name: its
 // description and name stand under the record's description and note.
@@ -31,8 +30,7 @@ QStringList fileCaptions();
 void fillContactTree(QStandardItemModel& model, const db::Rows& contacts, const db::Rows& attachedFiles);
 
 TreeRow treeRowOf(const QModelIndex& index);
-int idOf(const QModelIndex& index);     // ID of the record or file; 0 for others
-int ownerOf(const QModelIndex& index);  // US of a record
+int idOf(const QModelIndex& index);  // ID of the record or file; 0 for others
 
 // IDs of the records shown expanded, to restore them after a reload.
 QSet<int> expandedContacts(const QTreeView& view);

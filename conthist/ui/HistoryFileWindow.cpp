@@ -21,6 +21,11 @@
 #include <QVBoxLayout>
 
 namespace vdm::conthist {
+namespace {
+
+const QString kNotStored = QStringLiteral("Не удалось добавить внешний файл!");
+
+}  // namespace
 
 HistoryFileWindow::HistoryFileWindow(ConthistWindows& windows)
     : ModuleWindow(QStringLiteral("FormFile"), QStringLiteral("Файл истории контактов")), windows_(windows) {
@@ -80,7 +85,9 @@ void HistoryFileWindow::chooseFile() {
 }
 
 QString HistoryFileWindow::sourcePath() const {
-    const QString typed = fileNameEdit->text().trimmed();
+    // As it stands: a name may begin or end with a space, and a trimmed
+    // stored name would pick up a file of that name in the working folder.
+    const QString typed = fileNameEdit->text();
     if (!isNewFile() && !storedName_.isEmpty() && typed == storedName_) return {};
     return typed;
 }
@@ -118,12 +125,24 @@ void HistoryFileWindow::save() {
         }
     } catch (const db::BlobCopyCancelled&) {
         return;
-    } catch (const FileChangeDenied&) {
-        showPlainMessage(this, QStringLiteral("У Вас нет прав для замены данного файла!"));
+    } catch (const ChangeDenied&) {
+        showPlainMessage(this, isNewFile() ? QStringLiteral("У Вас нет прав на добавление файла к этой записи!")
+                                           : QStringLiteral("У Вас нет прав для замены данного файла!"));
         reject();
         return;
+    } catch (const RecordGone&) {
+        showPlainMessage(this, QStringLiteral("Запись, к которой добавлялся файл, удалена другим пользователем. "
+                                              "Файл не сохранён."));
+        reject();
+        return;
+    } catch (const SourceRefused& e) {
+        showPlainMessage(this, kNotStored + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        return;
+    } catch (const db::DbError& e) {
+        showPlainMessage(this, kNotStored + QLatin1Char('\n') + e.message());
+        return;
     } catch (const std::exception&) {
-        showPlainMessage(this, QStringLiteral("Не удалось добавить внешний файл!"));
+        showPlainMessage(this, kNotStored);
         return;
     }
     accept();

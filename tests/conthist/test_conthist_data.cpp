@@ -2,6 +2,7 @@
 // records (safe text, empty dates, lost updates, deletion with files) and the
 // file store (content byte for byte, bare names, replacing, rights).
 
+#include "tests/support/ScratchDisk.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
@@ -20,10 +21,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vdm;
 using namespace vdm::conthist;
 using vdm::test::readFileBytes;
+using vdm::test::ScratchDisk;
 using vdm::test::TestDatabase;
 using vdm::test::writeFileBytes;
 
@@ -144,48 +150,104 @@ TEST_F(ConthistData, RecordIsSavedWithApostrophesAndWithoutDate) {
     EXPECT_EQ(row[u"US_VALUE"].toInt(), 2);
 
     // A date is written and read back as the same date; emptied again, it is gone.
-    ContactSnapshot loaded = snapshotOf(row);
+    ContactFields loaded = *readContact(t.db(), id);
+    EXPECT_EQ(loaded, typed);
     ContactFields dated = typed;
     dated.date = QDate(2024, 3, 5);
-    ASSERT_EQ(updateContact(t.db(), id, 5, loaded, dated), SaveOutcome::Saved);
+    ASSERT_EQ(updateContact(t.db(), id, 5, 3, loaded, dated).status, data::SaveStatus::Saved);
     loaded = *readContact(t.db(), id);
-    EXPECT_EQ(loaded.date.toDate(), QDate(2024, 3, 5));
-    ASSERT_EQ(updateContact(t.db(), id, 5, loaded, typed), SaveOutcome::Saved);
-    EXPECT_TRUE(readContact(t.db(), id)->date.isNull());
+    EXPECT_EQ(loaded.date, QDate(2024, 3, 5));
+    ASSERT_EQ(updateContact(t.db(), id, 5, 3, loaded, typed).status, data::SaveStatus::Saved);
+    EXPECT_TRUE(t.db()
+                    .query(QStringLiteral("SELECT CON_DATE FROM HIST_AGENTS WHERE ID = ?"), {id})
+                    .first()
+                    .isNull(u"CON_DATE"));
 }
 
-TEST_F(ConthistData, SaveOfARecordChangedMeanwhileWritesNothing) {
-    const db::Row listed = loadContacts(t.db(), 5, 1, std::nullopt)[0];  // record 1, PRIMECH NULL
-    const ContactSnapshot loaded = snapshotOf(listed);
-    ASSERT_TRUE(loaded.note.isNull());
-    const ContactFields mine{QDate(2025, 1, 2), QStringLiteral("моё"), 0, QStringLiteral("моё примечание")};
-
-    // Another user changes the description in between.
-    t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое' WHERE ID = 1"));
-    EXPECT_EQ(updateContact(t.db(), 1, 5, loaded, mine), SaveOutcome::ChangedMeanwhile);
-    const ContactSnapshot current = *readContact(t.db(), 1);
-    EXPECT_EQ(current.description.toString(), QStringLiteral("чужое"));
-    EXPECT_TRUE(current.date.isNull());
-
-    // Saved against the current values, it is written (a NULL matches a NULL).
-    EXPECT_EQ(updateContact(t.db(), 1, 5, current, mine), SaveOutcome::Saved);
-    EXPECT_EQ(readContact(t.db(), 1)->description.toString(), QStringLiteral("моё"));
+TEST_F(ConthistData, SaveWritesOnlyWhatTheUserChangedAndIsRefusedOnlyOnTheSameField) {
+    // Record 1 as loaded, and each field as another user and as ours change it.
+    const ContactFields base{QDate(2024, 3, 5), QStringLiteral("первого"), 9, QString()};
+    const ContactFields theirs{QDate(2024, 4, 4), QStringLiteral("чужое"), 0, QStringLiteral("чужое примечание")};
+    const ContactFields mine{QDate(2025, 1, 2), QStringLiteral("моё"), 9, QStringLiteral("моё примечание")};
+    const QStringList columns{QStringLiteral("CON_DATE"), QStringLiteral("KATEGORI"), QStringLiteral("OPISANIE"),
+                              QStringLiteral("PRIMECH")};
+    auto field = [&](const ContactFields& from, int index) -> db::Value {
+        return contactFields(from, from).at(index).typed;
+    };
+    auto with = [](ContactFields fields, const ContactFields& from, int index) {
+        switch (index) {
+            case 0:
+                fields.date = from.date;
+                break;
+            case 1:
+                fields.category = from.category == 9 ? 10 : from.category;
+                break;
+            case 2:
+                fields.description = from.description;
+                break;
+            default:
+                fields.note = from.note;
+                break;
+        }
+        return fields;
+    };
+    t.fill(QStringLiteral(
+        "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE) VALUES (10, 53, 'Категория контакта', 'Жалоба')"));
+    for (int other = -1; other < columns.size(); ++other) {
+        for (int ours = 0; ours < columns.size(); ++ours) {
+            SCOPED_TRACE(QStringLiteral("other user: %1, ours: %2")
+                             .arg(other < 0 ? QStringLiteral("nothing") : columns[other], columns[ours])
+                             .toStdString());
+            t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET CON_DATE = ?, OPISANIE = ?, KATEGORI = ?, "
+                                          "PRIMECH = NULL WHERE ID = 1"),
+                           {base.date, base.description, base.category});
+            const ContactFields loaded = *readContact(t.db(), 1);
+            ASSERT_EQ(loaded, base);
+            ContactFields stored = base;
+            if (other >= 0) {
+                stored = with(base, theirs, other);
+                t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET %1 = ? WHERE ID = 1").arg(columns[other]),
+                               {field(stored, other)});
+            }
+            ContactFields typed = with(base, mine, ours);
+            const data::SaveResult result = updateContact(t.db(), 1, 5, 1, loaded, typed);
+            if (other != ours) {
+                // Written: ours, and the other user's change kept.
+                EXPECT_EQ(result.status, data::SaveStatus::Saved);
+                EXPECT_EQ(result.written, QStringList{columns[ours]});
+                EXPECT_EQ(*readContact(t.db(), 1), with(stored, typed, ours));
+                continue;
+            }
+            // Refused: nothing written, the field named, our typing kept.
+            ASSERT_EQ(result.status, data::SaveStatus::Refused);
+            ASSERT_EQ(result.conflicts.size(), 1);
+            EXPECT_EQ(result.conflicts.first().column, columns[ours]);
+            EXPECT_EQ(*readContact(t.db(), 1), stored);
+            ContactFields nowLoaded = loaded;
+            takeRefusal(nowLoaded, typed, result);
+            EXPECT_EQ(nowLoaded, stored);
+            EXPECT_EQ(typed, with(stored, mine, ours));
+            // A second "Сохранить" writes ours on purpose.
+            EXPECT_EQ(updateContact(t.db(), 1, 5, 1, nowLoaded, typed).status, data::SaveStatus::Saved);
+            EXPECT_EQ(*readContact(t.db(), 1), typed);
+        }
+    }
 
     // A record deleted meanwhile is not brought back.
-    const ContactSnapshot second = *readContact(t.db(), 2);
+    const ContactFields second = *readContact(t.db(), 2);
     t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 2"));
-    EXPECT_EQ(updateContact(t.db(), 2, 5, second, mine), SaveOutcome::Deleted);
+    EXPECT_EQ(updateContact(t.db(), 2, 5, 2, second, mine).status, data::SaveStatus::Gone);
     EXPECT_FALSE(readContact(t.db(), 2));
 }
 
 TEST_F(ConthistData, DeletingARecordDeletesItsFilesAndNothingElse) {
-    deleteContactWithFiles(t.db(), 3);
+    deleteContactWithFiles(t.db(), 3, 5, 3);
     EXPECT_FALSE(readContact(t.db(), 3));
     for (int id : {11, 12}) EXPECT_FALSE(fileExists(id)) << id;
     for (int id : {13, 14, 15, 16, 17}) EXPECT_TRUE(fileExists(id)) << id;
 
     // No record chosen: the employees' own files (HIST_ID 0) are never taken for a record's.
-    EXPECT_THROW(deleteContactWithFiles(t.db(), 0), db::DbError);
+    EXPECT_THROW(deleteContactWithFiles(t.db(), 0, 5, 1), db::DbError);
     for (int id : {14, 15, 17}) EXPECT_TRUE(fileExists(id)) << id;
 }
 
@@ -304,8 +366,8 @@ TEST_F(ConthistData, OnlyTheOwnerOrThePrivilegedUserReplacesOrDeletesAFile) {
     setPrivilegedUser(2);
     const QString source = writeSource(QStringLiteral("x.txt"), "новое");
     // File 12 belongs to user 3; user 1 is neither owner nor privileged.
-    EXPECT_THROW(replaceFile(t.db(), {12, 5, 1, QDate(2025, 1, 1), QStringLiteral("чужое"), source}), FileChangeDenied);
-    EXPECT_THROW(deleteFile(t.db(), 12, 1), FileChangeDenied);
+    EXPECT_THROW(replaceFile(t.db(), {12, 5, 1, QDate(2025, 1, 1), QStringLiteral("чужое"), source}), ChangeDenied);
+    EXPECT_THROW(deleteFile(t.db(), 12, 5, 1), ChangeDenied);
     EXPECT_TRUE(fileRow(12).isNull(u"DESCRIPTION"));
     EXPECT_TRUE(fileExists(12));
 
@@ -313,11 +375,311 @@ TEST_F(ConthistData, OnlyTheOwnerOrThePrivilegedUserReplacesOrDeletesAFile) {
     EXPECT_EQ(fileRow(12)[u"DESCRIPTION"].toString(), QStringLiteral("владельца"));
     replaceFile(t.db(), {12, 5, 2, QDate(), QStringLiteral("привилегированного"), source});  // the privileged user
     EXPECT_EQ(fileRow(12)[u"OUT_FILE"].toBytes(), QByteArray("новое"));
-    deleteFile(t.db(), 12, 2);
+    deleteFile(t.db(), 12, 5, 2);
     EXPECT_FALSE(fileExists(12));
-    deleteFile(t.db(), 14, 1);  // the owner
+    deleteFile(t.db(), 14, 5, 1);  // the owner
     EXPECT_FALSE(fileExists(14));
-    EXPECT_NO_THROW(deleteFile(t.db(), 14, 1));  // already gone
-    EXPECT_EQ(fileOwner(t.db(), 13), 1);
-    EXPECT_EQ(fileOwner(t.db(), 14), 0);
+    EXPECT_NO_THROW(deleteFile(t.db(), 14, 5, 1));  // already gone
+    EXPECT_EQ(fileAccess(t.db(), 13, 5, 1), Access::Allowed);
+    EXPECT_EQ(fileAccess(t.db(), 14, 5, 1), Access::Gone);
+}
+
+TEST_F(ConthistData, EveryWriteChecksTheOwnerThePrivilegedUserAndTheEmployee) {
+    // The target: record 3 of employee 5 with its file 12, both of user 3;
+    // or record 4 of employee 6 with its file 16, both of user 1.
+    struct Target {
+        int record, file, agent;
+    };
+    const Target ofUser3{3, 12, 5};
+    const Target ofOtherEmployee{4, 16, 6};
+    struct Case {
+        const char* name;
+        int actor;
+        db::Value privileged;
+        Target target;
+        int agentActedFor;  // the employee the caller works on
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"the owner", 3, db::Value(), ofUser3, 5, true},
+        {"the owner, another user privileged", 3, db::Value(2), ofUser3, 5, true},
+        {"another user", 1, db::Value(), ofUser3, 5, false},
+        {"another user, a third privileged", 1, db::Value(2), ofUser3, 5, false},
+        {"another user who is privileged", 1, db::Value(1), ofUser3, 5, true},
+        {"the owner, on another employee's history", 1, db::Value(), ofOtherEmployee, 5, false},
+        {"the privileged user, on another employee's history", 1, db::Value(1), ofOtherEmployee, 5, false},
+        {"the owner, on that employee's own history", 1, db::Value(), ofOtherEmployee, 6, true},
+    };
+    enum class Operation { UpdateRecord, DeleteRecord, AttachFile, ReplaceFile, DeleteFile };
+    const std::vector<std::pair<const char*, Operation>> operations = {
+        {"update record", Operation::UpdateRecord}, {"delete record", Operation::DeleteRecord},
+        {"attach file", Operation::AttachFile},     {"replace file", Operation::ReplaceFile},
+        {"delete file", Operation::DeleteFile},
+    };
+    const QString source = writeSource(QStringLiteral("новый.txt"), "новый");
+    auto tables = [&] {
+        QStringList out;
+        for (const QString& sql : {QStringLiteral("SELECT ID, AGENT_ID, OPISANIE, US FROM HIST_AGENTS ORDER BY ID"),
+                                   QStringLiteral("SELECT ID, HIST_ID, AGENT_ID, USER_ID, DESCRIPTION, FILENAME "
+                                                  "FROM HIST_FILE ORDER BY ID")}) {
+            for (const db::Row& row : t.db().query(sql)) {
+                QStringList cells;
+                for (int i = 0; i < row.size(); ++i) cells << row.at(i).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    };
+    auto run = [&](Operation operation, const Case& c) {
+        const Target& target = c.target;
+        switch (operation) {
+            case Operation::UpdateRecord: {
+                ContactFields typed = *readContact(t.db(), target.record);
+                const ContactFields loaded = typed;
+                typed.description = QStringLiteral("новое");
+                EXPECT_EQ(updateContact(t.db(), target.record, c.agentActedFor, c.actor, loaded, typed).status,
+                          data::SaveStatus::Saved);
+                break;
+            }
+            case Operation::DeleteRecord:
+                deleteContactWithFiles(t.db(), target.record, c.agentActedFor, c.actor);
+                break;
+            case Operation::AttachFile:
+                storeNewFile(t.db(), {target.record, c.agentActedFor, c.actor, QDate(), QString(), source});
+                break;
+            case Operation::ReplaceFile:
+                replaceFile(t.db(), {target.file, c.agentActedFor, c.actor, QDate(), QStringLiteral("новое"), source});
+                break;
+            case Operation::DeleteFile:
+                deleteFile(t.db(), target.file, c.agentActedFor, c.actor);
+                break;
+        }
+    };
+    for (const Case& c : cases) {
+        for (const auto& [operationName, operation] : operations) {
+            SCOPED_TRACE(std::string(c.name) + ", " + operationName);
+            t.fill(QStringLiteral(
+                "DELETE FROM HIST_FILE WHERE ID IN (12, 16) OR ID >= 100;"
+                "DELETE FROM HIST_AGENTS WHERE ID IN (3, 4);"
+                "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (3, 5, 'третьего', 0, 3);"
+                "INSERT INTO HIST_AGENTS (ID, AGENT_ID, OPISANIE, KATEGORI, US) VALUES (4, 6, 'чужого', 0, 1);"
+                "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (12, 3, 5, 3, 'т.pdf');"
+                "INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME) VALUES (16, 4, 6, 1, 'ч.txt')"));
+            setPrivilegedUser(c.privileged);
+            const QStringList before = tables();
+            if (c.allowed) {
+                EXPECT_NO_THROW(run(operation, c));
+                EXPECT_NE(tables(), before);
+            } else {
+                EXPECT_THROW(run(operation, c), ChangeDenied);
+                EXPECT_EQ(tables(), before);
+            }
+        }
+    }
+}
+
+TEST_F(ConthistData, FileForARecordDeletedMeanwhileIsRefused) {
+    const QString source = writeSource(QStringLiteral("поздний.txt"), "поздний");
+    EXPECT_EQ(recordAccess(t.db(), 3, 5, 3), Access::Allowed);
+    deleteContactWithFiles(t.db(), 3, 5, 3);  // by another window of the same owner
+    EXPECT_EQ(recordAccess(t.db(), 3, 5, 3), Access::Gone);
+    EXPECT_THROW(storeNewFile(t.db(), {3, 5, 3, QDate(), QString(), source}), RecordGone);
+    EXPECT_TRUE(t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE HIST_ID = 3")).empty());
+    // The employee's own files need no record.
+    EXPECT_NO_THROW(storeNewFile(t.db(), {0, 5, 3, QDate(), QString(), source}));
+}
+
+TEST_F(ConthistData, CopiesReplaceLinksAndAreForThisUserOnly) {
+    const QString folder = tempFolder.filePath(QStringLiteral("temp"));
+    const QString victim = tempFolder.filePath(QStringLiteral("чужой.txt"));
+    writeFileBytes(victim, "не трогать");
+    auto rights = [](const QString& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return info.st_mode & 07777;
+    };
+    auto storeFile = [&](int id, const QString& name, const QByteArray& content) {
+        t.db().execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = ?"), {id});
+        t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                      "VALUES (?, 0, 5, 1, ?, ?)"),
+                       {id, name, content});
+    };
+
+    // A new folder and copy: only for this user.
+    storeFile(50, QStringLiteral("первый.txt"), "первый");
+    const QString first = writeFileCopy(t.db(), 50, folder);
+    EXPECT_EQ(rights(folder), 0700u);
+    EXPECT_EQ(rights(first), 0600u);
+
+    // A folder open to others is closed; a link planted under the stored
+    // name (pointing at a file or at nothing) is replaced, not written through.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString missingTarget = tempFolder.filePath(QStringLiteral("создан-по-ссылке.txt"));
+    struct Case {
+        const char* name;
+        QString linkTarget;
+    };
+    for (const Case& c : {Case{"link to a file", victim}, Case{"link to nothing", missingTarget}}) {
+        SCOPED_TRACE(c.name);
+        const QString planted = QDir(folder).filePath(QStringLiteral("ссылка.txt"));
+        QFile::remove(planted);
+        ASSERT_TRUE(QFile::link(c.linkTarget, planted));
+        storeFile(51, QStringLiteral("ссылка.txt"), "копия");
+        EXPECT_EQ(writeFileCopy(t.db(), 51, folder), planted);
+        EXPECT_FALSE(QFileInfo(planted).isSymLink());
+        EXPECT_EQ(readFileBytes(planted), QByteArray("копия"));
+        EXPECT_EQ(rights(planted), 0600u);
+        EXPECT_EQ(rights(folder), 0700u);
+        EXPECT_EQ(readFileBytes(victim), QByteArray("не трогать"));
+        EXPECT_FALSE(QFileInfo::exists(missingTarget));
+    }
+
+    // A link in place of the folder is not followed.
+    const QString elsewhere = tempFolder.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString linkedFolder = tempFolder.filePath(QStringLiteral("linked-temp"));
+    ASSERT_TRUE(QFile::link(elsewhere, linkedFolder));
+    EXPECT_THROW(writeFileCopy(t.db(), 50, linkedFolder), std::runtime_error);
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+
+    // Nothing but the copies stays in the folder.
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("первый.txt"), QStringLiteral("ссылка.txt")}));
+}
+
+TEST_F(ConthistData, LongStoredNamesAreShortenedKeepingTheExtension) {
+    const QString cyrillic150 = QString(150, QChar(u'ж'));
+    struct Case {
+        QString stored;
+        QString onDisk;
+    };
+    const std::vector<Case> cases = {
+        {cyrillic150 + QStringLiteral(".pdf"), QString(125, QChar(u'ж')) + QStringLiteral(".pdf")},
+        {QString(126, QChar(u'ж')) + QStringLiteral(".txt"), QString(125, QChar(u'ж')) + QStringLiteral(".txt")},
+        {QString(125, QChar(u'ж')) + QStringLiteral(".txt"), QString(125, QChar(u'ж')) + QStringLiteral(".txt")},
+        {QString(200, QChar(u'a')), QString(200, QChar(u'a'))},
+        {QString(130, QChar(u'ж')), QString(127, QChar(u'ж'))},  // no extension: cut at the end
+        {QStringLiteral("ж.") + cyrillic150, QStringLiteral("ж.") + QString(126, QChar(u'ж'))},  // no short extension
+    };
+    const QString folder = tempFolder.filePath(QStringLiteral("temp"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(bareFileName(c.stored, 50), c.onDisk);
+        EXPECT_LE(c.onDisk.toUtf8().size(), kMaxNameBytes);
+        t.db().execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = 50"));
+        t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                      "VALUES (50, 0, 5, 1, ?, ?)"),
+                       {c.stored, QByteArray("content")});
+        const QString copy = writeFileCopy(t.db(), 50, folder);
+        EXPECT_EQ(QFileInfo(copy).fileName(), c.onDisk);
+        EXPECT_EQ(readFileBytes(copy), QByteArray("content"));
+    }
+}
+
+TEST_F(ConthistData, CopyThatCannotBeWrittenNamesTheFileAndTheCauseAndKeepsTheOldCopy) {
+    struct Case {
+        const char* name;
+        QString cause;
+        std::function<bool(ScratchDisk&, const QString& folder)> spoil;  // false: cannot be set up here
+    };
+    const std::vector<Case> cases = {
+        {"full disk", QStringLiteral("No space left on device"),
+         [](ScratchDisk& disk, const QString&) {
+             disk.fill();
+             return disk.available();
+         }},
+        {"read-only file system", QStringLiteral("Read-only file system"),
+         [](ScratchDisk& disk, const QString&) {
+             disk.makeReadOnly();
+             return disk.available();
+         }},
+        {"no permission", QStringLiteral("Permission denied"),
+         [](ScratchDisk&, const QString& folder) {
+             // Root writes whatever the rights say.
+             return ::geteuid() != 0 && ::chmod(QFile::encodeName(folder).constData(), 0500) == 0;
+         }},
+    };
+    int tried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDisk disk;
+        // On the scratch disk when there is one, otherwise in a folder of the test's.
+        const QString folder =
+            (disk.available() ? disk.path() : tempFolder.path()) + QStringLiteral("/temp ") + QString::fromUtf8(c.name);
+        t.db().execute(QStringLiteral("DELETE FROM HIST_FILE WHERE ID = 50"));
+        t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                      "VALUES (50, 0, 5, 1, 'акт.pdf', ?)"),
+                       {QByteArray("старая копия")});
+        const QString copy = writeFileCopy(t.db(), 50, folder);
+        t.db().execute(QStringLiteral("UPDATE HIST_FILE SET OUT_FILE = ? WHERE ID = 50"), {randomBytes(512 * 1024, 3)});
+        if (!c.spoil(disk, folder)) continue;
+        ++tried;
+        try {
+            writeFileCopy(t.db(), 50, folder);
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(copy)) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.cause)) << message.toStdString();
+        }
+        EXPECT_EQ(readFileBytes(copy), QByteArray("старая копия"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("акт.pdf")});
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+    if (tried == 0) GTEST_SKIP() << "neither a scratch disk nor rights that bind could be had here";
+}
+
+TEST_F(ConthistData, OnlyRegularFilesWithNamesTheColumnHoldsAreStored) {
+    const QString regular = writeSource(QStringLiteral("обычный.txt"), "обычный");
+    const QString fifo = sources.filePath(QStringLiteral("канал"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linkToDevice = sources.filePath(QStringLiteral("ссылка на устройство"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToDevice));
+    const QString linkToRegular = sources.filePath(QStringLiteral("ссылка.txt"));
+    ASSERT_TRUE(QFile::link(regular, linkToRegular));
+    const QString longest = QString(196, QChar(u'b')) + QStringLiteral(".txt");
+    const QString tooLong = QString(197, QChar(u'b')) + QStringLiteral(".txt");
+    struct Case {
+        QString path;
+        QString storedName;  // empty: refused
+        QString reasonWords;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("/dev/zero"), {}, QStringLiteral("не обычный файл")},
+        {fifo, {}, QStringLiteral("не обычный файл")},
+        {linkToDevice, {}, QStringLiteral("не обычный файл")},
+        {sources.path(), {}, QStringLiteral("папка, а не файл")},
+        {sources.filePath(QStringLiteral("нет.txt")), {}, QStringLiteral("No such file or directory")},
+        {writeSource(QStringLiteral("Café.txt"), "c"), {}, QStringLiteral("«é»")},
+        {writeSource(QStringLiteral("улыбка 😀.txt"), "e"), {}, QStringLiteral("«😀»")},
+        {writeSource(tooLong, "l"), {}, QStringLiteral("длиннее 200 символов (201)")},
+        {writeSource(longest, "l"), longest, {}},
+        {linkToRegular, QStringLiteral("ссылка.txt"), {}},
+    };
+    enum class Operation { Store, Replace };
+    for (Operation operation : {Operation::Store, Operation::Replace}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((operation == Operation::Store ? "store " : "replace ") + c.path.toStdString());
+            t.db().execute(QStringLiteral("UPDATE HIST_FILE SET FILENAME = 'свой.txt', OUT_FILE = NULL WHERE ID = 14"));
+            const int before = t.db().query(QStringLiteral("SELECT COUNT(*) FROM HIST_FILE")).first().at(0).toInt();
+            int id = 14;
+            try {
+                if (operation == Operation::Store)
+                    id = storeNewFile(t.db(), {0, 5, 1, QDate(), QString(), c.path});
+                else
+                    replaceFile(t.db(), {14, 5, 1, QDate(), QString(), c.path});
+                EXPECT_FALSE(c.storedName.isEmpty()) << "stored";
+                EXPECT_EQ(fileRow(id)[u"FILENAME"].toString(), c.storedName);
+            } catch (const SourceRefused& e) {
+                const QString reason = QString::fromUtf8(e.what());
+                EXPECT_TRUE(c.storedName.isEmpty()) << reason.toStdString();
+                EXPECT_TRUE(reason.contains(c.reasonWords)) << reason.toStdString();
+                EXPECT_EQ(t.db().query(QStringLiteral("SELECT COUNT(*) FROM HIST_FILE")).first().at(0).toInt(), before);
+                EXPECT_EQ(fileRow(14)[u"FILENAME"].toString(), QStringLiteral("свой.txt"));
+                EXPECT_TRUE(fileRow(14).isNull(u"OUT_FILE"));
+            }
+        }
+    }
 }

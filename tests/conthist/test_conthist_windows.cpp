@@ -16,6 +16,7 @@
 #include "conthist/ui/ContactTree.h"
 #include "conthist/ui/ConthistWindows.h"
 #include "conthist/ui/FileOpener.h"
+#include "conthist/ui/FileProgress.h"
 #include "conthist/ui/HistoryFileWindow.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -269,41 +271,43 @@ TEST_F(ConthistWindowsTest, ConnectionFailureIsReportedOnceAndTheWindowStillShow
     }
 }
 
-TEST_F(ConthistWindowsTest, RightsFollowTheLastClickedRowOfEitherTab) {
+TEST_F(ConthistWindowsTest, RightsFollowTheOwnerOfTheRecordNotOfTheRowLastClicked) {
     const QString noEditRight = QStringLiteral("У Вас нет прав для редактирования данной записи!");
     const QString noDeleteRight = QStringLiteral("У Вас нет прав доступа для удаления данной записи!");
     open();
     EXPECT_EQ(messageAfter(main().editButton), QStringLiteral("Не выбрана запись!"));
-    EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);  // nobody's row was clicked
+    EXPECT_EQ(messageAfter(main().deleteButton), QStringLiteral("Не выбрана запись!"));
 
     clickRecord(3);  // user 3's record
     EXPECT_EQ(messageAfter(main().editButton), noEditRight);
     EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);
     EXPECT_EQ(messageAfter(main().addFileButton), QStringLiteral("У Вас нет прав на добавление файла к этой записи!"));
 
-    // The current user's own file clicked on "Файлы" makes him the owner of
-    // the last clicked row: the editor opens (for record 3).
+    // The current user's own file clicked on "Файлы" gives him no right to
+    // user 3's record.
     clickOwnFile(14);
+    EXPECT_EQ(messageAfter(main().editButton), noEditRight);
+    EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);
+    EXPECT_FALSE(t.db().query(QStringLiteral("SELECT ID FROM HIST_AGENTS WHERE ID = 3")).empty());
+
+    // And the other way round: his own record stays his after another user's file was clicked.
+    clickRecord(1);
+    clickOwnFile(15);
     bool editorShown = false;
     {
         ModalScript script;
         script.then([&](QWidget* w) {
             editorShown = w == windows->editor.get();
-            EXPECT_EQ(windows->editor->descriptionEdit->toPlainText(), QStringLiteral("третьего"));
-            EXPECT_EQ(windows->editor->categoryBox->currentText(), QStringLiteral("Жалоба"));
+            EXPECT_EQ(windows->editor->descriptionEdit->toPlainText(), QStringLiteral("первого"));
             windows->editor->cancelButton->click();
         });
         main().editButton->click();
     }
     EXPECT_TRUE(editorShown);
 
-    // And the other way round: own record, then another user's file.
-    clickRecord(1);
-    clickOwnFile(15);
-    EXPECT_EQ(messageAfter(main().editButton), noEditRight);
-
     // A double click on an own record opens it, date and category loaded.
     main().pages->setCurrentIndex(0);
+    clickRecord(1);  // the first click after a modal window closed only wakes the main window
     editorShown = false;
     {
         ModalScript script;
@@ -356,6 +360,34 @@ TEST_F(ConthistWindowsTest, PrivilegedUserSeesAndChangesEverything) {
     }
 }
 
+TEST_F(ConthistWindowsTest, RecordDeletedByAnotherUserIsNeitherEditedNorGivenAFile) {
+    const QString gone = QStringLiteral("Эта запись удалена другим пользователем.");
+    open();
+    clickRecord(1);
+    t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 1"));  // another user
+    EXPECT_EQ(messageAfter(main().editButton), gone);
+    EXPECT_FALSE(recordIndex(1).isValid());  // the list no longer shows it
+
+    // Deleted while the file window is open: the file is refused, not stored under no record.
+    clickRecord(2);
+    t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET US = 1 WHERE ID = 2"));
+    clickRecord(2);
+    QString message;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        HistoryFileWindow& window = *windows->fileWindow;
+        window.fileNameEdit->setText(writeSource(QStringLiteral("поздний.txt"), "поздний"));
+        t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 2"));
+        window.saveButton->click();  // the message is answered by the next step
+        EXPECT_FALSE(window.isVisible());
+    });
+    script.then(readMessage(message));
+    main().addFileButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(message.contains(QStringLiteral("удалена другим пользователем"))) << message.toStdString();
+    EXPECT_TRUE(t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE HIST_ID = 2")).empty());
+}
+
 TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
     open();
     bool pickerShown = false;
@@ -388,28 +420,68 @@ TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
     EXPECT_EQ(windows->editor->EditorMode, ContactEditor::Mode::EditRecord);
 }
 
-TEST_F(ConthistWindowsTest, EditorShowsTheCurrentValuesWhenAnotherUserChangedTheRecord) {
+TEST_F(ConthistWindowsTest, ConflictKeepsTheTypingAndASecondSaveWritesIt) {
     open();
     clickRecord(1);
     QString message;
-    QString shownAfterwards;
+    QString descriptionShown, noteShown;
     ModalScript script;
     script.then([&](QWidget*) {
         ContactEditor& editor = *windows->editor;
         editor.descriptionEdit->setPlainText(QStringLiteral("моё"));
-        t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое' WHERE ID = 1"));
+        t.db().execute(
+            QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое', PRIMECH = 'чужое примечание' WHERE ID = 1"));
         editor.saveButton->click();  // the message is answered by the next step
-        shownAfterwards = editor.descriptionEdit->toPlainText();
+        descriptionShown = editor.descriptionEdit->toPlainText();
+        noteShown = editor.noteEdit->toPlainText();
         EXPECT_TRUE(editor.isVisible());
-        editor.cancelButton->click();
+        EXPECT_EQ(
+            t.db().query(QStringLiteral("SELECT OPISANIE FROM HIST_AGENTS WHERE ID = 1")).first().at(0).toString(),
+            QStringLiteral("чужое"));
+        editor.saveButton->click();  // on purpose, after reading the message
     });
     script.then(readMessage(message));
     main().editButton->click();
     EXPECT_TRUE(script.finished());
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Другой пользователь изменил эту запись")));
-    EXPECT_EQ(shownAfterwards, QStringLiteral("чужое"));
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT OPISANIE FROM HIST_AGENTS WHERE ID = 1")).first().at(0).toString(),
-              QStringLiteral("чужое"));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось сохранить запись!\n"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("«Описание»: у другого пользователя «чужое», у Вас «моё»")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("«Примечание»"))) << message.toStdString();
+    EXPECT_EQ(descriptionShown, QStringLiteral("моё"));
+    EXPECT_EQ(noteShown, QStringLiteral("чужое примечание"));
+    const db::Row row = t.db().query(QStringLiteral("SELECT OPISANIE, PRIMECH FROM HIST_AGENTS WHERE ID = 1")).first();
+    EXPECT_EQ(row[u"OPISANIE"].toString(), QStringLiteral("моё"));
+    EXPECT_EQ(row[u"PRIMECH"].toString(), QStringLiteral("чужое примечание"));
+}
+
+TEST_F(ConthistWindowsTest, EditorFromAStaleListShowsTheRecordAsStoredAndWritesOnlyTheTypedField) {
+    open();
+    clickRecord(1);
+    // Another user changes the note, and the category to a value since
+    // deleted from the reference book, after the list was loaded.
+    t.db().execute(QStringLiteral("UPDATE HIST_AGENTS SET PRIMECH = 'чужое примечание', KATEGORI = 77 WHERE ID = 1"));
+    QString noteShown;
+    int categoryShown = -1;
+    ModalScript script;
+    script.then([&](QWidget*) {
+        ContactEditor& editor = *windows->editor;
+        noteShown = editor.noteEdit->toPlainText();
+        categoryShown = editor.categoryBox->currentIndex();
+        editor.descriptionEdit->setPlainText(QStringLiteral("моё"));
+        editor.saveButton->click();
+    });
+    main().editButton->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(noteShown, QStringLiteral("чужое примечание"));
+    EXPECT_EQ(categoryShown, -1);  // nothing to show
+    const db::Row row =
+        t.db()
+            .query(QStringLiteral("SELECT OPISANIE, PRIMECH, KATEGORI, CON_DATE FROM HIST_AGENTS WHERE ID = 1"))
+            .first();
+    EXPECT_EQ(row[u"OPISANIE"].toString(), QStringLiteral("моё"));
+    EXPECT_EQ(row[u"PRIMECH"].toString(), QStringLiteral("чужое примечание"));
+    EXPECT_EQ(row[u"KATEGORI"].toInt(), 77);  // not rewritten as none
+    EXPECT_EQ(row[u"CON_DATE"].toDate(), QDate(2024, 3, 5));
 }
 
 TEST_F(ConthistWindowsTest, DateThatIsNoDateIsRefusedNotStoredAsNone) {
@@ -560,9 +632,107 @@ TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
     }
 }
 
+TEST_F(ConthistWindowsTest, NameWithSpacesAroundKeepsItsContentWhenOnlyTheDescriptionChanges) {
+    t.db().execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, AGENT_ID, USER_ID, FILENAME, OUT_FILE) "
+                                  "VALUES (19, 0, 5, 1, ' пробел.txt ', ?)"),
+                   {QByteArray("своё")});
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(sources.path());
+    struct Case {
+        const char* name;
+        bool trimmedNameInWorkingFolder;
+    };
+    open();
+    for (const Case& c : {Case{"no file of the trimmed name", false}, Case{"a file of the trimmed name", true}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(sources.filePath(QStringLiteral("пробел.txt")));
+        if (c.trimmedNameInWorkingFolder) writeSource(QStringLiteral("пробел.txt"), "чужое");
+        clickOwnFile(19);
+        QString message;
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                HistoryFileWindow& window = *windows->fileWindow;
+                EXPECT_EQ(window.fileNameEdit->text(), QStringLiteral(" пробел.txt "));
+                window.descriptionEdit->setPlainText(QString::fromUtf8(c.name));
+                window.saveButton->click();
+            });
+            script.then([&](QWidget* w) {  // none expected
+                readMessage(message)(w);
+                windows->fileWindow->reject();
+            });
+            main().replaceOwnFileButton->click();
+        }
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        const db::Row row =
+            t.db().query(QStringLiteral("SELECT DESCRIPTION, FILENAME FROM HIST_FILE WHERE ID = 19")).first();
+        EXPECT_EQ(row[u"DESCRIPTION"].toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(row[u"FILENAME"].toString(), QStringLiteral(" пробел.txt "));
+        EXPECT_EQ(storedContent(19), QByteArray("своё"));
+    }
+    QDir::setCurrent(workingFolder);
+}
+
+TEST_F(ConthistWindowsTest, FileThatCannotBeStoredSaysWhyAndKeepsTheWindowOpen) {
+    struct Case {
+        QString path;
+        QString reasonWords;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("не обычный файл")},
+        {writeSource(QStringLiteral("Café.txt"), "c"), QStringLiteral("«é»")},
+        {writeSource(QString(197, QChar(u'b')) + QStringLiteral(".txt"), "l"), QStringLiteral("200 символов")},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString message;
+        bool stayedOpen = false;
+        ModalScript script;
+        script.then([&](QWidget*) {
+            HistoryFileWindow& window = *windows->fileWindow;
+            window.descriptionEdit->setPlainText(QStringLiteral("описание"));
+            window.fileNameEdit->setText(c.path);
+            window.saveButton->click();  // the message is answered by the next step
+            stayedOpen = window.isVisible() && window.fileNameEdit->text() == c.path &&
+                         window.descriptionEdit->toPlainText() == QStringLiteral("описание");
+            window.cancelButton->click();
+        });
+        script.then(readMessage(message));
+        main().addOwnFileButton->click();
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось добавить внешний файл!\n"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.reasonWords)) << message.toStdString();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(main().ownFileGrid->rows().size(), 2);
+    }
+}
+
+TEST_F(ConthistWindowsTest, CopyOfUnknownSizeShowsProgressAndStopsOnRequest) {
+    open();
+    FileProgress progress(&main(), QStringLiteral("Запись файла в базу данных..."), 0);
+    const db::BlobProgress tell = progress.callback();
+    QString label;
+    ModalScript script;
+    script.then([&](QWidget* w) {
+        auto* dialog = qobject_cast<QProgressDialog*>(w);
+        ASSERT_TRUE(dialog) << w->objectName().toStdString();
+        label = dialog->findChild<QLabel*>()->text();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Прервать")) button->click();
+        }
+    });
+    qint64 done = 0;
+    bool going = true;
+    // Bounded only so that a dialog that never shows fails instead of hanging.
+    for (int segment = 0; going && segment < 10'000'000; ++segment) going = tell(done += 65536, -1);
+    EXPECT_FALSE(going);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Запись файла в базу данных...\n"))) << label.toStdString();
+}
+
 TEST_F(ConthistWindowsTest, AnotherUsersFileIsNeitherReplacedNorDeleted) {
     open();
-    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("Не выбран файл!"));
     EXPECT_EQ(messageAfter(main().deleteFileButton), QStringLiteral("Не выбран файл!"));
     struct Case {
         const char* name;
@@ -584,6 +754,66 @@ TEST_F(ConthistWindowsTest, AnotherUsersFileIsNeitherReplacedNorDeleted) {
         EXPECT_EQ(messageAfter(main().*c.remove), QStringLiteral("У Вас нет прав доступа для удаления данного файла!"));
         EXPECT_TRUE(fileExists(c.fileId));
     }
+}
+
+TEST_F(ConthistWindowsTest, ActionsAddressTheHighlightedRowAlsoAfterKeyboardMoves) {
+    const QString noEditRight = QStringLiteral("У Вас нет прав для редактирования данной записи!");
+    auto shownInEditor = [&](QAbstractButton* button) {
+        QString description;
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                description = QStringLiteral("<message: %1>").arg(box->text());
+                box->close();
+                return;
+            }
+            description = windows->editor->descriptionEdit->toPlainText();
+            windows->editor->cancelButton->click();
+        });
+        button->click();
+        EXPECT_TRUE(script.finished());
+        return description;
+    };
+    open(1, 6);  // employee 6 has no files of his own: nothing to replace
+    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("Не выбран файл!"));
+    windows.reset();
+    open();
+
+    // "Файлы": the first row is highlighted without a click, and it is the one replaced.
+    main().pages->setCurrentIndex(1);
+    QString replacedName;
+    {
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                replacedName = QStringLiteral("<message: %1>").arg(box->text());
+                box->close();
+                return;
+            }
+            replacedName = windows->fileWindow->fileNameEdit->text();
+            windows->fileWindow->cancelButton->click();
+        });
+        main().replaceOwnFileButton->click();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(replacedName, QStringLiteral("свой.txt"));
+    QTest::keyClick(main().ownFileGrid->view(), Qt::Key_Down);  // to user 2's file
+    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("У Вас нет прав для замены данного файла!"));
+
+    // "Контакты": a click on the own record, then the arrow keys.
+    clickRecord(1);
+    QTest::keyClick(main().contactTree, Qt::Key_Down);  // to user 2's record
+    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("<message: %1>").arg(noEditRight));
+    QTest::keyClick(main().contactTree, Qt::Key_Up);  // back to the own record
+    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("первого"));
+
+    // A highlighted file stands for its record; opening takes the highlighted file.
+    main().contactTree->setCurrentIndex(fileIndex(1, 18));
+    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("первого"));
+    opened.clear();
+    main().openFileButton->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith(QStringLiteral("/фото.png"))) << opened.first().toStdString();
 }
 
 TEST_F(ConthistWindowsTest, PrintAsksThePrintModuleAndThePreviewShowsTheListAsShown) {
