@@ -263,34 +263,27 @@ void ContactHistoryWindow::deleteRecord() {
     RefreshLists();
 }
 
-bool ContactHistoryWindow::recordMayChange(int recordId, const QString& denied) {
-    switch (recordAccess(db(), recordId, CurrentAgentID, CurrentUserID)) {
+bool ContactHistoryWindow::accessAllows(Access access, const QString& denied, const QString& gone) {
+    switch (access) {
         case Access::Allowed:
             return true;
         case Access::Denied:
             showPlainMessage(this, denied);
             return false;
         case Access::Gone:
-            showPlainMessage(this, kRecordGone);
+            showPlainMessage(this, gone);
             RefreshLists();
             return false;
     }
     return false;
 }
 
+bool ContactHistoryWindow::recordMayChange(int recordId, const QString& denied) {
+    return accessAllows(recordAccess(db(), recordId, CurrentAgentID, CurrentUserID), denied, kRecordGone);
+}
+
 bool ContactHistoryWindow::fileMayChange(int fileId, const QString& denied) {
-    switch (fileAccess(db(), fileId, CurrentAgentID, CurrentUserID)) {
-        case Access::Allowed:
-            return true;
-        case Access::Denied:
-            showPlainMessage(this, denied);
-            return false;
-        case Access::Gone:
-            showPlainMessage(this, kFileGone);
-            RefreshLists();
-            return false;
-    }
-    return false;
+    return accessAllows(fileAccess(db(), fileId, CurrentAgentID, CurrentUserID), denied, kFileGone);
 }
 
 void ContactHistoryWindow::printHistory() {

@@ -3,6 +3,7 @@
 #include "common/db/Rows.h"
 #include "common/frame/ModuleConnection.h"
 #include "common/ui/ModuleWindow.h"
+#include "conthist/data/AccessRule.h"
 
 #include <cstdint>
 #include <optional>
@@ -78,6 +79,8 @@ private:
     // The rights test before an action on a record or file: true when the
     // current user may change it; otherwise says why (`denied`, or that it
     // is gone) and false.
+    // Allowed: true; otherwise the message that says why, and false.
+    bool accessAllows(Access access, const QString& denied, const QString& gone);
     bool recordMayChange(int recordId, const QString& denied);
     bool fileMayChange(int fileId, const QString& denied);
 
