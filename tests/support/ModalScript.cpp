@@ -8,6 +8,17 @@
 #include <QFile>
 
 namespace vdm::test {
+namespace {
+
+// Windows that a step of any script is working in right now. A script made
+// inside such a step waits for the window the step opens, even when the
+// step's own window is still the active one (a slow answer keeps it so).
+QList<QPointer<QWidget>>& windowsInAStep() {
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+}  // namespace
 
 ModalScript::ModalScript() {
     timer_.setInterval(20);
@@ -23,13 +34,19 @@ ModalScript& ModalScript::then(Step step) {
 void ModalScript::tick() {
     busy_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || steps_.empty() || busy_.contains(modal)) return;
+    if (!modal || !modal->isVisible() || steps_.empty() || busy_.contains(modal) || windowsInAStep().contains(modal))
+        return;
     Step step = std::move(steps_.front());
     steps_.pop_front();
     busy_ << modal;
     QPointer<QWidget> target = modal;
     QTimer::singleShot(0, &timer_, [this, step = std::move(step), target] {
         if (!target) return;
+        struct InStep {
+            QPointer<QWidget> window;
+            explicit InStep(QPointer<QWidget> w) : window(std::move(w)) { windowsInAStep() << window; }
+            ~InStep() { windowsInAStep().removeOne(window); }
+        } inStep(target);
         step(target);
         // A window the step closed is a new one when it opens again (the
         // same message window shown twice), even before the next tick.
