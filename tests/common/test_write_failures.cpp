@@ -78,6 +78,8 @@ TEST(WriteFailures, AFullDiskIsNamedWithTheFileAndTheEarlierFileStays) {
         EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
         // The hand-over file is removed before it is written (the loaders
         // must not take an earlier one); the others stay as they were.
-        if (QString::fromUtf8(c.fileName) != QStringLiteral("data.xml")) EXPECT_EQ(readFileBytes(path), earlier);
+        if (QString::fromUtf8(c.fileName) != QStringLiteral("data.xml")) {
+            EXPECT_EQ(readFileBytes(path), earlier);
+        }
     }
 }
