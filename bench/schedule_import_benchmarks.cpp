@@ -5,7 +5,7 @@
 #include "bench/Bench.h"
 
 #include "common/db/DbError.h"
-#include "importexcel/data/handover/RecordsetXml.h"
+#include "common/handover/RecordsetXml.h"
 #include "vacplan/data/ScheduleImport.h"
 
 #include <QDate>

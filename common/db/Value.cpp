@@ -1,6 +1,6 @@
 #include "common/db/Value.h"
 
-#include "common/data/DateFormat.h"
+#include "common/text/DateFormat.h"
 
 #include <cmath>
 
@@ -83,7 +83,7 @@ QString Value::toString() const {
                           [](const Decimal& v) { return v.toString(); },
                           [](const QString& v) { return v; },
                           [](const QDate& v) { return formatDate(v); },
-                          [](const QDateTime& v) { return v.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); },
+                          [](const QDateTime& v) { return v.toString(kDateTimeFormat); },
                           [](const QByteArray& v) { return QString::fromUtf8(v); },
                           [](const BlobId&) { return QString(); },
                       },

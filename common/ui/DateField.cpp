@@ -1,6 +1,6 @@
 #include "common/ui/DateField.h"
 
-#include "common/data/DateFormat.h"
+#include "common/text/DateFormat.h"
 
 namespace vdm::ui {
 

@@ -1,6 +1,6 @@
 #include "common/ui/FilterGrid.h"
 
-#include "common/data/DateFormat.h"
+#include "common/text/DateFormat.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

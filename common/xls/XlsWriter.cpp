@@ -1,6 +1,7 @@
 #include "common/xls/XlsWriter.h"
 
 #include "common/files/WriteAll.h"
+#include "common/text/DateFormat.h"
 
 #include "common/xls/XlsBiff.h"
 #include "common/xls/XlsCompound.h"
@@ -89,7 +90,7 @@ void Sheet::setDate(int row, int column, const QDate& date) {
     if (!date.isValid()) {
         clearCell(row, column);
     } else if (date.year() < 1900) {
-        setText(row, column, date.toString(QStringLiteral("dd.MM.yyyy")));
+        setText(row, column, formatDate(date));
     } else {
         put(row, column, CellKind::Date, 0, dateSerial(date));
     }

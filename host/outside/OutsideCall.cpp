@@ -1,7 +1,7 @@
 #include "host/outside/OutsideCall.h"
 
-#include "common/data/DateFormat.h"
 #include "common/frame/HostFolder.h"
+#include "common/text/DateFormat.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,9 @@
 #include "importexcel/data/HandOver.h"
 
+#include "common/handover/HandOverFolder.h"
+#include "common/handover/RecordsetXml.h"
 #include "importexcel/data/MappingSnapshot.h"
 #include "importexcel/data/SheetTable.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 
 #include <QDir>
 
@@ -29,13 +30,13 @@ QString writeSheet(const Workbook& workbook, const QString& sheetName, const QSt
 
 }  // namespace
 
-QString handOverFolder(const QString& programFolder) { return QDir(programFolder).filePath(kHandOverFolderName); }
-
-bool createHandOverFolder(const QString& programFolder) { return QDir().mkpath(handOverFolder(programFolder)); }
+bool createHandOverFolder(const QString& programFolder) {
+    return QDir().mkpath(handover::handOverFolder(programFolder));
+}
 
 HandOverOutcome writePassThrough(const Workbook& workbook, const QString& folder) {
     if (workbook.sheets.isEmpty()) return failed(QStringLiteral("Сначала выберите файл MS Excel."));
-    const QString path = QDir(folder).filePath(kPassThroughFile);
+    const QString path = QDir(folder).filePath(handover::kPassThroughFile);
     const QString problem = writeSheet(workbook, workbook.sheets.front().name, path);
     if (!problem.isEmpty()) return failed(problem);
     return HandOverOutcome{true, {}, {path}};
@@ -61,7 +62,7 @@ HandOverOutcome writeMapping(const ParameterTables& tables, const Workbook& work
         if (!problem.isEmpty()) return failed(problem, written);
         written << path;
     }
-    const QString mapping = target.filePath(kMappingFile);
+    const QString mapping = target.filePath(handover::kMappingFile);
     try {
         saveMappingSnapshot(mapping, tables.mem());
     } catch (const std::runtime_error& e) {

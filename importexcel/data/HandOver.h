@@ -6,17 +6,13 @@
 #include <QString>
 #include <QStringList>
 
-// The hand-over files in the folder `importExcel` beside the program: the
-// data files (`data.xml` in pass-through mode, `<listName>.xml` per mapped
-// object) and `configData.ini`, the mapping.
+// The hand-over files in the folder `importExcel` beside the program
+// (common/handover/HandOverFolder.h): the data files (`data.xml` in
+// pass-through mode, `<listName>.xml` per mapped object) and
+// `configData.ini`, the mapping.
 namespace vdm::importexcel {
 
-inline const QString kHandOverFolderName = QStringLiteral("importExcel");
-inline const QString kPassThroughFile = QStringLiteral("data.xml");
-inline const QString kMappingFile = QStringLiteral("configData.ini");
-
-QString handOverFolder(const QString& programFolder);
-// Creates the folder (and missing parents); false when it cannot.
+// Creates the hand-over folder (and missing parents); false when it cannot.
 bool createHandOverFolder(const QString& programFolder);
 
 struct HandOverOutcome {

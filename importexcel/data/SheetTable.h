@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/handover/Recordset.h"
 #include "importexcel/data/Workbook.h"
-#include "importexcel/data/handover/Recordset.h"
 
 // A sheet as a table: its first row names the columns, the rows below are the
 // data. The table covers the sheet's used range: from its first row and

@@ -1,5 +1,7 @@
 #include "importexcel/ui/ImportWindow.h"
 
+#include "common/handover/HandOverFolder.h"
+
 #include "importexcel/data/DefinitionsFile.h"
 #include "importexcel/data/HandOver.h"
 #include "importexcel/data/SheetTable.h"
@@ -60,7 +62,7 @@ ImportWindow::ImportWindow(const QString& argument, const QString& programFolder
 
 ImportWindow::~ImportWindow() = default;
 
-QString ImportWindow::handOverFolderPath() const { return handOverFolder(programFolder_); }
+QString ImportWindow::handOverFolderPath() const { return handover::handOverFolder(programFolder_); }
 
 void ImportWindow::buildWidgets() {
     auto* layout = new QVBoxLayout(this);

@@ -5,10 +5,10 @@
 #include "tests/support/ScratchDisk.h"
 #include "tests/support/TestFiles.h"
 
+#include "common/handover/Recordset.h"
+#include "common/handover/RecordsetXml.h"
 #include "common/settings/KeyValueFile.h"
 #include "common/xls/XlsWriter.h"
-#include "importexcel/data/handover/Recordset.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 
 #include <gtest/gtest.h>
 

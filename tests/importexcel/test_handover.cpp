@@ -6,10 +6,10 @@
 #include "tests/importexcel/XlsxFixture.h"
 #include "tests/support/TestFiles.h"
 
+#include "common/handover/RecordsetXml.h"
 #include "importexcel/data/HandOver.h"
 #include "importexcel/data/ParameterTables.h"
 #include "importexcel/data/SheetTable.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 
 #include <gtest/gtest.h>
 

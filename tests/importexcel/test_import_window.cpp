@@ -5,7 +5,7 @@
 #include "tests/importexcel/XlsxFixture.h"
 #include "tests/support/ModalScript.h"
 
-#include "importexcel/data/handover/RecordsetXml.h"
+#include "common/handover/RecordsetXml.h"
 #include "importexcel/ui/ChoiceDelegate.h"
 #include "importexcel/ui/ImportWindow.h"
 #include "importexcel/ui/Instructions.h"

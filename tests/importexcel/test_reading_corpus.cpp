@@ -3,8 +3,8 @@
 // go through the pass-through, and every cell of data.xml must be what the
 // writer put there (fixtures/corpus/<file>.expected.json).
 
+#include "common/handover/RecordsetXml.h"
 #include "importexcel/data/HandOver.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "tests/importexcel/XlsxFixture.h"
 
+#include "common/handover/RecordsetXml.h"
 #include "importexcel/data/HandOver.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "tests/support/TestDatabase.h"
 
+#include "common/handover/RecordsetXml.h"
 #include "importexcel/data/HandOver.h"
 #include "importexcel/data/Workbook.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 #include "vacplan/data/ScheduleExport.h"
 #include "vacplan/data/ScheduleImport.h"
 #include "vacplan/data/ScheduleRows.h"

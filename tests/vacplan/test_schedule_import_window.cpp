@@ -5,8 +5,8 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
 
+#include "common/handover/RecordsetXml.h"
 #include "common/ui/FilterGrid.h"
-#include "importexcel/data/handover/RecordsetXml.h"
 #include "vacplan/data/ScheduleImport.h"
 #include "vacplan/ui/ScheduleImportWindow.h"
 #include "vacplan/ui/ScheduleWorkspace.h"

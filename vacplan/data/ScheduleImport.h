@@ -5,7 +5,7 @@
 // ID names a row of that schedule updates it; any other row is added.
 
 #include "common/db/Database.h"
-#include "importexcel/data/handover/Recordset.h"
+#include "common/handover/Recordset.h"
 
 #include <QString>
 

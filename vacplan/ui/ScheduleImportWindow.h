@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/handover/Recordset.h"
 #include "common/ui/ModuleWindow.h"
-#include "importexcel/data/handover/Recordset.h"
 
 class QLabel;
 class QTimer;

@@ -1,11 +1,11 @@
 #include "vacplan/ui/ScheduleWorkspace.h"
 
-#include "common/data/DateFormat.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/HelpTopics.h"
 #include "common/frame/HostFolder.h"
 #include "common/frame/ModuleApi.h"
+#include "common/text/DateFormat.h"
 #include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/LookupTree.h"

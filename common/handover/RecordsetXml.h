@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importexcel/data/handover/Recordset.h"
+#include "common/handover/Recordset.h"
 
 class QIODevice;
 

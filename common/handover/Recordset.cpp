@@ -1,4 +1,6 @@
-#include "importexcel/data/handover/Recordset.h"
+#include "common/handover/Recordset.h"
+
+#include "common/text/DateFormat.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -27,11 +29,11 @@ QString textOf(const Value& value) {
             return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
         case QMetaType::QDateTime: {
             const QDateTime moment = value.toDateTime();
-            if (moment.time() == QTime(0, 0)) return moment.toString(QStringLiteral("dd.MM.yyyy"));
-            return moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+            if (moment.time() == QTime(0, 0)) return moment.toString(kDateFormat);
+            return moment.toString(kDateTimeFormat);
         }
         case QMetaType::QDate:
-            return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            return formatDate(value.toDate());
         default:
             return value.toString();
     }

@@ -1,5 +1,5 @@
-#include "importexcel/data/handover/RecordsetXml.h"
-#include "importexcel/data/handover/RecordsetXmlFormat.h"
+#include "common/handover/RecordsetXml.h"
+#include "common/handover/RecordsetXmlFormat.h"
 
 #include <QDateTime>
 #include <QFile>
