@@ -31,8 +31,6 @@
 
 extern "C" void CreateOrgsForm(std::int32_t user, std::int32_t* org, std::int32_t unused);
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace vdm;
 using namespace vdm::test;
 
