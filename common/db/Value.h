@@ -63,8 +63,9 @@ public:
     bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
     const Storage& storage() const { return v_; }
 
-    // Conversions in the spirit of a dataset field: NULL gives 0, "" or an
-    // invalid date; numbers and text convert where that makes sense.
+    // Conversions that never throw: NULL gives 0, "" or an invalid date; a
+    // number and a text convert into each other (a text that is no number
+    // gives 0), a date into text as dd.MM.yyyy and back.
     std::int64_t toInt64() const;
     int toInt() const { return static_cast<int>(toInt64()); }
     double toDouble() const;

@@ -186,6 +186,68 @@ protected:
             .toBytes();
     }
 
+    // "Добавить" of a file tab, the file's record (0: none) chosen: the file
+    // field is required; a typed path is stored as file `id`; no date.
+    void addFileThroughTheWindow(QToolButton* add, int recordId, int id, const QString& name) {
+        QString missing;
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                HistoryFileWindow& window = *windows->fileWindow;
+                EXPECT_TRUE(window.fileNameEdit->text().isEmpty());
+                window.saveButton->click();
+                EXPECT_TRUE(window.isVisible());
+                window.descriptionEdit->setPlainText(QStringLiteral("первая версия"));
+                window.fileNameEdit->setText(writeSource(QStringLiteral("v1/") + name, "первая версия"));
+                window.saveButton->click();
+            });
+            script.then(readMessage(missing));
+            add->click();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(missing, QStringLiteral("Выберите файл!"));
+        const db::Row row = t.db().query(QStringLiteral("SELECT * FROM HIST_FILE WHERE ID = ?"), {id}).first();
+        EXPECT_EQ(row[u"HIST_ID"].toInt(), recordId);
+        EXPECT_EQ(row[u"FILENAME"].toString(), name);
+        EXPECT_TRUE(row.isNull(u"DATE_FILE"));
+        EXPECT_EQ(storedContent(id), QByteArray("первая версия"));
+    }
+    // "Заменить" of the file clicked, without a new file: only the description
+    // and the date change.
+    void replaceDescriptionAndDate(QToolButton* replace, int id, const QString& name) {
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                HistoryFileWindow& window = *windows->fileWindow;
+                EXPECT_EQ(window.fileNameEdit->text(), name);
+                window.descriptionEdit->setPlainText(QStringLiteral("описание"));
+                window.dateField->setDate(QDate(2025, 4, 1));
+                window.saveButton->click();
+            });
+            replace->click();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(storedContent(id), QByteArray("первая версия"));
+        EXPECT_EQ(
+            t.db().query(QStringLiteral("SELECT DATE_FILE FROM HIST_FILE WHERE ID = ?"), {id}).first().at(0).toDate(),
+            QDate(2025, 4, 1));
+    }
+    // "Заменить" by a file of the same name from another folder: the new
+    // content is stored.
+    void replaceContent(QToolButton* replace, int id, const QString& name) {
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                HistoryFileWindow& window = *windows->fileWindow;
+                window.fileNameEdit->setText(writeSource(QStringLiteral("v2/") + name, "вторая версия"));
+                window.saveButton->click();
+            });
+            replace->click();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(storedContent(id), QByteArray("вторая версия"));
+    }
+
     TestDatabase t;
     QTemporaryDir sources;
     std::unique_ptr<ConthistWindows> windows;
@@ -556,62 +618,11 @@ TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
         const int id = newId++;
         const QString name = QStringLiteral("Объяснительная %1.txt").arg(id);
 
-        // Add: the file field is required; a typed path is stored; no date.
         if (tab.recordId != 0) clickRecord(tab.recordId);
-        QString missing;
-        {
-            ModalScript script;
-            script.then([&](QWidget*) {
-                HistoryFileWindow& window = *windows->fileWindow;
-                EXPECT_TRUE(window.fileNameEdit->text().isEmpty());
-                window.saveButton->click();
-                EXPECT_TRUE(window.isVisible());
-                window.descriptionEdit->setPlainText(QStringLiteral("первая версия"));
-                window.fileNameEdit->setText(writeSource(QStringLiteral("v1/") + name, "первая версия"));
-                window.saveButton->click();
-            });
-            script.then(readMessage(missing));
-            (main().*tab.add)->click();
-            EXPECT_TRUE(script.finished());
-        }
-        EXPECT_EQ(missing, QStringLiteral("Выберите файл!"));
-        const db::Row row = t.db().query(QStringLiteral("SELECT * FROM HIST_FILE WHERE ID = ?"), {id}).first();
-        EXPECT_EQ(row[u"HIST_ID"].toInt(), tab.recordId);
-        EXPECT_EQ(row[u"FILENAME"].toString(), name);
-        EXPECT_TRUE(row.isNull(u"DATE_FILE"));
-        EXPECT_EQ(storedContent(id), QByteArray("первая версия"));
-
-        // Replace without a new file: only the description and the date change.
+        addFileThroughTheWindow(main().*tab.add, tab.recordId, id, name);
         clickFile(id);
-        {
-            ModalScript script;
-            script.then([&](QWidget*) {
-                HistoryFileWindow& window = *windows->fileWindow;
-                EXPECT_EQ(window.fileNameEdit->text(), name);
-                window.descriptionEdit->setPlainText(QStringLiteral("описание"));
-                window.dateField->setDate(QDate(2025, 4, 1));
-                window.saveButton->click();
-            });
-            (main().*tab.replace)->click();
-            EXPECT_TRUE(script.finished());
-        }
-        EXPECT_EQ(storedContent(id), QByteArray("первая версия"));
-        EXPECT_EQ(
-            t.db().query(QStringLiteral("SELECT DATE_FILE FROM HIST_FILE WHERE ID = ?"), {id}).first().at(0).toDate(),
-            QDate(2025, 4, 1));
-
-        // Replace by a file of the same name from another folder: the new content is stored.
-        {
-            ModalScript script;
-            script.then([&](QWidget*) {
-                HistoryFileWindow& window = *windows->fileWindow;
-                window.fileNameEdit->setText(writeSource(QStringLiteral("v2/") + name, "вторая версия"));
-                window.saveButton->click();
-            });
-            (main().*tab.replace)->click();
-            EXPECT_TRUE(script.finished());
-        }
-        EXPECT_EQ(storedContent(id), QByteArray("вторая версия"));
+        replaceDescriptionAndDate(main().*tab.replace, id, name);
+        replaceContent(main().*tab.replace, id, name);
 
         // Open: a copy in temp/ beside the host, handed to the opener.
         clickFile(id);

@@ -46,9 +46,6 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-// Failures show texts as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace vdm;
 using namespace vdm::test;
 using Card = vdm::orgs::OrganizationCard;

@@ -31,8 +31,6 @@
 
 extern "C" void CreateOrgsForm(std::int32_t user, std::int32_t* org, std::int32_t unused);
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace vdm;
 using namespace vdm::test;
 
@@ -97,6 +95,49 @@ const QByteArray kParty = R"({"suggestions": [{"value": "ООО РОМАШКА",
     "management": {"name": "Петров Пётр Петрович", "post": "ДИРЕКТОР"},
     "address": {"unrestricted_value": "620000, г Екатеринбург, ул Ленина, д 1"}}}]})";
 
+// The card's files tab: one file stored, then deleted (the templates stay);
+// a line of the acquaintance list and of the clearance sheet.
+void storeAndDeleteAFileThenFillTheLists(QWidget* card, const QString& fileToStore) {
+    // Files: store one, then delete it; the templates stay.
+    find<QTabWidget>(card, "RzPageControl1")->setCurrentIndex(3);
+    EXPECT_EQ(gridRows(card, "cxGrid2"), 5);
+    type(card, "TYPES_NAME", QStringLiteral("Положение о премировании"));
+    type(card, "FILENAME", fileToStore);
+    click(card, "BtnInsertRecord");
+    EXPECT_EQ(gridRows(card, "cxGrid2"), 6);
+    selectGridRow(card, "cxGrid2", 0, QStringLiteral("Положение о премировании"));
+    click(card, "BtnDelete");
+    EXPECT_EQ(gridRows(card, "cxGrid2"), 5);
+    // Acquaintance list and clearance sheet.
+    find<QTabWidget>(card, "RzPageControl1")->setCurrentIndex(4);
+    type(card, "NAME_DOC", QStringLiteral("Правила внутреннего трудового распорядка"));
+    click(card, "RzToolButton7");
+    find<QTabWidget>(card, "RzPageControl1")->setCurrentIndex(5);
+    type(card, "PODRAZD", QStringLiteral("Бухгалтерия"));
+    type(card, "FIO", QStringLiteral("Сидорова Анна Павловна"));
+    type(card, "FIO_SHORT", QStringLiteral("Сидорова А.П."));
+    type(card, "DOLJN", QStringLiteral("Главный бухгалтер"));
+    click(card, "RzToolButton1");
+}
+
+// The requisites of the reopened card: what the clerk typed, and what the
+// service gave (kParty) where the clerk typed nothing.
+void expectRequisitesAsTypedAndFound(QWidget* card) {
+    EXPECT_EQ(textOf(card, "cxTextEdit1"), QStringLiteral("ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ \"РОМАШКА\""));
+    EXPECT_EQ(textOf(card, "cxTextEdit2"), QStringLiteral("ООО \"Ромашка\" О'Нил"));
+    EXPECT_EQ(textOf(card, "cxTextEdit3"), QStringLiteral("620000, г Екатеринбург, ул Ленина, д 1"));
+    EXPECT_EQ(textOf(card, "cxTextEdit4"), QStringLiteral("620000, Екатеринбург, ул. Ленина, 1, оф. 5"));
+    EXPECT_EQ(textOf(card, "cxTextEdit9"), QStringLiteral("6670000001"));
+    EXPECT_EQ(textOf(card, "cxTextEdit10"), QStringLiteral("667001001"));
+    EXPECT_EQ(textOf(card, "cxTextEdit25"), QStringLiteral("1026600000001"));
+    EXPECT_EQ(textOf(card, "cxTextEdit20"), QStringLiteral("55555555"));
+    EXPECT_EQ(textOf(card, "CODE_STRAH"), QStringLiteral("ФЛ01"));
+    EXPECT_EQ(textOf(card, "ZP_COMMENT"), QStringLiteral("два раза в месяц"));
+    EXPECT_EQ(textOf(card, "PFULL_NAME"), QStringLiteral("ИП Петров П.П."));
+    EXPECT_EQ(textOf(card, "cxTextEdit15"), QStringLiteral("ДИРЕКТОР"));
+    EXPECT_EQ(textOf(card, "cxTextEdit22"), QStringLiteral("Петров Пётр Петрович"));
+}
+
 class OrgsCardFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,6 +157,23 @@ protected:
         for (const char* name : kTemplates) QFile::remove(hostFile(QLatin1String(name)));
         clearHostFolder();
     }
+    // Organisation `org` as the card stored it, and the one request to the
+    // service, with the key.
+    void expectStoredAndAskedOnce(int org) {
+        db::Database check(settings);
+        const db::Row stored = check.query(QStringLiteral("SELECT * FROM ORGS WHERE ID=?"), {org}).first();
+        EXPECT_EQ(stored[u"KPP"].toString(), QStringLiteral("667001001"));
+        EXPECT_EQ(stored[u"FIO_RUK_ROD"].toString(), QStringLiteral("Петров Пётр Петрович"));
+        EXPECT_EQ(check.query(QStringLiteral("SELECT TITLE_SMALL FROM SHTAT WHERE ORG_ID=? AND ID=PARENT"), {org})
+                      .first()
+                      .at(0)
+                      .toString(),
+                  QStringLiteral("ООО \"Ромашка\" О'Нил"));
+        EXPECT_EQ(check.query(QStringLiteral("SELECT IS_FULL_NAME_ORG FROM LIC")).first().at(0).toInt(), 1);
+        ASSERT_EQ(server.requests.size(), 1);
+        EXPECT_EQ(server.requests[0].headers.value("authorization"), "Token demo-key");
+    }
+
     QTemporaryDir dir;
     db::ConnectionSettings settings;
     LocalHttpServer server;
@@ -175,26 +233,7 @@ TEST_F(OrgsCardFlow, AddFillSaveReopenAndLook) {
             type(card, "NAME_KOMISSAR", QStringLiteral("Военный комиссариат Ленинского района"));
             click(card, "RzToolButton3");  // "Сохранить"
 
-            // Files: store one, then delete it; the templates stay.
-            find<QTabWidget>(card, "RzPageControl1")->setCurrentIndex(3);
-            EXPECT_EQ(gridRows(card, "cxGrid2"), 5);
-            type(card, "TYPES_NAME", QStringLiteral("Положение о премировании"));
-            type(card, "FILENAME", fileToStore);
-            click(card, "BtnInsertRecord");
-            EXPECT_EQ(gridRows(card, "cxGrid2"), 6);
-            selectGridRow(card, "cxGrid2", 0, QStringLiteral("Положение о премировании"));
-            click(card, "BtnDelete");
-            EXPECT_EQ(gridRows(card, "cxGrid2"), 5);
-            // Acquaintance list and clearance sheet.
-            find<QTabWidget>(card, "RzPageControl1")->setCurrentIndex(4);
-            type(card, "NAME_DOC", QStringLiteral("Правила внутреннего трудового распорядка"));
-            click(card, "RzToolButton7");
-            find<QTabWidget>(card, "RzPageControl1")->setCurrentIndex(5);
-            type(card, "PODRAZD", QStringLiteral("Бухгалтерия"));
-            type(card, "FIO", QStringLiteral("Сидорова Анна Павловна"));
-            type(card, "FIO_SHORT", QStringLiteral("Сидорова А.П."));
-            type(card, "DOLJN", QStringLiteral("Главный бухгалтер"));
-            click(card, "RzToolButton1");
+            storeAndDeleteAFileThenFillTheLists(card, fileToStore);
             click(card, "RzToolButton4");  // "Сохранить и закрыть"
         })
         .then([](QWidget* dadata) {
@@ -205,20 +244,7 @@ TEST_F(OrgsCardFlow, AddFillSaveReopenAndLook) {
         .then(answerYes())  // "Удалить файл?"
         .then(collect)      // "Данные сохранены!" of "Сохранить и закрыть"
         .then([&](QWidget* card) {
-            EXPECT_EQ(textOf(card, "cxTextEdit1"),
-                      QStringLiteral("ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ \"РОМАШКА\""));
-            EXPECT_EQ(textOf(card, "cxTextEdit2"), QStringLiteral("ООО \"Ромашка\" О'Нил"));
-            EXPECT_EQ(textOf(card, "cxTextEdit3"), QStringLiteral("620000, г Екатеринбург, ул Ленина, д 1"));
-            EXPECT_EQ(textOf(card, "cxTextEdit4"), QStringLiteral("620000, Екатеринбург, ул. Ленина, 1, оф. 5"));
-            EXPECT_EQ(textOf(card, "cxTextEdit9"), QStringLiteral("6670000001"));
-            EXPECT_EQ(textOf(card, "cxTextEdit10"), QStringLiteral("667001001"));
-            EXPECT_EQ(textOf(card, "cxTextEdit25"), QStringLiteral("1026600000001"));
-            EXPECT_EQ(textOf(card, "cxTextEdit20"), QStringLiteral("55555555"));
-            EXPECT_EQ(textOf(card, "CODE_STRAH"), QStringLiteral("ФЛ01"));
-            EXPECT_EQ(textOf(card, "ZP_COMMENT"), QStringLiteral("два раза в месяц"));
-            EXPECT_EQ(textOf(card, "PFULL_NAME"), QStringLiteral("ИП Петров П.П."));
-            EXPECT_EQ(textOf(card, "cxTextEdit15"), QStringLiteral("ДИРЕКТОР"));
-            EXPECT_EQ(textOf(card, "cxTextEdit22"), QStringLiteral("Петров Пётр Петрович"));
+            expectRequisitesAsTypedAndFound(card);
             EXPECT_EQ(textOf(card, "cxTextEdit16"), QStringLiteral("П.П. Петров"));
             EXPECT_EQ(textOf(card, "cxTextEdit18"), QStringLiteral("Инспектор по кадрам"));
             EXPECT_TRUE(find<QRadioButton>(card, "rbFull")->isChecked());
@@ -240,19 +266,7 @@ TEST_F(OrgsCardFlow, AddFillSaveReopenAndLook) {
     EXPECT_TRUE(script.finished()) << script.remaining() << " windows never showed";
     EXPECT_EQ(messages, (QStringList{QStringLiteral("Данные сохранены!"), QStringLiteral("Данные сохранены!")}));
     EXPECT_GT(org, 2);
-
-    db::Database check(settings);
-    const db::Row stored = check.query(QStringLiteral("SELECT * FROM ORGS WHERE ID=?"), {org}).first();
-    EXPECT_EQ(stored[u"KPP"].toString(), QStringLiteral("667001001"));
-    EXPECT_EQ(stored[u"FIO_RUK_ROD"].toString(), QStringLiteral("Петров Пётр Петрович"));
-    EXPECT_EQ(check.query(QStringLiteral("SELECT TITLE_SMALL FROM SHTAT WHERE ORG_ID=? AND ID=PARENT"), {org})
-                  .first()
-                  .at(0)
-                  .toString(),
-              QStringLiteral("ООО \"Ромашка\" О'Нил"));
-    EXPECT_EQ(check.query(QStringLiteral("SELECT IS_FULL_NAME_ORG FROM LIC")).first().at(0).toInt(), 1);
-    ASSERT_EQ(server.requests.size(), 1);
-    EXPECT_EQ(server.requests[0].headers.value("authorization"), "Token demo-key");
+    expectStoredAndAskedOnce(org);
 }
 
 TEST_F(OrgsCardFlow, AUserWithoutTheRightCanOnlyLook) {

@@ -18,12 +18,6 @@
 #include <QTest>
 
 #include <memory>
-#include <ostream>
-
-// Texts in failure messages as text.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace vdm::test {
 

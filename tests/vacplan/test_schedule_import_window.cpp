@@ -80,8 +80,7 @@ protected:
         main.show();
         EXPECT_TRUE(main.scheduleGrid->selectWhere(QStringLiteral("ID"), 1));
         vacplan::ScheduleImportWindow& w = *windows->importWindow;
-        w.toolProgram = dir.filePath(QStringLiteral("VDMImportExcel"));
-        w.handOverFolder = dir.filePath(QStringLiteral("importExcel"));
+        w.programFolder = dir.path();
         w.ScheduleID = 1;
         w.show();
         return w;
@@ -225,9 +224,9 @@ TEST_F(ImportWindow, AToolThatCannotStartIsReported) {
     };
     for (const Case& c : {Case{"missing", false}, Case{"not executable", true}}) {
         SCOPED_TRACE(c.name);
-        QFile::remove(w.toolProgram);
+        QFile::remove(w.toolProgram());
         if (c.present) {
-            QFile file(w.toolProgram);
+            QFile file(w.toolProgram());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("#!/bin/sh\n");
             file.close();
@@ -240,7 +239,7 @@ TEST_F(ImportWindow, AToolThatCannotStartIsReported) {
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось запустить программу импорта")))
             << message.toStdString();
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(w.toolProgram)));
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(w.toolProgram())));
         EXPECT_FALSE(w.isWaiting());
         EXPECT_FALSE(w.waitPanel->isVisible());
     }
@@ -249,7 +248,7 @@ TEST_F(ImportWindow, AToolThatCannotStartIsReported) {
 // "Не ждать" ends the watch.
 TEST_F(ImportWindow, WaitingCanBeStopped) {
     vacplan::ScheduleImportWindow& w = open();
-    QFile script(w.toolProgram);
+    QFile script(w.toolProgram());
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nexit 0\n");
     script.close();

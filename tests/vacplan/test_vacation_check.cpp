@@ -56,56 +56,9 @@ void expectSameAsPerStatement(const QStringList& ours, const QStringList& refere
     }
 }
 
-}  // namespace
-
-TEST(VacationCheck, CoincidenceIsAStartOrEndInsideTheFirst) {
-    const QDate july1(2026, 7, 1);
-    struct Case {
-        const char* name;
-        PlannedVacation a, b;
-        bool coincide;
-    };
-    const std::vector<Case> cases = {
-        {"b starts on a's last day", vacation(july1, 14), vacation(QDate(2026, 7, 15), 10), true},
-        {"b starts the day after", vacation(july1, 14), vacation(QDate(2026, 7, 16), 10), false},
-        {"b ends on a's first day", vacation(july1, 14), vacation(QDate(2026, 6, 21), 10), true},
-        {"b inside a", vacation(july1, 28), vacation(QDate(2026, 7, 5), 3), true},
-        {"a inside b: neither bound of b is inside a", vacation(QDate(2026, 7, 5), 3), vacation(july1, 28), false},
-        {"neither plans a vacation", unplanned(), unplanned(), false},
-        {"b plans none", vacation(kNoDate, 10), unplanned(), false},
-        {"a plans none", unplanned(), vacation(kNoDate, 0), false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(coincides(c.a, c.b), c.coincide) << c.name;
-}
-
-TEST(VacationCheck, VerdictIsWhetherSomeDayLiesInsideEveryVacation) {
-    const QDate july1(2026, 7, 1);
-    struct Case {
-        const char* name;
-        std::vector<PlannedVacation> branch;
-        bool found;
-    };
-    const std::vector<Case> cases = {
-        {"no rows", {}, false},
-        {"one row", {vacation(july1, 14)}, false},
-        {"touching ends", {vacation(july1, 14), vacation(QDate(2026, 7, 15), 10)}, true},
-        {"apart", {vacation(july1, 14), vacation(QDate(2026, 7, 16), 10)}, false},
-        {"one inside the other", {vacation(july1, 28), vacation(QDate(2026, 7, 5), 3)}, true},
-        {"three in a chain",
-         {vacation(july1, 10), vacation(QDate(2026, 7, 10), 10), vacation(QDate(2026, 7, 19), 10)},
-         false},
-        {"three sharing a day",
-         {vacation(july1, 14), vacation(QDate(2026, 7, 5), 14), vacation(QDate(2026, 7, 10), 5)},
-         true},
-        {"one plans no vacation", {vacation(july1, 14), vacation(july1, 14), unplanned()}, false},
-        {"none plans a vacation", {unplanned(), unplanned()}, false},
-        {"negative day count is no day at all", {vacation(july1, 14), vacation(QDate(2026, 7, 5), -1)}, false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(allOnLeaveAtOnce(c.branch), c.found) << c.name;
-}
-
-TEST(VacationCheck, ReportOfEachCaseMatchesThePerStatementCheck) {
-    test::TestDatabase t;
+// Organisation 1's staffing with one case per position, and its rows in
+// schedule 5; a few rows the check of that schedule never looks at.
+void fillOneCasePerPosition(test::TestDatabase& t) {
     t.fill(QStringLiteral(
         "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (1, 1, 1, -1, 'Организация');"
         "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, FULL_NAME) VALUES (2, 1, 1, 1, 'Цех');"
@@ -174,6 +127,59 @@ TEST(VacationCheck, ReportOfEachCaseMatchesThePerStatementCheck) {
         "'01.07.2026', 14);"
         "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, FIO, PLAN_DATE, COUNT_DAY) VALUES (24, 5, NULL, 'Без места', "
         "'01.07.2026', 14)"));
+}
+
+}  // namespace
+
+TEST(VacationCheck, CoincidenceIsAStartOrEndInsideTheFirst) {
+    const QDate july1(2026, 7, 1);
+    struct Case {
+        const char* name;
+        PlannedVacation a, b;
+        bool coincide;
+    };
+    const std::vector<Case> cases = {
+        {"b starts on a's last day", vacation(july1, 14), vacation(QDate(2026, 7, 15), 10), true},
+        {"b starts the day after", vacation(july1, 14), vacation(QDate(2026, 7, 16), 10), false},
+        {"b ends on a's first day", vacation(july1, 14), vacation(QDate(2026, 6, 21), 10), true},
+        {"b inside a", vacation(july1, 28), vacation(QDate(2026, 7, 5), 3), true},
+        {"a inside b: neither bound of b is inside a", vacation(QDate(2026, 7, 5), 3), vacation(july1, 28), false},
+        {"neither plans a vacation", unplanned(), unplanned(), false},
+        {"b plans none", vacation(kNoDate, 10), unplanned(), false},
+        {"a plans none", unplanned(), vacation(kNoDate, 0), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(coincides(c.a, c.b), c.coincide) << c.name;
+}
+
+TEST(VacationCheck, VerdictIsWhetherSomeDayLiesInsideEveryVacation) {
+    const QDate july1(2026, 7, 1);
+    struct Case {
+        const char* name;
+        std::vector<PlannedVacation> branch;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"no rows", {}, false},
+        {"one row", {vacation(july1, 14)}, false},
+        {"touching ends", {vacation(july1, 14), vacation(QDate(2026, 7, 15), 10)}, true},
+        {"apart", {vacation(july1, 14), vacation(QDate(2026, 7, 16), 10)}, false},
+        {"one inside the other", {vacation(july1, 28), vacation(QDate(2026, 7, 5), 3)}, true},
+        {"three in a chain",
+         {vacation(july1, 10), vacation(QDate(2026, 7, 10), 10), vacation(QDate(2026, 7, 19), 10)},
+         false},
+        {"three sharing a day",
+         {vacation(july1, 14), vacation(QDate(2026, 7, 5), 14), vacation(QDate(2026, 7, 10), 5)},
+         true},
+        {"one plans no vacation", {vacation(july1, 14), vacation(july1, 14), unplanned()}, false},
+        {"none plans a vacation", {unplanned(), unplanned()}, false},
+        {"negative day count is no day at all", {vacation(july1, 14), vacation(QDate(2026, 7, 5), -1)}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(allOnLeaveAtOnce(c.branch), c.found) << c.name;
+}
+
+TEST(VacationCheck, ReportOfEachCaseMatchesThePerStatementCheck) {
+    test::TestDatabase t;
+    fillOneCasePerPosition(t);
 
     const VacationCheckReport report = checkSimultaneousVacations(t.db(), 1, 5);
     EXPECT_TRUE(report.error.isEmpty());

@@ -4,7 +4,6 @@
 #include "common/db/Win1251.h"
 
 #include <QDate>
-#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -135,14 +134,6 @@ const std::vector<ImportColumn>& importColumns() {
         {QStringLiteral("Примечание"), QStringLiteral("COMMENT"), Kind::Text, 150},
     };
     return columns;
-}
-
-QString importHandOverFolder(const QString& hostFolder) {
-    return QDir(hostFolder).filePath(QStringLiteral("importExcel"));
-}
-
-QString importHandOverFile(const QString& hostFolder) {
-    return QDir(importHandOverFolder(hostFolder)).filePath(QStringLiteral("data.xml"));
 }
 
 PreparedImport prepareImport(const handover::Recordset& sheet) {

@@ -42,11 +42,6 @@ struct ImportColumn {
 // import window, in its order.
 const std::vector<ImportColumn>& importColumns();
 
-// The folder the import tool hands its files over in, importExcel in the
-// host's folder, and the file the import waits for there.
-QString importHandOverFolder(const QString& hostFolder);
-QString importHandOverFile(const QString& hostFolder);
-
 // One sheet row in the form the database takes it.
 struct ImportRow {
     int sheetRow = 0;  // its number on the sheet as the clerk sees it (the header's row + 1 for the first)

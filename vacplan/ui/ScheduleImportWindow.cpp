@@ -3,6 +3,7 @@
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/HostFolder.h"
+#include "common/handover/HandOverFolder.h"
 #include "common/handover/RecordsetXml.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
@@ -64,8 +65,7 @@ struct LoadStopped {};
 
 ScheduleImportWindow::ScheduleImportWindow(VacplanWindows& windows)
     : ModuleWindow(QStringLiteral("FormImportExcel"), QStringLiteral("Импорт данных из MS Excel")),
-      toolProgram(hostFile(kToolName)),
-      handOverFolder(importHandOverFolder(hostFolder())),
+      programFolder(hostFolder()),
       windows_(windows) {
     auto* bar = new QToolBar(this);
     openButton = ui::makeToolButton(bar, QStringLiteral("BtnOpen"), QStringLiteral("Выбрать файл"));
@@ -107,6 +107,8 @@ ScheduleImportWindow::ScheduleImportWindow(VacplanWindows& windows)
     connect(watchTimer, &QTimer::timeout, this, guard([this] { watchForHandOver(); }));
 }
 
+QString ScheduleImportWindow::toolProgram() const { return QDir(programFolder).filePath(kToolName); }
+
 bool ScheduleImportWindow::isWaiting() const { return watchTimer->isActive(); }
 
 void ScheduleImportWindow::FormShow() {
@@ -118,20 +120,18 @@ void ScheduleImportWindow::showMessage(const QString& text) { windows_.messageWi
 
 // "Выбрать файл": the tool in pass-through mode, then the watch for its file.
 void ScheduleImportWindow::startTool() {
-    QDir().mkpath(handOverFolder);
-    const QString handOverFile = QDir(handOverFolder).filePath(QStringLiteral("data.xml"));
+    QDir().mkpath(handover::handOverFolder(programFolder));
     // A file left over from an earlier run is not this tool's answer.
-    if (!isWaiting()) QFile::remove(handOverFile);
-    const QFileInfo tool(toolProgram);
-    if (!tool.isFile()) {
+    if (!isWaiting()) QFile::remove(handover::passThroughPath(programFolder));
+    const QString tool = toolProgram();
+    if (!QFileInfo(tool).isFile()) {
         showMessage(QStringLiteral("Не удалось запустить программу импорта: нет файла «%1». Программа %2 должна "
                                    "находиться в папке программы ВедоМир.")
-                        .arg(QDir::toNativeSeparators(toolProgram), kToolName));
+                        .arg(QDir::toNativeSeparators(tool), kToolName));
         return;
     }
-    if (!QProcess::startDetached(toolProgram, {QStringLiteral("0")})) {
-        showMessage(
-            QStringLiteral("Не удалось запустить программу импорта «%1».").arg(QDir::toNativeSeparators(toolProgram)));
+    if (!QProcess::startDetached(tool, {QStringLiteral("0")})) {
+        showMessage(QStringLiteral("Не удалось запустить программу импорта «%1».").arg(QDir::toNativeSeparators(tool)));
         return;
     }
     startWatch();
@@ -149,8 +149,8 @@ void ScheduleImportWindow::stopWatch() {
 
 // Each tick of the watch: the tool's file, once it is there, replaces the rows shown.
 void ScheduleImportWindow::watchForHandOver() {
-    QDir().mkpath(handOverFolder);
-    const QString handOverFile = QDir(handOverFolder).filePath(QStringLiteral("data.xml"));
+    QDir().mkpath(handover::handOverFolder(programFolder));
+    const QString handOverFile = handover::passThroughPath(programFolder);
     if (!QFile::exists(handOverFile)) return;
     // Stopped first: no tick may run while a message of this one is open.
     stopWatch();

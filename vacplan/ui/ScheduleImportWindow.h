@@ -27,10 +27,11 @@ public:
 
     int ScheduleID = 0;  // the schedule the rows go to; set by the caller
 
-    // The tool started by "Выбрать файл" and the folder it hands its file
-    // over in; both beside the host unless a caller says otherwise.
-    QString toolProgram;
-    QString handOverFolder;
+    // The folder of the tool started by "Выбрать файл", in which it hands
+    // its file over (common/handover/HandOverFolder.h): the host's unless a
+    // caller says otherwise.
+    QString programFolder;
+    QString toolProgram() const;
 
     bool isWaiting() const;
     const handover::Recordset& loadedSheet() const { return sheet_; }

@@ -54,9 +54,10 @@
 namespace vdm::vacplan {
 namespace {
 
-// The database name built into the window. It is a Windows path, which the
-// connection refuses on this platform, so a run without options.ini shows
-// its window without a connection.
+// The database name the connection starts with until options.ini gives
+// `bdpath`. It is a drive-letter path, which checkDatabaseName refuses on this
+// system, and the window opens the connection only after reading
+// options.ini: a run without options.ini shows the window without one.
 const QString kBuiltInDatabase = QStringLiteral("C:\\VDMDemo\\ZELT.GDB");
 
 ui::FilterGrid* grid(QWidget* parent, const QString& name, const QList<ui::FilterGrid::Column>& columns) {
@@ -124,9 +125,27 @@ void ScheduleWorkspace::buildLeftPane(QWidget* pane) {
     layout->addWidget(scheduleGrid);
 }
 
+// The rows pane, top to bottom: the toolbar in two rows, the rows with their
+// context menu, the hint on the filter row, the filter box.
 void ScheduleWorkspace::buildRightPane() {
-    QToolBar* bar = new QToolBar(rowsPane);
-    QToolBar* const bar1 = bar;
+    QToolBar* firstRow = buildToolBarFirstRow();
+    QToolBar* secondRow = buildToolBarSecondRow();
+    buildRowsGrid();
+    QLabel* hint = buildFilterHint();
+    QGroupBox* filter = buildFilterBox();
+
+    auto* layout = new QVBoxLayout(rowsPane);
+    layout->addWidget(firstRow);
+    layout->addWidget(secondRow);
+    layout->addWidget(rowsGrid, 1);
+    layout->addWidget(hint);
+    layout->addWidget(filter);
+}
+
+// "Печать", "Добавить" with its menu (one employee, all, a department),
+// "Редактировать", "Заполнить на основании приказов", "Уведомления".
+QToolBar* ScheduleWorkspace::buildToolBarFirstRow() {
+    auto* bar = new QToolBar(rowsPane);
     printButton = ui::makeToolButton(bar, QStringLiteral("cxButton9"), QStringLiteral("Печать"));
     addButton = ui::makeToolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Добавить"));
     auto* addMenu = new QMenu(addButton);
@@ -140,9 +159,14 @@ void ScheduleWorkspace::buildRightPane() {
     fillFromOrdersButton =
         ui::makeToolButton(bar, QStringLiteral("CreateByDocs"), QStringLiteral("Заполнить на основании приказов"));
     notificationButton = ui::makeToolButton(bar, QStringLiteral("cxButton11"), QStringLiteral("Уведомления"));
-    // The toolbar goes on over a second row so that every button shows.
-    auto* bar2 = new QToolBar(rowsPane);
-    bar = bar2;
+    return bar;
+}
+
+// The toolbar goes on over a second row so that every button shows:
+// "Карточка сотрудника", "Создать приказ об отпуске", "Удалить" with "Удалить
+// всех" in its menu, "Экспорт/Импорт" with its menu.
+QToolBar* ScheduleWorkspace::buildToolBarSecondRow() {
+    auto* bar = new QToolBar(rowsPane);
     employeeCardButton =
         ui::makeToolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Карточка сотрудника"));
     createOrderButton =
@@ -160,7 +184,11 @@ void ScheduleWorkspace::buildRightPane() {
     exportMenu->addActions({exportAction, importAction});
     exportImportButton->setMenu(exportMenu);
     exportImportButton->setPopupMode(QToolButton::InstantPopup);
+    return bar;
+}
 
+// The schedule's rows and their context menu.
+void ScheduleWorkspace::buildRowsGrid() {
     rowsGrid = grid(rowsPane, QStringLiteral("cxGrid1"), scheduleRowsColumns());
     rowsMenu = new QMenu(rowsGrid);
     rowsMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -169,7 +197,9 @@ void ScheduleWorkspace::buildRightPane() {
     createOrderAction = ui::makeAction(rowsMenu, QStringLiteral("N8"), QStringLiteral("Создать приказ об отпуске"));
     deleteRowAction = ui::makeAction(rowsMenu, QStringLiteral("N9"), QStringLiteral("Удалить"));
     rowsMenu->addActions({editRowAction, notificationAction, createOrderAction, deleteRowAction});
+}
 
+QLabel* ScheduleWorkspace::buildFilterHint() {
     filterHintLabel =
         new QLabel(QStringLiteral("Для поиска по части текста в фильтре по столбцам, сначала введите знак "
                                   "процента %, далее без пробела укажите необходимый фрагмент для поиска."),
@@ -178,7 +208,11 @@ void ScheduleWorkspace::buildRightPane() {
     filterHintLabel->setWordWrap(true);
     filterHintLabel->setAlignment(Qt::AlignCenter);
     filterHintLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
+    return filterHintLabel;
+}
 
+// "Фильтр": by employee, by staffing position, then "Проверка" and "Выход".
+QGroupBox* ScheduleWorkspace::buildFilterBox() {
     auto* filter = new QGroupBox(QStringLiteral("Фильтр"), rowsPane);
     filter->setObjectName(QStringLiteral("cxGroupBox1"));
     employeeFilterBox = new QCheckBox(QStringLiteral("Сотрудник"), filter);
@@ -208,18 +242,12 @@ void ScheduleWorkspace::buildRightPane() {
     filterLayout->addSpacing(12);
     filterLayout->addWidget(checkButton);
     filterLayout->addWidget(exitButton);
-
-    auto* layout = new QVBoxLayout(rowsPane);
-    layout->addWidget(bar1);
-    layout->addWidget(bar2);
-    layout->addWidget(rowsGrid, 1);
-    layout->addWidget(filterHintLabel);
-    layout->addWidget(filter);
+    return filter;
 }
 
 void ScheduleWorkspace::FormCreate() {
-    // Dates everywhere in the module use kDateFormat (dd.MM.yyyy); the
-    // application title is set by the run's frame.
+    // Connects with the settings of options.ini; without the file, says so
+    // and stays without a connection.
     if (connection.readOptions())
         connection.open();
     else
@@ -568,7 +596,7 @@ void ScheduleWorkspace::exportRows() {
         return;
     }
     progress.hide();
-    rowsGrid->setCurrentIndex(rows.size() - 1);  // the last exported row, as after walking the rows
+    rowsGrid->setCurrentIndex(rows.size() - 1);  // the export leaves the last exported row current
     openDocument(QUrl::fromLocalFile(target));
     finishProgress();
     windows_.messageWindow->showMessage(QStringLiteral("Экспорт завершен!"));

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTableView;
+class QToolBar;
 class QToolButton;
 class QUrl;
 
@@ -100,6 +101,11 @@ public:
 private:
     void buildLeftPane(QWidget* pane);
     void buildRightPane();
+    QToolBar* buildToolBarFirstRow();
+    QToolBar* buildToolBarSecondRow();
+    void buildRowsGrid();
+    QLabel* buildFilterHint();
+    QGroupBox* buildFilterBox();
     void FormCreate();
     void FormShow() override;
     void lockForViewOnly();
