@@ -74,9 +74,10 @@ void clickIndex(QAbstractItemView* view, const QModelIndex& index, bool twice = 
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
-// Employee 5 seen by user 1. Records: 1 (user 1) with files 13 and 18,
-// 2 (user 2), 3 (user 3) with file 12; the employee's own files 14 (user 1)
-// and 15 (user 2).
+// Employee 5 of organisation 4 seen by user 1 (the IDs differ, so that a
+// call that takes one for another fails). Records: 1 (user 1) with files 13
+// and 18, 2 (user 2), 3 (user 3) with file 12; the employee's own files 14
+// (user 1) and 15 (user 2).
 class ConthistWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,12 +85,12 @@ protected:
         QDir(hostFile(QStringLiteral("temp"))).removeRecursively();
         writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
         t.fill(QStringLiteral(
-            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (1, 'Вектор', 'Вектор');"
+            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (4, 'Вектор', 'Вектор');"
             "INSERT INTO USERS (ID, FULL_NAME) VALUES (1, 'Первый');"
             "INSERT INTO USERS (ID, FULL_NAME) VALUES (2, 'Второй');"
             "INSERT INTO USERS (ID, FULL_NAME) VALUES (3, 'Третий');"
-            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (5, 1, 'Гусева Ирина Владимировна');"
-            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (6, 1, 'Орлова Наталья Петровна');"
+            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (5, 4, 'Гусева Ирина Владимировна');"
+            "INSERT INTO AGENTS (ID, ID_ORG, KTO_FULL) VALUES (6, 4, 'Орлова Наталья Петровна');"
             "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (9, 53, 'Категория контакта', "
             "'Беседа', '02');"
             "INSERT INTO SPR (ID, CONTEXT, CONTEXT_NAME, SPR_VALUE, SPR_CODE) VALUES (10, 53, 'Категория контакта', "
@@ -125,7 +126,7 @@ protected:
     void open(int user = 1, int agent = 5) {
         windows = std::make_unique<ConthistWindows>();
         main().CurrentUserID = user;
-        main().CurrentOrgID = 1;
+        main().CurrentOrgID = 4;
         main().CurrentAgentID = agent;
         main().show();
     }
@@ -835,7 +836,7 @@ TEST_F(ConthistWindowsTest, PrintAsksThePrintModuleAndThePreviewShowsTheListAsSh
         main().printButton->click();
     }
     EXPECT_TRUE(readHostFile(QStringLiteral("outside-calls.log"))
-                    .contains(QStringLiteral("PrintDoc(1, 1, 73, 5, 5, 1, 0, 0, 0, 0, 0)")));
+                    .contains(QStringLiteral("PrintDoc(1, 4, 73, 5, 5, 1, 0, 0, 0, 0, 0)")));
 
     main().contactTree->collapseAll();
     QString html = contactListHtml(*main().contactTree);

@@ -3,9 +3,36 @@
 #include "vacplan/data/Branch.h"
 #include "vacplan/data/VacationCheck.h"
 
+#include <optional>
+
 namespace vdm::test {
 
 using namespace vdm::vacplan;
+
+namespace {
+
+// The days of a row's planned vacation as day numbers, counted here and not
+// by the product: from PLAN_DATE to PLAN_DATE + COUNT_DAY, both included (no
+// day count counts as 0); none without PLAN_DATE.
+struct PlannedDays {
+    qint64 first;
+    qint64 last;
+};
+
+std::optional<PlannedDays> plannedDays(const db::Row& row) {
+    if (row.isNull(u"PLAN_DATE")) return std::nullopt;
+    const qint64 first = row[u"PLAN_DATE"].toDate().toJulianDay();
+    return PlannedDays{first, first + row[u"COUNT_DAY"].toInt()};
+}
+
+// Whether b's vacation starts or ends on a day of a's.
+bool startsOrEndsWithin(const std::optional<PlannedDays>& a, const std::optional<PlannedDays>& b) {
+    if (!a || !b) return false;
+    auto within = [&a](qint64 day) { return a->first <= day && day <= a->last; };
+    return within(b->first) || within(b->last);
+}
+
+}  // namespace
 
 QStringList perStatementVacationCheck(db::Database& db, int orgId, int scheduleId) {
     QStringList report{kCheckStarted};
@@ -30,7 +57,7 @@ QStringList perStatementVacationCheck(db::Database& db, int orgId, int scheduleI
             db::Params others = params;
             others.emplace_back(a[u"ID"]);
             for (const db::Row& b : db.query(list + QStringLiteral(" AND ID <> ?"), others)) {
-                if (!coincides(plannedVacation(a), plannedVacation(b))) continue;
+                if (!startsOrEndsWithin(plannedDays(a), plannedDays(b))) continue;
                 report << kCoincidenceFound << positionLine(name) << employeeLine(b[u"FIO"].toString());
                 --n;
             }

@@ -6,7 +6,8 @@
 // beside the tests and the benchmarks as the reference that the product's
 // check must match line for line; its verdict is the old one (the coinciding
 // ordered pairs outnumber the rows), the product's answers the question the
-// window asks.
+// window asks. It counts the days of the vacations itself, so that a fault in
+// the product's arithmetic (coincides) shows as a difference.
 
 #include "common/db/Database.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The vacation-schedule windows on a fresh database with two schedules, a
-// small staffing tree and two employees: the fixture of the window tests.
+// small staffing tree and two employees, beside a second organisation with
+// its own: the fixture of the window tests.
 
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
@@ -47,45 +48,66 @@ inline QString clickForMessage(QAbstractButton* button) {
 
 }  // namespace vdm::test
 
-// Organisation 1 with schedules 1 ("7" for 2026, two rows) and 2 ("8" for
-// May, none); user 1 may change data, user 2 only look. The main window is
-// shown for user 1.
+// Organisation 3 with schedules 1 ("7" for 2026, two rows) and 2 ("8" for
+// May, none); user 5 may change data, user 6 only look. Organisation 4 has a
+// department, an employee, a schedule and (addVacationOrder) an order of its
+// own, which no window of organisation 3 shows. The IDs of the users, the
+// organisations and the schedules differ, so that a call that takes one for
+// another fails. The main window is shown for user 5.
 class VacplanWindows : public ::testing::Test {
 protected:
+    static constexpr int kClerk = 5;
+    static constexpr int kViewer = 6;
+    static constexpr int kOrg = 3;
+
     void SetUp() override {
         vdm::test::clearHostFolder();
         vdm::test::writeHostFile(QStringLiteral("options.ini"),
                                  QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
         t.fill(QStringLiteral(
             "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, DOLJN_RUK, FIO_RUK, DOLJN_KADR, FIO_KADR) VALUES "
-            "(1, 'Общество ''Вектор''', 'Вектор', 'Директор', 'Иванов И.И.', 'Начальник ОК', 'Петрова П.П.');"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (1, 'Полный', 0);"
-            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (2, 'Просмотр', 1);"
-            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL) VALUES (1, 1, 1, -1, 'Вектор');"
-            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, PODRAZDEL) VALUES (2, 1, 1, 1, 'Цех', 'Цех');"
+            "(3, 'Общество ''Вектор''', 'Вектор', 'Директор', 'Иванов И.И.', 'Начальник ОК', 'Петрова П.П.');"
+            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (5, 'Полный', 0);"
+            "INSERT INTO USERS (ID, FULL_NAME, IS_EDIT_GRAF_OTP) VALUES (6, 'Просмотр', 1);"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL) VALUES (1, 1, 3, -1, 'Вектор');"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, PODRAZDEL) VALUES (2, 1, 3, 1, 'Цех', 'Цех');"
             "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
-            "(3, 2, 1, 0, 'Токарь', 'Токарь', 'Цех', 'Токарь цеха');"
+            "(3, 2, 3, 0, 'Токарь', 'Токарь', 'Цех', 'Токарь цеха');"
             "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
-            "(4, 1, 1, 0, 'Бухгалтер', 'Бухгалтер', 'Бухгалтерия', 'Бухгалтер');"
-            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (1, 1, 1, 'Д''Артаньян Шарль', "
+            "(4, 1, 3, 0, 'Бухгалтер', 'Бухгалтер', 'Бухгалтерия', 'Бухгалтер');"
+            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (1, 3, 1, 'Д''Артаньян Шарль', "
             "'Д''Артаньяна Шарля');"
-            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (2, 1, 1, 'Борисова Анна', 'Борисовой "
+            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (2, 3, 1, 'Борисова Анна', 'Борисовой "
             "Анны');"
             "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (1, 1, 3, 1, 0);"
             "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (2, 2, 4, 1, 0);"
-            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 1, '2026', 0, "
-            "'7', 1);"
+            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (1, 3, '2026', 0, "
+            "'7', 3);"
             "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID, UTVERJD_DATE, DOC_DATE) "
             "VALUES "
-            "(2, 1, 'Май', 1, '8', 1, '01.04.2026', '01.03.2026');"
+            "(2, 3, 'Май', 1, '8', 3, '01.04.2026', '01.03.2026');"
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (1, 1, 3, 1, 'Д''Артаньян Шарль');"
             "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (2, 1, 4, 2, 'Борисова Анна')"));
+        t.fill(QStringLiteral(
+            "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME) VALUES (4, 'Общество ''Заря''', 'Заря');"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL) VALUES (21, 21, 4, -1, 'Заря');"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, PODRAZDEL) VALUES "
+            "(22, 21, 4, 1, 'Склад', 'Склад');"
+            "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL, TITLE_FULL, DOLGN, PODRAZDEL, FULL_NAME) VALUES "
+            "(23, 22, 4, 0, 'Кладовщик', 'Кладовщик', 'Склад', 'Кладовщик склада');"
+            "INSERT INTO AGENTS (ID, ID_ORG, STATUS, KTO_FULL, KOGO_FULL) VALUES (3, 4, 1, 'Кладовщикова Вера', "
+            "'Кладовщиковой Веры');"
+            "INSERT INTO AGENTS_SHTAT (ID, AGENT_ID, SHTAT_ID, IS_WORK, VID_WORK) VALUES (3, 3, 23, 1, 0);"
+            "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) VALUES (7, 4, '2026', 0, "
+            "'31', 4);"
+            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (7, 7, 23, 3, 'Кладовщикова "
+            "Вера')"));
         t.fill(
             QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_H_ID RESTART WITH 10;"
                            "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
         windows = std::make_unique<vdm::vacplan::VacplanWindows>();
-        main().CurrentUserID = 1;
-        main().CurrentOrgID = 1;
+        main().CurrentUserID = kClerk;
+        main().CurrentOrgID = kOrg;
         main().show();
     }
     // Starts the module's windows again for another user, with more lines in options.ini.
@@ -95,7 +117,7 @@ protected:
                                  QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n") + moreOptions);
         windows = std::make_unique<vdm::vacplan::VacplanWindows>();
         main().CurrentUserID = user;
-        main().CurrentOrgID = 1;
+        main().CurrentOrgID = kOrg;
         main().show();
     }
     void TearDown() override {
@@ -103,12 +125,16 @@ protected:
         vdm::test::clearHostFolder();
     }
     // Vacation order 1 ("12-о" of 01.06.2026, type 4): employee 2 on
-    // position 4, 14 days from 01.07.2026.
+    // position 4, 14 days from 01.07.2026; and organisation 4's order 2 of
+    // the same days for its employee.
     void addVacationOrder() {
         t.fill(QStringLiteral(
-            "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 1);"
+            "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (1, 4, '12-о', '01.06.2026', 3);"
             "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
-            "OTP_ALL_END) VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
+            "OTP_ALL_END) VALUES (1, 1, 2, 4, '01.07.2026', 14, '01.07.2026', '14.07.2026');"
+            "INSERT INTO DOCH (ID, DOC_TYPE, DOC_NUM, DOC_DATE, ORG_ID) VALUES (2, 4, '3-о', '01.06.2026', 4);"
+            "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
+            "OTP_ALL_END) VALUES (2, 2, 3, 23, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
     }
     vdm::vacplan::ScheduleWorkspace& main() { return *windows->workspace; }
     void selectSchedule(int id) { ASSERT_TRUE(main().scheduleGrid->selectWhere(QStringLiteral("ID"), id)); }

@@ -295,7 +295,7 @@ TEST_F(VacplanCorrections, EscapeDoesNotEndTheRun) {
 
 TEST_F(VacplanCorrections, ViewOnlyLocksWhatChangesTheScheduleButNotTheOrderDocument) {
     addVacationOrder();
-    reopenAs(2);
+    reopenAs(kViewer);
     for (QAction* item : {main().notificationAction, main().deleteRowAction, main().deleteAllRowsAction})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     EXPECT_TRUE(main().editRowAction->isEnabled());  // the editor opens; its save is locked
@@ -315,7 +315,7 @@ TEST_F(VacplanCorrections, ViewOnlyLocksWhatChangesTheScheduleButNotTheOrderDocu
         EXPECT_TRUE(script.finished());
     }
     EXPECT_EQ(readHostFile(QStringLiteral("outside-calls.log")),
-              QStringLiteral("CreateDocVacplan(2, 1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0.0 (30.12.1899), 0.0 (30.12.1899))\n")
+              QStringLiteral("CreateDocVacplan(6, 3, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0.0 (30.12.1899), 0.0 (30.12.1899))\n")
                   .repeated(2));
 
     // The orders window lists the orders but adds none of them.
@@ -361,7 +361,7 @@ TEST_F(VacplanCorrections, FailedEntrySaveNamesTheReasonAndIsLogged) {
     EXPECT_TRUE(readHostFile(QStringLiteral("vdm-errors.log")).contains(QStringLiteral("Windows-1251")));
 
     // Another user's lock (a short wait for it).
-    reopenAs(1, QStringLiteral("lock_timeout=1\n"));
+    reopenAs(kClerk, QStringLiteral("lock_timeout=1\n"));
     message = saveComment(QStringLiteral("моё"), [&](const std::function<void()>& click) {
         t.db().change([&](db::WriteUnit& other) {
             other.execute(QStringLiteral("UPDATE OTP_GRAF_STR SET DAY_OSN=7 WHERE ID=1"));
@@ -375,7 +375,7 @@ TEST_F(VacplanCorrections, FailedEntrySaveNamesTheReasonAndIsLogged) {
     windows.reset();
     t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR DROP COMMENT"));
     t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR ADD COMMENT VARCHAR(10)"));
-    reopenAs(1);
+    reopenAs(kClerk);
     message = saveComment(QStringLiteral("примечание длиннее десяти букв"));
     EXPECT_TRUE(message.startsWith(failed + QStringLiteral("Текст «примечание длиннее десяти букв» не помещается в "
                                                            "поле «COMMENT»: оно вмещает не больше 10 символов")))
@@ -469,7 +469,7 @@ TEST_F(VacplanCorrections, HeaderEditorKeepsTheTypingOverAnotherUsersChange) {
 
 TEST_F(VacplanCorrections, HeaderEditorFailureIsShownAndLogged) {
     t.fill(QStringLiteral("UPDATE OTP_GRAF_H SET DOC_DATE='01.12.2025' WHERE ID=1"));
-    reopenAs(1, QStringLiteral("lock_timeout=1\n"));
+    reopenAs(kClerk, QStringLiteral("lock_timeout=1\n"));
     vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
     editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
     editor.EditedScheduleID = 1;
@@ -498,7 +498,7 @@ TEST_F(VacplanCorrections, HeaderEditorFailureIsShownAndLogged) {
 TEST_F(VacplanCorrections, CheckStoppedByADatabaseErrorShowsWhatWasDoneAndTheError) {
     windows.reset();
     t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR DROP FIO"));
-    reopenAs(1);
+    reopenAs(kClerk);
     selectSchedule(1);
     vacplan::VacationCheckWindow& check = *windows->checkWindow;
     QStringList report;

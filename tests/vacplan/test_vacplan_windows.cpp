@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -36,6 +37,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <functional>
 
 using namespace vdm;
 using namespace vdm::test;
@@ -62,7 +65,7 @@ TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first()[u"FOR_YEAR"].toString(), QString::number(QDate::currentDate().year() + 1));
     EXPECT_EQ(saved.first()[u"KADR_FIO"].toString(), QStringLiteral("Петрова П.П."));
-    EXPECT_EQ(saved.first()[u"REKV_ORG_ID"].toInt(), 1);
+    EXPECT_EQ(saved.first()[u"REKV_ORG_ID"].toInt(), kOrg);
     EXPECT_TRUE(saved.first().isNull(u"UTVERJD_DATE"));
 }
 
@@ -150,6 +153,20 @@ TEST_F(VacplanWindows, FiltersNarrowTheRowsAndDeleteAllIgnoresThem) {
     EXPECT_EQ(main().employeeFilterEdit->text(), QStringLiteral("Д'Артаньяна Шарля"));
     EXPECT_TRUE(main().employeeFilterBox->isChecked());
     EXPECT_EQ(main().rowsGrid->rows().size(), 1);
+
+    // The position tree holds the organisation's own staffing, none of organisation 4's.
+    QStringList positions;
+    const QAbstractItemModel& tree = *main().positionFilterTree->tree()->model();
+    std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+        for (int r = 0; r < tree.rowCount(parent); ++r) {
+            positions << tree.index(r, 0, parent).data().toString();
+            collect(tree.index(r, 0, parent));
+        }
+    };
+    collect(QModelIndex());
+    positions.sort();
+    EXPECT_EQ(positions, (QStringList{QStringLiteral("Бухгалтер"), QStringLiteral("Вектор"), QStringLiteral("Токарь"),
+                                      QStringLiteral("Цех")}));
 
     // The branch of the department "Цех" holds the turner; with both filters one row stays.
     main().positionFilterTree->showPopup();
@@ -256,7 +273,7 @@ TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
     EXPECT_FALSE(print.isVisible());
     EXPECT_EQ(
         readHostFile(QStringLiteral("outside-calls.log")),
-        QStringLiteral("PrintDoc(1, 1, 7, 1, 1, 0, 0, 0, 0, 0, 0)\nPrintDoc(1, 1, 80, 1, 1, 2, 0, 0, 0, 0, 0)\n"));
+        QStringLiteral("PrintDoc(5, 3, 7, 1, 1, 0, 0, 0, 0, 0, 0)\nPrintDoc(5, 3, 80, 1, 1, 2, 0, 0, 0, 0, 0)\n"));
 }
 
 TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
