@@ -11,6 +11,7 @@
 // ended the program. Without a screen (QT_QPA_PLATFORM=offscreen) the host's
 // own errors go to standard error instead of message boxes nobody could close.
 
+#include "common/db/Database.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/TerminationSignals.h"
 #include "host/HostWindow.h"
@@ -70,16 +71,19 @@ int main(int argc, char** argv) {
     parser.addOptions({user, org, agent});
     parser.process(app);
 
-    vdm::host::ModuleLoader loader;
-    const QStringList modules = parser.positionalArguments();
     int exitCode = 0;
-    if (!modules.isEmpty()) {
-        exitCode = runModuleDirectly(loader, modules.first(), parser.value(user).toInt(), parser.value(org).toInt(),
-                                     parser.value(agent).toInt());
-    } else {
-        vdm::host::HostWindow window(loader);
-        window.show();
-        exitCode = app.exec();
+    {
+        vdm::host::ModuleLoader loader;
+        const QStringList modules = parser.positionalArguments();
+        if (!modules.isEmpty()) {
+            exitCode = runModuleDirectly(loader, modules.first(), parser.value(user).toInt(), parser.value(org).toInt(),
+                                         parser.value(agent).toInt());
+        } else {
+            vdm::host::HostWindow window(loader);
+            window.show();
+            exitCode = app.exec();
+        }
     }
+    vdm::db::shutdownEngine();
     return vdm::terminationSignal() ? vdm::terminationExitCode() : exitCode;
 }

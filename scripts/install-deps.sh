@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config ccache
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   qt6-base-dev
   liborcus-dev libixion-dev libfreexl-dev libgsf-1-dev libchm-dev fp-utils libxlsxwriter-dev

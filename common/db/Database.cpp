@@ -377,4 +377,6 @@ unsigned PreparedStatement::execute(const Params& params) {
     return affected;
 }
 
+void shutdownEngine() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+
 }  // namespace vdm::db

@@ -150,4 +150,10 @@ private:
     std::unique_ptr<Session> session_;
 };
 
+// Closes whatever attachments are left and stops the threads of the client
+// library and of the embedded engine, and waits until they have ended. For
+// the end of a program, after its last Database: nothing of the engine is
+// still running while the program's static objects are destroyed.
+void shutdownEngine();
+
 }  // namespace vdm::db

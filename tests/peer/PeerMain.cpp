@@ -223,7 +223,9 @@ int main(int argc, char** argv) {
         }
     } catch (const DbError& e) {
         answer(QStringLiteral("error %1 %2").arg(kindName(e.kind()), e.message().simplified()));
+        vdm::db::shutdownEngine();
         return 1;
     }
+    vdm::db::shutdownEngine();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "common/db/SqlScript.h"
 #include "schema/SchemaScripts.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 
 #include <stdexcept>
@@ -25,6 +27,14 @@ QString templatePath() {
     }();
     return path;
 }
+
+// The engine's threads end before the test program does: a thread still
+// ending while the leak checker inspects the process at exit can crash it.
+class EngineShutdown : public ::testing::Environment {
+public:
+    void TearDown() override { db::shutdownEngine(); }
+};
+::testing::Environment* const engineShutdown = ::testing::AddGlobalTestEnvironment(new EngineShutdown);
 
 }  // namespace
 
