@@ -8,7 +8,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   qt6-base-dev
   liborcus-dev libixion-dev libfreexl-dev libgsf-1-dev libchm-dev fp-utils libxlsxwriter-dev
-  libgtest-dev xvfb xauth clang-format
+  libgtest-dev xvfb xauth clang-format clang-tidy
 )
 
 missing=()
