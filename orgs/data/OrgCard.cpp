@@ -126,7 +126,7 @@ const OrgColumn* orgCardColumn(const QString& name) {
 
 db::Value OrgRecord::value(const QString& column) const { return values_.value(column.toUpper()); }
 
-void OrgRecord::set(const QString& column, db::Value value) { values_.insert(column.toUpper(), std::move(value)); }
+void OrgRecord::set(const QString& column, const db::Value& value) { values_.insert(column.toUpper(), value); }
 
 bool OrgRecord::has(const QString& column) const { return values_.contains(column.toUpper()); }
 

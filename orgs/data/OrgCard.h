@@ -37,7 +37,7 @@ const OrgColumn* orgCardColumn(const QString& name);
 class OrgRecord {
 public:
     db::Value value(const QString& column) const;
-    void set(const QString& column, db::Value value);
+    void set(const QString& column, const db::Value& value);
     bool has(const QString& column) const;
 
     // Field-like reads: NULL gives "", 0 and 0.00.
