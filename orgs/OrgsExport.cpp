@@ -6,7 +6,7 @@
 #include "common/frame/ModuleRun.h"
 #include "orgs/data/ModuleState.h"
 #include "orgs/ui/OrganizationList.h"
-#include "orgs/ui/OrgsWindows.h"
+#include "orgs/ui/OrgsRun.h"
 
 #include <cstdint>
 
@@ -15,12 +15,10 @@ namespace {
 void runOrganizations(std::int32_t user, std::int32_t* org) {
     bool endHost = false;
     vdm::runModule([&] {
-        vdm::orgs::OrgsWindows windows;
-        windows.list->CurrentUserID = user;
-        windows.list->CurrentOrgID = org ? *org : 0;
-        windows.list->showModal();
-        if (org) *org = windows.list->CurrentOrgID;
-        endHost = windows.list->EndHostRequested;
+        vdm::orgs::OrgsRun run(user, org ? *org : 0);
+        run.list().showModal();
+        if (org) *org = run.context().organisationId;
+        endHost = run.list().endHostRequested();
     });
     if (endHost) vdm::endHostProgram();
 }
@@ -32,6 +30,6 @@ VDM_EXPORT void CreateOrgsForm(std::int32_t user, std::int32_t* org, std::int32_
 }
 
 VDM_EXPORT void ChangeOrg(std::int32_t user, std::int32_t* org, std::int32_t keepHostOnExit) {
-    vdm::orgs::moduleState().KeepHostOnExit = keepHostOnExit;
+    vdm::orgs::moduleState().keepHostOnExit = keepHostOnExit;
     runOrganizations(user, org);
 }

@@ -3,18 +3,24 @@
 #include "common/ui/ModuleWindow.h"
 #include "conthist/data/ContactRecord.h"
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace vdm::ui {
-class DateField;
+namespace vdm {
+struct RunContext;
 }
+namespace vdm::ui {
+class ContactReferencePicker;
+class DateField;
+}  // namespace vdm::ui
 
 namespace vdm::conthist {
-
-struct ConthistWindows;
 
 // "История контактов" editor: writes a new contact record of the employee or
 // changes one by the save rule: only the fields the user changed are written;
@@ -23,41 +29,46 @@ struct ConthistWindows;
 class ContactEditor : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    enum class Mode { EditRecord = 0, NewRecord = 11 };
+    // `agentId`: the employee whose records the editor writes.
+    ContactEditor(RunContext& context, std::int32_t agentId);
+    ~ContactEditor() override;
 
-    explicit ContactEditor(ConthistWindows& windows);
-
-    // Set by the main window before showing; back to EditRecord on every close.
-    Mode EditorMode = Mode::EditRecord;
-    // The record edited (EditRecord).
-    int EditedID = 0;
-
-    QTabWidget* pages;
-    ui::DateField* dateField;         // "Дата"
-    QComboBox* categoryBox;           // "Категория контакта"
-    QPushButton* pickCategoryButton;  // "..."
-    QPlainTextEdit* descriptionEdit;  // "Описание"
-    QPlainTextEdit* noteEdit;         // "Примечание"
-    QPushButton* saveButton;          // "Сохранить"
-    QPushButton* cancelButton;        // "Отменить"
-
-    // The category chosen in the list; 0 for none or the empty first item.
-    int chosenCategory() const;
+    // A new record of the employee: its ID once saved; none when cancelled.
+    std::optional<int> create();
+    // Changes the record `recordId` (read again as it stands now): true once saved.
+    bool edit(int recordId);
 
 protected:
     void done(int result) override;
 
 private:
     void FormShow() override;
+    db::Database& db();
     void pickCategory();
     void save();
     void loadCategories();
     void chooseCategory(int id);
+    // The category chosen in the list; 0 for none or the empty first item.
+    int chosenCategory() const;
     void showRecord(const ContactFields& record);
     ContactFields typedFields() const;
 
-    ConthistWindows& windows_;
-    ContactFields loaded_;  // the record as the editor showed it (empty for a new one)
+    RunContext& context_;
+    const std::int32_t agentId_;
+    std::optional<int> recordId_;  // the record edited; none for a new one
+    std::optional<int> savedId_;   // the record the last "Сохранить" wrote
+    ContactFields loaded_;         // the record as the editor showed it (empty for a new one)
+
+    QTabWidget* pages_;
+    ui::DateField* dateField_;         // "Дата"
+    QComboBox* categoryBox_;           // "Категория контакта"
+    QPushButton* pickCategoryButton_;  // "..."
+    QPlainTextEdit* descriptionEdit_;  // "Описание"
+    QPlainTextEdit* noteEdit_;         // "Примечание"
+    QPushButton* saveButton_;          // "Сохранить"
+    QPushButton* cancelButton_;        // "Отменить"
+
+    std::unique_ptr<ui::ContactReferencePicker> categoryPicker_;
 };
 
 }  // namespace vdm::conthist

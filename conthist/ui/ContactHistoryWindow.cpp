@@ -2,9 +2,9 @@
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
-#include "common/frame/HelpTopics.h"
 #include "common/frame/HostFolder.h"
 #include "common/frame/ModuleApi.h"
+#include "common/frame/RunContext.h"
 #include "common/ui/FilterGrid.h"
 #include "conthist/data/AccessRule.h"
 #include "conthist/data/ContactRecord.h"
@@ -13,7 +13,6 @@
 #include "conthist/ui/ContactEditor.h"
 #include "conthist/ui/ContactListPrint.h"
 #include "conthist/ui/ContactTree.h"
-#include "conthist/ui/ConthistWindows.h"
 #include "conthist/ui/FileOpener.h"
 #include "conthist/ui/FileProgress.h"
 #include "conthist/ui/HistoryFileWindow.h"
@@ -33,8 +32,6 @@
 namespace vdm::conthist {
 namespace {
 
-// The database name built into the window; used only when options.ini is missing.
-const QString kBuiltInDatabase = QStringLiteral("C:\\VDMDemo\\ZELT.GDB");
 // The print module's form: the employee's contact history.
 constexpr std::int32_t kContactHistoryForm = 73;
 
@@ -46,106 +43,114 @@ const QString kFileGone = QStringLiteral("Этот файл удалён дру�
 
 }  // namespace
 
-ContactHistoryWindow::ContactHistoryWindow(ConthistWindows& windows)
-    : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("История контактов")),
-      connection(kBuiltInDatabase),
-      windows_(windows) {
+ContactHistoryWindow::ContactHistoryWindow(RunContext& context, std::int32_t agentId)
+    : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("История контактов")), context_(context), agentId_(agentId) {
+    context_.mainWindow = this;
     setEscapeCloses(false);  // only the close box ends the run
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(1100, 640);
 
-    employeeLabel = ui::named(new QLabel(QStringLiteral("Сотрудник"), this), "Label1");
-    QFont labelFont = employeeLabel->font();
+    employeeLabel_ = ui::named(new QLabel(QStringLiteral("Сотрудник"), this), "Label1");
+    QFont labelFont = employeeLabel_->font();
     labelFont.setBold(true);
     labelFont.setPointSizeF(labelFont.pointSizeF() * 1.2);
-    employeeLabel->setFont(labelFont);
+    employeeLabel_->setFont(labelFont);
 
-    pages = ui::named(new QTabWidget(this), "RzPageControl1");
+    pages_ = ui::named(new QTabWidget(this), "RzPageControl1");
 
     // "Контакты"
-    auto* contactsPage = ui::named(new QWidget(pages), "TabSheet1");
+    auto* contactsPage = ui::named(new QWidget(pages_), "TabSheet1");
     auto* contactsBar = ui::named(new QToolBar(contactsPage), "RzToolbar1");
-    addButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnInsertRecord"), QStringLiteral("Добавить"));
-    editButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnEditRecord"), QStringLiteral("Изменить"));
-    deleteButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnDeleteRecord"), QStringLiteral("Удалить"));
-    printButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnPrint"), QStringLiteral("Печать"));
-    previewButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnPrint1"), QStringLiteral("Текущий список"));
+    addButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnInsertRecord"), QStringLiteral("Добавить"));
+    editButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnEditRecord"), QStringLiteral("Изменить"));
+    deleteButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnDeleteRecord"), QStringLiteral("Удалить"));
+    printButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnPrint"), QStringLiteral("Печать"));
+    previewButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnPrint1"), QStringLiteral("Текущий список"));
     contactsBar->addSeparator();
-    openFileButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnOpen"), QStringLiteral("Открыть файл"));
-    addFileButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnNew"), QStringLiteral("Добавить файл"));
-    replaceFileButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnOpen1"), QStringLiteral("Заменить файл"));
-    deleteFileButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnDelete"), QStringLiteral("Удалить файл"));
-    helpButton = ui::makeToolButton(contactsBar, QStringLiteral("BtnHelp"), QStringLiteral("Помощь"));
-    helpButton->setToolTip(QStringLiteral("ИсторияКонтактов"));
+    openFileButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnOpen"), QStringLiteral("Открыть файл"));
+    addFileButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnNew"), QStringLiteral("Добавить файл"));
+    replaceFileButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnOpen1"), QStringLiteral("Заменить файл"));
+    deleteFileButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnDelete"), QStringLiteral("Удалить файл"));
+    helpButton_ = ui::makeToolButton(contactsBar, QStringLiteral("BtnHelp"), QStringLiteral("Помощь"));
+    helpButton_->setToolTip(QStringLiteral("ИсторияКонтактов"));
 
-    contactTree = ui::named(new QTreeView(contactsPage), "DBGridEh1");
-    contactModel_ = new QStandardItemModel(contactTree);
+    contactTree_ = ui::named(new QTreeView(contactsPage), "DBGridEh1");
+    contactModel_ = new QStandardItemModel(contactTree_);
     contactModel_->setHorizontalHeaderLabels(contactCaptions());
-    contactTree->setModel(contactModel_);
-    contactTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    contactTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    contactTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    contactTree->setExpandsOnDoubleClick(false);
-    contactTree->setAlternatingRowColors(true);
-    contactTree->header()->setStretchLastSection(true);
-    contactTree->setColumnWidth(0, 170);
-    contactTree->setColumnWidth(1, 160);
-    contactTree->setColumnWidth(2, 380);
-    contactTree->setColumnWidth(3, 220);
+    contactTree_->setModel(contactModel_);
+    contactTree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    contactTree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    contactTree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    contactTree_->setExpandsOnDoubleClick(false);
+    contactTree_->setAlternatingRowColors(true);
+    contactTree_->header()->setStretchLastSection(true);
+    contactTree_->setColumnWidth(0, 170);
+    contactTree_->setColumnWidth(1, 160);
+    contactTree_->setColumnWidth(2, 380);
+    contactTree_->setColumnWidth(3, 220);
 
     auto* contactsLayout = new QVBoxLayout(contactsPage);
     contactsLayout->addWidget(contactsBar);
-    contactsLayout->addWidget(contactTree, 1);
-    pages->addTab(contactsPage, QStringLiteral("Контакты"));
+    contactsLayout->addWidget(contactTree_, 1);
+    pages_->addTab(contactsPage, QStringLiteral("Контакты"));
 
     // "Файлы"
-    auto* filesPage = ui::named(new QWidget(pages), "TabSheet2");
+    auto* filesPage = ui::named(new QWidget(pages_), "TabSheet2");
     auto* filesBar = ui::named(new QToolBar(filesPage), "RzToolbar2");
-    openOwnFileButton = ui::makeToolButton(filesBar, QStringLiteral("BtnOpen3"), QStringLiteral("Открыть файл"));
-    addOwnFileButton = ui::makeToolButton(filesBar, QStringLiteral("BtnNew1"), QStringLiteral("Добавить файл"));
-    replaceOwnFileButton = ui::makeToolButton(filesBar, QStringLiteral("BtnOpen2"), QStringLiteral("Заменить файл"));
-    deleteOwnFileButton = ui::makeToolButton(filesBar, QStringLiteral("BtnDelete1"), QStringLiteral("Удалить файл"));
-    ownFileGrid = ui::named(new ui::FilterGrid(filesPage), "DBGridEh2");
-    ownFileGrid->setFilterRowVisible(false);
-    ownFileGrid->setColumns({{QStringLiteral("DATE_FILE"), QStringLiteral("Дата создания"), ui::FilterGrid::Kind::Date},
-                             {QStringLiteral("DESCRIPTION"), QStringLiteral("Описание")},
-                             {QStringLiteral("FILENAME"), QStringLiteral("Имя файла")}});
-    ownFileGrid->view()->setColumnWidth(1, 420);
-    ownFileGrid->view()->horizontalHeader()->setStretchLastSection(true);
+    openOwnFileButton_ = ui::makeToolButton(filesBar, QStringLiteral("BtnOpen3"), QStringLiteral("Открыть файл"));
+    addOwnFileButton_ = ui::makeToolButton(filesBar, QStringLiteral("BtnNew1"), QStringLiteral("Добавить файл"));
+    replaceOwnFileButton_ = ui::makeToolButton(filesBar, QStringLiteral("BtnOpen2"), QStringLiteral("Заменить файл"));
+    deleteOwnFileButton_ = ui::makeToolButton(filesBar, QStringLiteral("BtnDelete1"), QStringLiteral("Удалить файл"));
+    ownFileGrid_ = ui::named(new ui::FilterGrid(filesPage), "DBGridEh2");
+    ownFileGrid_->setFilterRowVisible(false);
+    ownFileGrid_->setColumns(
+        {{QStringLiteral("DATE_FILE"), QStringLiteral("Дата создания"), ui::FilterGrid::Kind::Date},
+         {QStringLiteral("DESCRIPTION"), QStringLiteral("Описание")},
+         {QStringLiteral("FILENAME"), QStringLiteral("Имя файла")}});
+    ownFileGrid_->view()->setColumnWidth(1, 420);
+    ownFileGrid_->view()->horizontalHeader()->setStretchLastSection(true);
     auto* filesLayout = new QVBoxLayout(filesPage);
     filesLayout->addWidget(filesBar);
-    filesLayout->addWidget(ownFileGrid, 1);
-    pages->addTab(filesPage, QStringLiteral("Файлы"));
+    filesLayout->addWidget(ownFileGrid_, 1);
+    pages_->addTab(filesPage, QStringLiteral("Файлы"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(employeeLabel);
-    layout->addWidget(pages, 1);
+    layout->addWidget(employeeLabel_);
+    layout->addWidget(pages_, 1);
 
-    connect(addButton, &QToolButton::clicked, this, guard([this] { addRecord(); }));
-    connect(editButton, &QToolButton::clicked, this, guard([this] { editRecord(); }));
-    connect(deleteButton, &QToolButton::clicked, this, guard([this] { deleteRecord(); }));
-    connect(printButton, &QToolButton::clicked, this, guard([this] { printHistory(); }));
-    connect(previewButton, &QToolButton::clicked, this, guard([this] { previewList(); }));
-    connect(openFileButton, &QToolButton::clicked, this, guard([this] { openFile(true); }));
-    connect(addFileButton, &QToolButton::clicked, this, guard([this] { addAttachedFile(); }));
-    connect(replaceFileButton, &QToolButton::clicked, this, guard([this] { replaceFile(true); }));
-    connect(deleteFileButton, &QToolButton::clicked, this, guard([this] { deleteFile(true); }));
-    connect(helpButton, &QToolButton::clicked, this, guard([this] { ShowHelpTopic(helpButton->toolTip()); }));
-    connect(openOwnFileButton, &QToolButton::clicked, this, guard([this] { openFile(false); }));
-    connect(addOwnFileButton, &QToolButton::clicked, this, guard([this] { addOwnFile(); }));
-    connect(replaceOwnFileButton, &QToolButton::clicked, this, guard([this] { replaceFile(false); }));
-    connect(deleteOwnFileButton, &QToolButton::clicked, this, guard([this] { deleteFile(false); }));
-    connect(contactTree, &QTreeView::doubleClicked, this,
+    connect(addButton_, &QToolButton::clicked, this, guard([this] { addRecord(); }));
+    connect(editButton_, &QToolButton::clicked, this, guard([this] { editRecord(); }));
+    connect(deleteButton_, &QToolButton::clicked, this, guard([this] { deleteRecord(); }));
+    connect(printButton_, &QToolButton::clicked, this, guard([this] { printHistory(); }));
+    connect(previewButton_, &QToolButton::clicked, this, guard([this] { previewList(); }));
+    connect(openFileButton_, &QToolButton::clicked, this, guard([this] { openFile(true); }));
+    connect(addFileButton_, &QToolButton::clicked, this, guard([this] { addAttachedFile(); }));
+    connect(replaceFileButton_, &QToolButton::clicked, this, guard([this] { replaceFile(true); }));
+    connect(deleteFileButton_, &QToolButton::clicked, this, guard([this] { deleteFile(true); }));
+    connect(helpButton_, &QToolButton::clicked, this,
+            guard([this] { context_.showHelpTopic(helpButton_->toolTip()); }));
+    connect(openOwnFileButton_, &QToolButton::clicked, this, guard([this] { openFile(false); }));
+    connect(addOwnFileButton_, &QToolButton::clicked, this, guard([this] { addOwnFile(); }));
+    connect(replaceOwnFileButton_, &QToolButton::clicked, this, guard([this] { replaceFile(false); }));
+    connect(deleteOwnFileButton_, &QToolButton::clicked, this, guard([this] { deleteFile(false); }));
+    connect(contactTree_, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { guarded([&] { contactTreeDoubleClicked(index); }); });
 
-    guarded([this] { FormCreate(); });
+    guarded([this] { openConnection(); });
+    // The other windows, created after the connection (as they always were).
+    editor_ = std::make_unique<ContactEditor>(context_, agentId_);
+    fileWindow_ = std::make_unique<HistoryFileWindow>(context_, agentId_);
 }
 
-void ContactHistoryWindow::FormCreate() {
+ContactHistoryWindow::~ContactHistoryWindow() = default;
+
+db::Database& ContactHistoryWindow::db() { return context_.db(); }
+
+void ContactHistoryWindow::openConnection() {
     // Dates everywhere in the module use kDateFormat (dd.MM.yyyy); the
     // application title is set by the run's frame.
-    if (connection.readOptions())
-        connection.open();
+    if (context_.connection.readOptions())
+        context_.connection.open();
     else
         showPlainMessage(nullptr, ModuleConnection::missingOptionsMessage());
 }
@@ -153,34 +158,34 @@ void ContactHistoryWindow::FormCreate() {
 void ContactHistoryWindow::FormShow() {
     // Without a connection the create step has said why (the missing
     // options.ini, or the connection error) and the window shows empty.
-    if (!connection.isConnected()) return;
-    employeeLabel->setText(QStringLiteral("Сотрудник ") + loadEmployeeName(db(), CurrentAgentID));
-    pages->setCurrentIndex(0);
-    RefreshLists();
+    if (!context_.connection.isConnected()) return;
+    employeeLabel_->setText(QStringLiteral("Сотрудник ") + loadEmployeeName(db(), agentId_));
+    pages_->setCurrentIndex(0);
+    refreshLists();
 }
 
-void ContactHistoryWindow::reloadSettings() { PrivilegedUser = readPrivilegedUser(db()); }
+void ContactHistoryWindow::reloadSettings() { privilegedUser_ = readPrivilegedUser(db()); }
 
-void ContactHistoryWindow::RefreshLists() {
+void ContactHistoryWindow::refreshLists() {
     reloadSettings();
-    const QSet<int> expanded = expandedContacts(*contactTree);
-    const QModelIndex current = contactTree->currentIndex();
+    const QSet<int> expanded = expandedContacts(*contactTree_);
+    const QModelIndex current = contactTree_->currentIndex();
     const TreeRow currentKind = treeRowOf(current);
     const int currentId = idOf(current);
 
-    contacts_ = loadContacts(db(), CurrentAgentID, CurrentUserID, PrivilegedUser);
-    attachedFiles_ = loadAttachedFiles(db(), CurrentAgentID, CurrentUserID, PrivilegedUser);
+    contacts_ = loadContacts(db(), agentId_, context_.userId, privilegedUser_);
+    attachedFiles_ = loadAttachedFiles(db(), agentId_, context_.userId, privilegedUser_);
     fillContactTree(*contactModel_, contacts_, attachedFiles_);
-    expandContacts(*contactTree, expanded);
-    if (currentKind != TreeRow::None) selectTreeRow(*contactTree, currentKind, currentId);
+    expandContacts(*contactTree_, expanded);
+    if (currentKind != TreeRow::None) selectTreeRow(*contactTree_, currentKind, currentId);
 
-    const int ownCurrent = ownFileGrid->currentRow() ? (*ownFileGrid->currentRow())[u"ID"].toInt() : 0;
-    ownFileGrid->setRows(loadUnattachedFiles(db(), CurrentAgentID, CurrentUserID, PrivilegedUser));
-    if (ownCurrent != 0) ownFileGrid->selectWhere(QStringLiteral("ID"), ownCurrent);
+    const int ownCurrent = ownFileGrid_->currentRow() ? (*ownFileGrid_->currentRow())[u"ID"].toInt() : 0;
+    ownFileGrid_->setRows(loadUnattachedFiles(db(), agentId_, context_.userId, privilegedUser_));
+    if (ownCurrent != 0) ownFileGrid_->selectWhere(QStringLiteral("ID"), ownCurrent);
 }
 
 const db::Row* ContactHistoryWindow::fileRow(int id) const {
-    for (const db::Rows* list : {&attachedFiles_, &ownFileGrid->rows()}) {
+    for (const db::Rows* list : {&attachedFiles_, &ownFileGrid_->rows()}) {
         for (const db::Row& row : *list) {
             if (row[u"ID"].toInt() == id) return &row;
         }
@@ -188,14 +193,10 @@ const db::Row* ContactHistoryWindow::fileRow(int id) const {
     return nullptr;
 }
 
-void ContactHistoryWindow::ShowHelpTopic(const QString& topic) {
-    showHelpTopic(topic, [this](const QString& text) { showPlainMessage(this, text); });
-}
-
 // --- The highlighted rows ----------------------------------------------------
 
 std::optional<int> ContactHistoryWindow::highlightedRecord() const {
-    const QModelIndexList rows = contactTree->selectionModel()->selectedRows();
+    const QModelIndexList rows = contactTree_->selectionModel()->selectedRows();
     if (rows.isEmpty()) return std::nullopt;
     // A file or the caption of the files level stands for its record.
     const QModelIndex at = treeRowOf(rows.first()) == TreeRow::Contact ? rows.first() : rows.first().parent();
@@ -204,13 +205,13 @@ std::optional<int> ContactHistoryWindow::highlightedRecord() const {
 }
 
 std::optional<int> ContactHistoryWindow::highlightedAttachedFile() const {
-    const QModelIndexList rows = contactTree->selectionModel()->selectedRows();
+    const QModelIndexList rows = contactTree_->selectionModel()->selectedRows();
     if (rows.isEmpty() || treeRowOf(rows.first()) != TreeRow::File) return std::nullopt;
     return idOf(rows.first());
 }
 
 std::optional<int> ContactHistoryWindow::highlightedOwnFile() const {
-    const db::Row* row = ownFileGrid->currentRow();
+    const db::Row* row = ownFileGrid_->currentRow();
     if (!row) return std::nullopt;
     return (*row)[u"ID"].toInt();
 }
@@ -222,12 +223,8 @@ void ContactHistoryWindow::contactTreeDoubleClicked(const QModelIndex& index) {
 // --- Records ----------------------------------------------------------------
 
 void ContactHistoryWindow::addRecord() {
-    ContactEditor& editor = *windows_.editor;
-    editor.EditorMode = ContactEditor::Mode::NewRecord;
-    editor.EditedID = 0;
-    editor.saveButton->setEnabled(true);
-    editor.showModal();
-    RefreshLists();
+    editor_->create();
+    refreshLists();
 }
 
 void ContactHistoryWindow::editRecord() {
@@ -236,12 +233,9 @@ void ContactHistoryWindow::editRecord() {
         showPlainMessage(this, kNoRecord);
         return;
     }
-    ContactEditor& editor = *windows_.editor;
-    editor.EditorMode = ContactEditor::Mode::EditRecord;
     if (!recordMayChange(*record, QStringLiteral("У Вас нет прав для редактирования данной записи!"))) return;
-    editor.EditedID = *record;
-    editor.showModal();
-    RefreshLists();
+    editor_->edit(*record);
+    refreshLists();
 }
 
 void ContactHistoryWindow::deleteRecord() {
@@ -254,13 +248,13 @@ void ContactHistoryWindow::deleteRecord() {
     if (!recordMayChange(*record, denied)) return;
     if (!askOkCancel(this, QStringLiteral("Удалить запись?"))) return;
     try {
-        deleteContactWithFiles(db(), *record, CurrentAgentID, CurrentUserID);
+        deleteContactWithFiles(db(), *record, agentId_, context_.userId);
     } catch (const ChangeDenied&) {
         showPlainMessage(this, denied);
     } catch (const db::DbError&) {
         showPlainMessage(this, kDeleteFailed);
     }
-    RefreshLists();
+    refreshLists();
 }
 
 bool ContactHistoryWindow::accessAllows(Access access, const QString& denied, const QString& gone) {
@@ -272,26 +266,26 @@ bool ContactHistoryWindow::accessAllows(Access access, const QString& denied, co
             return false;
         case Access::Gone:
             showPlainMessage(this, gone);
-            RefreshLists();
+            refreshLists();
             return false;
     }
     return false;
 }
 
 bool ContactHistoryWindow::recordMayChange(int recordId, const QString& denied) {
-    return accessAllows(recordAccess(db(), recordId, CurrentAgentID, CurrentUserID), denied, kRecordGone);
+    return accessAllows(recordAccess(db(), recordId, agentId_, context_.userId), denied, kRecordGone);
 }
 
 bool ContactHistoryWindow::fileMayChange(int fileId, const QString& denied) {
-    return accessAllows(fileAccess(db(), fileId, CurrentAgentID, CurrentUserID), denied, kFileGone);
+    return accessAllows(fileAccess(db(), fileId, agentId_, context_.userId), denied, kFileGone);
 }
 
 void ContactHistoryWindow::printHistory() {
-    PrintDoc(CurrentUserID, CurrentOrgID, kContactHistoryForm, CurrentAgentID, CurrentAgentID, CurrentUserID, 0, 0, 0,
-             0, 0);
+    PrintDoc(context_.userId, context_.organisationId, kContactHistoryForm, agentId_, agentId_, context_.userId, 0, 0,
+             0, 0, 0);
 }
 
-void ContactHistoryWindow::previewList() { showContactListPreview(this, *contactTree); }
+void ContactHistoryWindow::previewList() { showContactListPreview(this, *contactTree_); }
 
 // --- Files ------------------------------------------------------------------
 
@@ -325,23 +319,13 @@ void ContactHistoryWindow::addAttachedFile() {
         return;
     }
     if (!recordMayChange(*record, QStringLiteral("У Вас нет прав на добавление файла к этой записи!"))) return;
-    HistoryFileWindow& window = *windows_.fileWindow;
-    window.clearFields();
-    window.EditorMode = HistoryFileWindow::Mode::NewAttached;
-    window.RecordID = *record;
-    window.showModal();
-    window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
-    RefreshLists();
+    fileWindow_->addToRecord(*record);
+    refreshLists();
 }
 
 void ContactHistoryWindow::addOwnFile() {
-    HistoryFileWindow& window = *windows_.fileWindow;
-    window.clearFields();
-    window.EditorMode = HistoryFileWindow::Mode::NewOwn;
-    window.RecordID = 0;
-    window.showModal();
-    window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
-    RefreshLists();
+    fileWindow_->addOwn();
+    refreshLists();
 }
 
 void ContactHistoryWindow::replaceFile(bool attached) {
@@ -353,14 +337,8 @@ void ContactHistoryWindow::replaceFile(bool attached) {
     // Only the file's owner and the privileged user may replace it; the save
     // checks again in its own change.
     if (!fileMayChange(*file, QStringLiteral("У Вас нет прав для замены данного файла!"))) return;
-    HistoryFileWindow& window = *windows_.fileWindow;
-    window.EditorMode = attached ? HistoryFileWindow::Mode::ReplaceAttached : HistoryFileWindow::Mode::ReplaceOwn;
-    window.FileID = *file;
-    window.clearFields();
-    if (const db::Row* row = fileRow(*file)) window.loadStoredFile(*row);
-    window.showModal();
-    window.EditorMode = HistoryFileWindow::Mode::ReplaceAttached;
-    RefreshLists();
+    fileWindow_->replace(*file, fileRow(*file));
+    refreshLists();
 }
 
 void ContactHistoryWindow::deleteFile(bool attached) {
@@ -373,13 +351,13 @@ void ContactHistoryWindow::deleteFile(bool attached) {
     if (!fileMayChange(*file, denied)) return;
     if (!askOkCancel(this, QStringLiteral("Удалить файл?"))) return;
     try {
-        conthist::deleteFile(db(), *file, CurrentAgentID, CurrentUserID);
+        conthist::deleteFile(db(), *file, agentId_, context_.userId);
     } catch (const ChangeDenied&) {
         showPlainMessage(this, denied);
     } catch (const db::DbError&) {
         showPlainMessage(this, kDeleteFailed);
     }
-    RefreshLists();
+    refreshLists();
 }
 
 }  // namespace vdm::conthist

@@ -2,16 +2,14 @@
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
+#include "common/frame/RunContext.h"
 #include "common/ui/DateField.h"
 #include "common/ui/DateInput.h"
 #include "conthist/data/FileStore.h"
-#include "conthist/ui/ContactHistoryWindow.h"
-#include "conthist/ui/ConthistWindows.h"
 #include "conthist/ui/FileProgress.h"
 #include "conthist/ui/PlainMessages.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -27,101 +25,124 @@ const QString kNotStored = QStringLiteral("Не удалось добавить 
 
 }  // namespace
 
-HistoryFileWindow::HistoryFileWindow(ConthistWindows& windows)
-    : ModuleWindow(QStringLiteral("FormFile"), QStringLiteral("Файл истории контактов")), windows_(windows) {
+HistoryFileWindow::HistoryFileWindow(RunContext& context, std::int32_t agentId)
+    : ModuleWindow(QStringLiteral("FormFile"), QStringLiteral("Файл истории контактов")),
+      context_(context),
+      agentId_(agentId) {
+    setCentreOver(context_.mainWindow);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(560, 340);
 
-    dateField = ui::named(new ui::DateField(this), "cxDateEdit1");
-    descriptionEdit = ui::named(new QPlainTextEdit(this), "cxMemo1");
-    descriptionEdit->setTabChangesFocus(true);
-    fileNameEdit = ui::named(new QLineEdit(this), "cxButtonEdit1");
-    chooseFileButton = ui::named(new QToolButton(this), "cxButtonEdit1Button");
-    chooseFileButton->setText(QStringLiteral("Выбрать файл"));
+    dateField_ = ui::named(new ui::DateField(this), "cxDateEdit1");
+    descriptionEdit_ = ui::named(new QPlainTextEdit(this), "cxMemo1");
+    descriptionEdit_->setTabChangesFocus(true);
+    fileNameEdit_ = ui::named(new QLineEdit(this), "cxButtonEdit1");
+    chooseFileButton_ = ui::named(new QToolButton(this), "cxButtonEdit1Button");
+    chooseFileButton_->setText(QStringLiteral("Выбрать файл"));
 
     auto* fileRow = new QHBoxLayout;
     fileRow->setSpacing(0);
-    fileRow->addWidget(fileNameEdit, 1);
-    fileRow->addWidget(chooseFileButton);
+    fileRow->addWidget(fileNameEdit_, 1);
+    fileRow->addWidget(chooseFileButton_);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Дата создания"), dateField);
-    form->addRow(QStringLiteral("Описание"), descriptionEdit);
+    form->addRow(QStringLiteral("Дата создания"), dateField_);
+    form->addRow(QStringLiteral("Описание"), descriptionEdit_);
     form->addRow(QStringLiteral("Имя файла"), fileRow);
 
-    saveButton = ui::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"));
-    saveButton->setDefault(true);
-    cancelButton = ui::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Отменить"));
+    saveButton_ = ui::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"));
+    saveButton_->setDefault(true);
+    cancelButton_ = ui::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Отменить"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
-    layout->addLayout(ui::buttonRow({saveButton, cancelButton}));
+    layout->addLayout(ui::buttonRow({saveButton_, cancelButton_}));
 
-    connect(chooseFileButton, &QToolButton::clicked, this, guard([this] { chooseFile(); }));
-    connect(saveButton, &QPushButton::clicked, this, guard([this] { save(); }));
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(chooseFileButton_, &QToolButton::clicked, this, guard([this] { chooseFile(); }));
+    connect(saveButton_, &QPushButton::clicked, this, guard([this] { save(); }));
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+bool HistoryFileWindow::addToRecord(int recordId) {
+    recordId_ = recordId;
+    fileId_.reset();
+    clearFields();
+    return run();
+}
+
+bool HistoryFileWindow::addOwn() {
+    recordId_ = 0;
+    fileId_.reset();
+    clearFields();
+    return run();
+}
+
+bool HistoryFileWindow::replace(int fileId, const db::Row* listed) {
+    recordId_ = 0;
+    fileId_ = fileId;
+    clearFields();
+    if (listed) loadStoredFile(*listed);
+    return run();
+}
+
+bool HistoryFileWindow::run() { return showModal() == QDialog::Accepted; }
+
 void HistoryFileWindow::clearFields() {
-    dateField->setDate({});
-    descriptionEdit->clear();
-    fileNameEdit->clear();
+    dateField_->setDate({});
+    descriptionEdit_->clear();
+    fileNameEdit_->clear();
     storedName_.clear();
 }
 
 void HistoryFileWindow::loadStoredFile(const db::Row& file) {
-    ChosenFileName = file[u"FILENAME"].toString();
-    storedName_ = ChosenFileName;
-    fileNameEdit->setText(ChosenFileName);
-    descriptionEdit->setPlainText(file[u"DESCRIPTION"].toString());
-    dateField->setDate(file[u"DATE_FILE"].toDate());
+    storedName_ = file[u"FILENAME"].toString();
+    fileNameEdit_->setText(storedName_);
+    descriptionEdit_->setPlainText(file[u"DESCRIPTION"].toString());
+    dateField_->setDate(file[u"DATE_FILE"].toDate());
 }
 
 void HistoryFileWindow::chooseFile() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Выбрать файл"));
     if (path.isEmpty()) return;
-    ChosenFilePath = path;
-    fileNameEdit->setText(path);
-    ChosenFileName = QFileInfo(path).fileName();
+    fileNameEdit_->setText(path);
 }
 
 QString HistoryFileWindow::sourcePath() const {
     // As it stands: a name may begin or end with a space, and a trimmed
     // stored name would pick up a file of that name in the working folder.
-    const QString typed = fileNameEdit->text();
+    const QString typed = fileNameEdit_->text();
     if (!isNewFile() && !storedName_.isEmpty() && typed == storedName_) return {};
     return typed;
 }
 
 void HistoryFileWindow::save() {
-    if (!ui::dateFieldsHoldDates({{dateField, QStringLiteral("Дата создания")}},
+    if (!ui::dateFieldsHoldDates({{dateField_, QStringLiteral("Дата создания")}},
                                  [this](const QString& message) { showPlainMessage(this, message); }))
         return;
-    if (fileNameEdit->text().trimmed().isEmpty()) {
+    if (fileNameEdit_->text().trimmed().isEmpty()) {
         showPlainMessage(this, QStringLiteral("Выберите файл!"));
-        fileNameEdit->setFocus();
+        fileNameEdit_->setFocus();
         return;
     }
-    ContactHistoryWindow& main = *windows_.main;
     try {
         FileProgress progress(this, QStringLiteral("Запись файла в базу данных..."));
         if (isNewFile()) {
             NewHistoryFile file;
-            file.recordId = EditorMode == Mode::NewAttached ? RecordID : 0;
-            file.agentId = main.CurrentAgentID;
-            file.userId = main.CurrentUserID;
-            file.date = dateField->date();
-            file.description = descriptionEdit->toPlainText();
+            file.recordId = recordId_;
+            file.agentId = agentId_;
+            file.userId = context_.userId;
+            file.date = dateField_->date();
+            file.description = descriptionEdit_->toPlainText();
             file.sourcePath = sourcePath();
-            storeNewFile(main.db(), file, progress.callback());
+            storeNewFile(context_.db(), file, progress.callback());
         } else {
             FileReplacement change;
-            change.fileId = FileID;
-            change.agentId = main.CurrentAgentID;
-            change.userId = main.CurrentUserID;
-            change.date = dateField->date();
-            change.description = descriptionEdit->toPlainText();
+            change.fileId = *fileId_;
+            change.agentId = agentId_;
+            change.userId = context_.userId;
+            change.date = dateField_->date();
+            change.description = descriptionEdit_->toPlainText();
             change.sourcePath = sourcePath();
-            replaceFile(main.db(), change, progress.callback());
+            replaceFile(context_.db(), change, progress.callback());
         }
     } catch (const db::BlobCopyCancelled&) {
         return;

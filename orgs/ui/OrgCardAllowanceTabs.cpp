@@ -9,8 +9,6 @@
 #include "orgs/data/ReferenceItems.h"
 #include "orgs/ui/CardControls.h"
 #include "orgs/ui/MoneyField.h"
-#include "orgs/ui/OrganizationList.h"
-#include "orgs/ui/OrgsWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,12 +55,12 @@ QWidget* OrganizationCard::buildAllowancesTab() {
     auto* regional = new QGroupBox(QStringLiteral("Районый коэффициент"));
     auto* regionalRow = new QHBoxLayout(regional);
     regionalRow->addWidget(new QLabel(QStringLiteral("Районный коэф. %")));
-    regionalCoefficientField = inTabOrder(numberField(QStringLiteral("RAION_COFF")));
-    regionalCoefficientField->setMinimumWidth(140);
-    regionalRow->addWidget(regionalCoefficientField);
+    regionalCoefficientField_ = inTabOrder(numberField(QStringLiteral("RAION_COFF")));
+    regionalCoefficientField_->setMinimumWidth(140);
+    regionalRow->addWidget(regionalCoefficientField_);
     auto* bar = new QToolBar(regional);
-    allowancesHelpButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton6"), QStringLiteral("Помощь"));
-    allowancesHelpButton->setToolTip(QStringLiteral("Организации"));
+    allowancesHelpButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton6"), QStringLiteral("Помощь"));
+    allowancesHelpButton_->setToolTip(QStringLiteral("Организации"));
     regionalRow->addWidget(bar);
     regionalRow->addStretch(1);
     layout->addWidget(regional);
@@ -71,23 +69,23 @@ QWidget* OrganizationCard::buildAllowancesTab() {
     auto* grid = new QGridLayout(allowances);
     for (size_t i = 0; i < 5; ++i) {
         const int row = static_cast<int>(i);
-        allowanceChecks[i] = inTabOrder(new QCheckBox(QStringLiteral("Надбавка %1").arg(i + 1)));
-        allowanceChecks[i]->setObjectName(QStringLiteral("checkNADV%1").arg(i + 1));
-        allowanceLists[i] = inTabOrder(valueList(QStringLiteral("n%1").arg(i + 1)));
-        allowancePickButtons[i] =
+        allowanceChecks_[i] = inTabOrder(new QCheckBox(QStringLiteral("Надбавка %1").arg(i + 1)));
+        allowanceChecks_[i]->setObjectName(QStringLiteral("checkNADV%1").arg(i + 1));
+        allowanceLists_[i] = inTabOrder(valueList(QStringLiteral("n%1").arg(i + 1)));
+        allowancePickButtons_[i] =
             inTabOrder(ui::makeButton(nullptr, QStringLiteral("cxButton%1").arg(i + 1), QStringLiteral("...")));
-        allowancePickButtons[i]->setMaximumWidth(32);
-        percentOfSalaryChecks[i] = inTabOrder(new QCheckBox(QStringLiteral("Процент от оклада")));
-        percentOfSalaryChecks[i]->setObjectName(QStringLiteral("NTYPE%1").arg(i + 1));
-        allowanceSums[i] = inTabOrder(numberField(QStringLiteral("N%1_SUMM").arg(i + 1)));
-        allowanceSums[i]->setMinimumWidth(120);
-        grid->addWidget(allowanceChecks[i], row, 0);
-        grid->addWidget(allowanceLists[i], row, 1);
-        grid->addWidget(allowancePickButtons[i], row, 2);
-        grid->addWidget(percentOfSalaryChecks[i], row, 3);
-        grid->addWidget(allowanceSums[i], row, 4);
-        QComboBox* list = allowanceLists[i];
-        connect(allowancePickButtons[i], &QPushButton::clicked, this, guard([this, list] { pickAllowance(list); }));
+        allowancePickButtons_[i]->setMaximumWidth(32);
+        percentOfSalaryChecks_[i] = inTabOrder(new QCheckBox(QStringLiteral("Процент от оклада")));
+        percentOfSalaryChecks_[i]->setObjectName(QStringLiteral("NTYPE%1").arg(i + 1));
+        allowanceSums_[i] = inTabOrder(numberField(QStringLiteral("N%1_SUMM").arg(i + 1)));
+        allowanceSums_[i]->setMinimumWidth(120);
+        grid->addWidget(allowanceChecks_[i], row, 0);
+        grid->addWidget(allowanceLists_[i], row, 1);
+        grid->addWidget(allowancePickButtons_[i], row, 2);
+        grid->addWidget(percentOfSalaryChecks_[i], row, 3);
+        grid->addWidget(allowanceSums_[i], row, 4);
+        QComboBox* list = allowanceLists_[i];
+        connect(allowancePickButtons_[i], &QPushButton::clicked, this, guard([this, list] { pickAllowance(list); }));
     }
     grid->setColumnStretch(1, 1);
     layout->addWidget(allowances);
@@ -97,8 +95,8 @@ QWidget* OrganizationCard::buildAllowancesTab() {
     layout->addWidget(note);
     layout->addStretch(1);
 
-    connect(allowancesHelpButton, &QToolButton::clicked, this,
-            guard([this] { showHelp(allowancesHelpButton->toolTip()); }));
+    connect(allowancesHelpButton_, &QToolButton::clicked, this,
+            guard([this] { showHelp(allowancesHelpButton_->toolTip()); }));
     return scrollingPage(content);
 }
 
@@ -110,22 +108,22 @@ QWidget* OrganizationCard::buildTariffTab() {
     for (size_t j = 0; j < 9; ++j) {
         const int row = static_cast<int>(j);
         grid->addWidget(new QLabel(QStringLiteral("Доплата %1").arg(j + 1)), row, 0);
-        tariffLists[j] = inTabOrder(valueList(QStringLiteral("t%1").arg(j + 1)));
-        tariffPickButtons[j] =
+        tariffLists_[j] = inTabOrder(valueList(QStringLiteral("t%1").arg(j + 1)));
+        tariffPickButtons_[j] =
             inTabOrder(ui::makeButton(nullptr, QStringLiteral("cxButton%1").arg(j + 6), QStringLiteral("...")));
-        tariffPickButtons[j]->setMaximumWidth(32);
-        grid->addWidget(tariffLists[j], row, 1);
-        grid->addWidget(tariffPickButtons[j], row, 2);
-        QComboBox* list = tariffLists[j];
-        connect(tariffPickButtons[j], &QPushButton::clicked, this, guard([this, list] { pickAllowance(list); }));
+        tariffPickButtons_[j]->setMaximumWidth(32);
+        grid->addWidget(tariffLists_[j], row, 1);
+        grid->addWidget(tariffPickButtons_[j], row, 2);
+        QComboBox* list = tariffLists_[j];
+        connect(tariffPickButtons_[j], &QPushButton::clicked, this, guard([this, list] { pickAllowance(list); }));
     }
     grid->setColumnStretch(1, 1);
-    tariffHelpPicture = new QLabel;
-    tariffHelpPicture->setObjectName(QStringLiteral("Image19"));
-    tariffHelpPicture->setPixmap(style()->standardPixmap(QStyle::SP_MessageBoxQuestion));
-    tariffHelpPicture->setCursor(Qt::PointingHandCursor);
-    tariffHelpPicture->setToolTip(QStringLiteral("Тарификация"));
-    grid->addWidget(tariffHelpPicture, 0, 3, Qt::AlignTop);
+    tariffHelpPicture_ = new QLabel;
+    tariffHelpPicture_->setObjectName(QStringLiteral("Image19"));
+    tariffHelpPicture_->setPixmap(style()->standardPixmap(QStyle::SP_MessageBoxQuestion));
+    tariffHelpPicture_->setCursor(Qt::PointingHandCursor);
+    tariffHelpPicture_->setToolTip(QStringLiteral("Тарификация"));
+    grid->addWidget(tariffHelpPicture_, 0, 3, Qt::AlignTop);
     layout->addWidget(supplements);
     auto* note = new QLabel(QStringLiteral(
         "Данные доплаты (коэффициенты) будут доступны для указания их в \"карточке должности\" и при оформлении "
@@ -133,29 +131,29 @@ QWidget* OrganizationCard::buildTariffTab() {
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addStretch(1);
-    onClick(tariffHelpPicture, [this] { showHelp(tariffHelpPicture->toolTip()); });
+    onClick(tariffHelpPicture_, [this] { showHelp(tariffHelpPicture_->toolTip()); });
     return scrollingPage(content);
 }
 
 void OrganizationCard::fillAllowanceLists() {
     const QList<ReferenceItem> items = loadReferenceItems(db(), kAllowanceContext);
-    for (QComboBox* list : allowanceLists) fill(list, items);
-    for (QComboBox* list : tariffLists) fill(list, items);
+    for (QComboBox* list : allowanceLists_) fill(list, items);
+    for (QComboBox* list : tariffLists_) fill(list, items);
 }
 
-void OrganizationCard::ReloadAllowanceLists() {
+void OrganizationCard::reloadAllowanceLists() {
     const QList<ReferenceItem> items = loadReferenceItems(db(), kAllowanceContext);
     auto reload = [&](QComboBox* list) {
         const int chosen = chosenValue(list);
         fill(list, items);
         if (chosen != 0) chooseItemWithValue(list, chosen);
     };
-    for (QComboBox* list : allowanceLists) reload(list);
-    for (QComboBox* list : tariffLists) reload(list);
+    for (QComboBox* list : allowanceLists_) reload(list);
+    for (QComboBox* list : tariffLists_) reload(list);
 }
 
 void OrganizationCard::pickAllowance(QComboBox* list) {
-    ui::OrgsReferencePicker& picker = *windows_.referencePicker;
+    ui::OrgsReferencePicker& picker = *referencePicker_;
     picker.Context = kAllowanceContext;
     // A list without a choice presets nothing, so that it cannot receive the
     // value another list preset before.
@@ -163,7 +161,7 @@ void OrganizationCard::pickAllowance(QComboBox* list) {
     picker.showModal();
     fill(list, loadReferenceItems(db(), kAllowanceContext));
     if (picker.SelectedID != 0) chooseItemWithValue(list, picker.SelectedID);
-    ReloadAllowanceLists();
+    reloadAllowanceLists();
 }
 
 }  // namespace vdm::orgs

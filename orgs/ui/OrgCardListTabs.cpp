@@ -9,8 +9,6 @@
 #include "common/ui/FilterGrid.h"
 #include "orgs/data/OrgFiles.h"
 #include "orgs/data/OrgLists.h"
-#include "orgs/ui/OrganizationList.h"
-#include "orgs/ui/OrgsWindows.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,25 +36,25 @@ QWidget* OrganizationCard::buildAcquaintanceTab() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* bar = new QToolBar(page);
-    addDocumentButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton7"), QStringLiteral("Добавить"));
-    replaceDocumentButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton9"), QStringLiteral("Заменить"));
-    deleteDocumentButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton8"), QStringLiteral("Удалить"));
+    addDocumentButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton7"), QStringLiteral("Добавить"));
+    replaceDocumentButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton9"), QStringLiteral("Заменить"));
+    deleteDocumentButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton8"), QStringLiteral("Удалить"));
     layout->addWidget(bar);
     auto* inputs = new QFormLayout;
-    documentNameEdit = inTabOrder(ui::named(new QLineEdit, "NAME_DOC"));
-    documentNameEdit->setMaxLength(1000);
-    inputs->addRow(QStringLiteral("Наименование документа"), documentNameEdit);
+    documentNameEdit_ = inTabOrder(ui::named(new QLineEdit, "NAME_DOC"));
+    documentNameEdit_->setMaxLength(1000);
+    inputs->addRow(QStringLiteral("Наименование документа"), documentNameEdit_);
     layout->addLayout(inputs);
-    documentsGrid = new ui::FilterGrid(page);
-    documentsGrid->setObjectName(QStringLiteral("cxGrid3"));
-    documentsGrid->setFilterRowVisible(false);
-    documentsGrid->setColumns({{QStringLiteral("NAME_DOC"), QStringLiteral("Наименование документа")}});
-    layout->addWidget(documentsGrid, 1);
+    documentsGrid_ = new ui::FilterGrid(page);
+    documentsGrid_->setObjectName(QStringLiteral("cxGrid3"));
+    documentsGrid_->setFilterRowVisible(false);
+    documentsGrid_->setColumns({{QStringLiteral("NAME_DOC"), QStringLiteral("Наименование документа")}});
+    layout->addWidget(documentsGrid_, 1);
 
-    connect(addDocumentButton, &QToolButton::clicked, this, guard([this] { addDocument(); }));
-    connect(replaceDocumentButton, &QToolButton::clicked, this, guard([this] { replaceDocument(); }));
-    connect(deleteDocumentButton, &QToolButton::clicked, this, guard([this] { deleteDocument(); }));
-    connect(documentsGrid->view(), &QTableView::clicked, this, guard([this] { takeDocumentName(); }));
+    connect(addDocumentButton_, &QToolButton::clicked, this, guard([this] { addDocument(); }));
+    connect(replaceDocumentButton_, &QToolButton::clicked, this, guard([this] { replaceDocument(); }));
+    connect(deleteDocumentButton_, &QToolButton::clicked, this, guard([this] { deleteDocument(); }));
+    connect(documentsGrid_->view(), &QTableView::clicked, this, guard([this] { takeDocumentName(); }));
     return page;
 }
 
@@ -64,111 +62,111 @@ QWidget* OrganizationCard::buildClearanceTab() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* bar = new QToolBar(page);
-    addSignerButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton1"), QStringLiteral("Добавить"));
-    deleteSignerButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Удалить"));
+    addSignerButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton1"), QStringLiteral("Добавить"));
+    deleteSignerButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Удалить"));
     layout->addWidget(bar);
     auto* inputs = new QFormLayout;
-    signerDepartmentBox = inTabOrder(editableBox("PODRAZD", 500));
-    inputs->addRow(QStringLiteral("Подразделение"), signerDepartmentBox);
-    signerNameEdit = inTabOrder(ui::named(new QLineEdit, "FIO"));
-    signerNameEdit->setMaxLength(250);
-    signerPickButton = ui::named(new QToolButton, "FIOButton");
-    signerPickButton->setText(QStringLiteral("..."));
+    signerDepartmentBox_ = inTabOrder(editableBox("PODRAZD", 500));
+    inputs->addRow(QStringLiteral("Подразделение"), signerDepartmentBox_);
+    signerNameEdit_ = inTabOrder(ui::named(new QLineEdit, "FIO"));
+    signerNameEdit_->setMaxLength(250);
+    signerPickButton_ = ui::named(new QToolButton, "FIOButton");
+    signerPickButton_->setText(QStringLiteral("..."));
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(signerNameEdit, 1);
-    nameRow->addWidget(signerPickButton);
+    nameRow->addWidget(signerNameEdit_, 1);
+    nameRow->addWidget(signerPickButton_);
     inputs->addRow(QStringLiteral("ФИО"), nameRow);
-    signerShortNameEdit = inTabOrder(ui::named(new QLineEdit, "FIO_SHORT"));
-    signerShortNameEdit->setMaxLength(100);
-    inputs->addRow(QStringLiteral("Фамилия инициалы"), signerShortNameEdit);
-    signerPositionBox = inTabOrder(editableBox("DOLJN", 250));
-    inputs->addRow(QStringLiteral("Должность"), signerPositionBox);
+    signerShortNameEdit_ = inTabOrder(ui::named(new QLineEdit, "FIO_SHORT"));
+    signerShortNameEdit_->setMaxLength(100);
+    inputs->addRow(QStringLiteral("Фамилия инициалы"), signerShortNameEdit_);
+    signerPositionBox_ = inTabOrder(editableBox("DOLJN", 250));
+    inputs->addRow(QStringLiteral("Должность"), signerPositionBox_);
     layout->addLayout(inputs);
-    signersGrid = new ui::FilterGrid(page);
-    signersGrid->setObjectName(QStringLiteral("cxGrid4"));
-    signersGrid->setFilterRowVisible(false);
-    signersGrid->setColumns({{QStringLiteral("PODRAZD"), QStringLiteral("Подразделение")},
-                             {QStringLiteral("FIO"), QStringLiteral("ФИО")},
-                             {QStringLiteral("FIO_SHORT"), QStringLiteral("Фамилия инициалы")},
-                             {QStringLiteral("DOLJN"), QStringLiteral("Должность")}});
-    layout->addWidget(signersGrid, 1);
+    signersGrid_ = new ui::FilterGrid(page);
+    signersGrid_->setObjectName(QStringLiteral("cxGrid4"));
+    signersGrid_->setFilterRowVisible(false);
+    signersGrid_->setColumns({{QStringLiteral("PODRAZD"), QStringLiteral("Подразделение")},
+                              {QStringLiteral("FIO"), QStringLiteral("ФИО")},
+                              {QStringLiteral("FIO_SHORT"), QStringLiteral("Фамилия инициалы")},
+                              {QStringLiteral("DOLJN"), QStringLiteral("Должность")}});
+    layout->addWidget(signersGrid_, 1);
 
-    connect(signerPickButton, &QToolButton::clicked, this, guard([this] { pickSigner(); }));
-    connect(addSignerButton, &QToolButton::clicked, this, guard([this] { addSigner(); }));
-    connect(deleteSignerButton, &QToolButton::clicked, this, guard([this] { deleteSigner(); }));
+    connect(signerPickButton_, &QToolButton::clicked, this, guard([this] { pickSigner(); }));
+    connect(addSignerButton_, &QToolButton::clicked, this, guard([this] { addSigner(); }));
+    connect(deleteSignerButton_, &QToolButton::clicked, this, guard([this] { deleteSigner(); }));
     return page;
 }
 
-void OrganizationCard::LoadCardLists() {
-    filesGrid->setRows(loadOrgFiles(db(), EditedOrgID));
-    signersGrid->setRows(loadClearanceSheet(db(), EditedOrgID));
-    documentsGrid->setRows(loadAcquaintanceList(db(), EditedOrgID));
+void OrganizationCard::loadCardLists() {
+    filesGrid_->setRows(loadOrgFiles(db(), orgId_));
+    signersGrid_->setRows(loadClearanceSheet(db(), orgId_));
+    documentsGrid_->setRows(loadAcquaintanceList(db(), orgId_));
 }
 
-void OrganizationCard::LoadDepartments() {
-    const QString typed = signerDepartmentBox->currentText();
-    signerDepartmentBox->clear();
-    signerDepartmentBox->addItems(loadDepartments(db(), EditedOrgID));
-    signerDepartmentBox->setCurrentText(typed);
+void OrganizationCard::loadDepartments() {
+    const QString typed = signerDepartmentBox_->currentText();
+    signerDepartmentBox_->clear();
+    signerDepartmentBox_->addItems(orgs::loadDepartments(db(), orgId_));
+    signerDepartmentBox_->setCurrentText(typed);
 }
 
 void OrganizationCard::addDocument() {
     if (refuseWhileUnsaved()) return;
-    addAcquaintanceDocument(db(), EditedOrgID, documentNameEdit->text());
-    LoadCardLists();
-    documentNameEdit->clear();
+    addAcquaintanceDocument(db(), orgId_, documentNameEdit_->text());
+    loadCardLists();
+    documentNameEdit_->clear();
 }
 
 void OrganizationCard::replaceDocument() {
-    const db::Row* row = documentsGrid->currentRow();
+    const db::Row* row = documentsGrid_->currentRow();
     if (!row || refuseWhileUnsaved()) return;
-    renameAcquaintanceDocument(db(), (*row)[u"ID"].toInt(), documentNameEdit->text());
-    LoadCardLists();
-    documentNameEdit->clear();
+    renameAcquaintanceDocument(db(), (*row)[u"ID"].toInt(), documentNameEdit_->text());
+    loadCardLists();
+    documentNameEdit_->clear();
 }
 
 void OrganizationCard::deleteDocument() {
-    const db::Row* row = documentsGrid->currentRow();
+    const db::Row* row = documentsGrid_->currentRow();
     if (!row) return;
     const int id = (*row)[u"ID"].toInt();
     if (!askToDelete(QStringLiteral("Удалить?"))) return;
     deleteAcquaintanceDocument(db(), id);
-    LoadCardLists();
-    documentNameEdit->clear();
+    loadCardLists();
+    documentNameEdit_->clear();
 }
 
 void OrganizationCard::takeDocumentName() {
-    if (const db::Row* row = documentsGrid->currentRow()) documentNameEdit->setText((*row)[u"NAME_DOC"].toString());
+    if (const db::Row* row = documentsGrid_->currentRow()) documentNameEdit_->setText((*row)[u"NAME_DOC"].toString());
 }
 
 void OrganizationCard::pickSigner() {
-    const int person = windows_.employeePicker->pick(EditedOrgID, 1);
+    const int person = employeePicker_->pick(orgId_, 1);
     if (person == 0) return;
     chosenSignerId_ = person;
     const std::optional<PersonNames> names = loadPersonNames(db(), person);
-    signerNameEdit->setText(names ? names->fullName : QString());
-    signerShortNameEdit->setText(names ? names->shortName : QString());
+    signerNameEdit_->setText(names ? names->fullName : QString());
+    signerShortNameEdit_->setText(names ? names->shortName : QString());
     const QStringList positions = loadCurrentPositions(db(), person);
-    signerPositionBox->clear();
-    signerPositionBox->addItems(positions);
-    signerPositionBox->setCurrentText(positions.value(0));
+    signerPositionBox_->clear();
+    signerPositionBox_->addItems(positions);
+    signerPositionBox_->setCurrentText(positions.value(0));
 }
 
 void OrganizationCard::addSigner() {
     if (refuseWhileUnsaved()) return;
-    addClearanceSigner(db(), EditedOrgID,
-                       {signerDepartmentBox->currentText(), signerPositionBox->currentText(), signerNameEdit->text(),
-                        signerShortNameEdit->text()});
-    LoadCardLists();
+    addClearanceSigner(db(), orgId_,
+                       {signerDepartmentBox_->currentText(), signerPositionBox_->currentText(), signerNameEdit_->text(),
+                        signerShortNameEdit_->text()});
+    loadCardLists();
 }
 
 void OrganizationCard::deleteSigner() {
-    const db::Row* row = signersGrid->currentRow();
+    const db::Row* row = signersGrid_->currentRow();
     if (!row) return;
     const int id = (*row)[u"ID"].toInt();
     if (!askToDelete(QStringLiteral("Удалить подписанта?"))) return;
     deleteClearanceSigner(db(), id);
-    LoadCardLists();
+    loadCardLists();
 }
 
 }  // namespace vdm::orgs

@@ -32,27 +32,27 @@ QWidget* OrganizationCard::buildSignaturesTab() {
     columns->addLayout(right, 2);
 
     QFormLayout* positions = addFormGroup(left, QStringLiteral("Должности"));
-    headPositionEdit = textField("cxTextEdit15", "DOLJN_RUK", 50);
-    positions->addRow(QStringLiteral("Должность руководителя"), headPositionEdit);
-    headPositionGenitiveEdit = textField("cxTextEdit33", "DOLJN_RUK_ROD", 50);
-    positions->addRow(QStringLiteral("Должность руководителя (в род. падеже)"), headPositionGenitiveEdit);
-    headInitialsEdit = textField("cxTextEdit16", "FIO_RUK", 150);
-    positions->addRow(QStringLiteral("Фамилия и инициалы руководителя\n(И.О. Фамилия)"), headInitialsEdit);
-    headFullNameEdit = textField("cxTextEdit22", "FIO_RUK_FULL", 150);
-    positions->addRow(QStringLiteral("ФИО руководителя"), headFullNameEdit);
-    headFullNameGenitiveEdit = textField("cxTextEdit34", "FIO_RUK_ROD", 150);
-    positions->addRow(QStringLiteral("ФИО руководителя (в род. падеже)"), headFullNameGenitiveEdit);
+    headPositionEdit_ = textField("cxTextEdit15", "DOLJN_RUK", 50);
+    positions->addRow(QStringLiteral("Должность руководителя"), headPositionEdit_);
+    headPositionGenitiveEdit_ = textField("cxTextEdit33", "DOLJN_RUK_ROD", 50);
+    positions->addRow(QStringLiteral("Должность руководителя (в род. падеже)"), headPositionGenitiveEdit_);
+    headInitialsEdit_ = textField("cxTextEdit16", "FIO_RUK", 150);
+    positions->addRow(QStringLiteral("Фамилия и инициалы руководителя\n(И.О. Фамилия)"), headInitialsEdit_);
+    headFullNameEdit_ = textField("cxTextEdit22", "FIO_RUK_FULL", 150);
+    positions->addRow(QStringLiteral("ФИО руководителя"), headFullNameEdit_);
+    headFullNameGenitiveEdit_ = textField("cxTextEdit34", "FIO_RUK_ROD", 150);
+    positions->addRow(QStringLiteral("ФИО руководителя (в род. падеже)"), headFullNameGenitiveEdit_);
     positions->addRow(QStringLiteral("Должность работника кадровой службы"),
                       textField("cxTextEdit18", "DOLJN_KADR", 50));
-    personnelInitialsEdit = textField("cxTextEdit19", "FIO_KADR", 150);
+    personnelInitialsEdit_ = textField("cxTextEdit19", "FIO_KADR", 150);
     positions->addRow(QStringLiteral("Фамилия и инициалы работника кад. службы \n(И.О. Фамилия)"),
-                      personnelInitialsEdit);
-    personnelFullNameEdit = textField("cxTextEdit23", "FIO_KADR_FULL", 150);
-    positions->addRow(QStringLiteral("ФИО работника кадровой службы"), personnelFullNameEdit);
-    accountantInitialsEdit = textField("cxTextEdit17", "FIO_GLBUCH", 150);
-    positions->addRow(QStringLiteral("Фамилия и инициалы гл. бухгалтера \n(И.О. Фамилия)"), accountantInitialsEdit);
-    accountantFullNameEdit = textField("cxTextEdit24", "FIO_GLBUCH_FULL", 150);
-    positions->addRow(QStringLiteral("ФИО гл. бухгалтера"), accountantFullNameEdit);
+                      personnelInitialsEdit_);
+    personnelFullNameEdit_ = textField("cxTextEdit23", "FIO_KADR_FULL", 150);
+    positions->addRow(QStringLiteral("ФИО работника кадровой службы"), personnelFullNameEdit_);
+    accountantInitialsEdit_ = textField("cxTextEdit17", "FIO_GLBUCH", 150);
+    positions->addRow(QStringLiteral("Фамилия и инициалы гл. бухгалтера \n(И.О. Фамилия)"), accountantInitialsEdit_);
+    accountantFullNameEdit_ = textField("cxTextEdit24", "FIO_GLBUCH_FULL", 150);
+    positions->addRow(QStringLiteral("ФИО гл. бухгалтера"), accountantFullNameEdit_);
     positions->addRow(QStringLiteral("Должность руководителя (в дат. падеже)"),
                       textField("DOLJN_RUK_DAT", "DOLJN_RUK_DAT", 50));
     positions->addRow(QStringLiteral("ФИО руководителя (в дат. падеже)"), textField("FIO_RUK_DAT", "FIO_RUK_DAT", 150));
@@ -61,9 +61,9 @@ QWidget* OrganizationCard::buildSignaturesTab() {
     positions->addRow(QStringLiteral("ФИО раб.кадровой службы (в род. падеже)"),
                       textField("FIO_KADR_ROD", "FIO_KADR_ROD", 150));
     positions->addRow(QStringLiteral("Должность ответственного за ВУР"), textField("DOLJN_VUR", "DOLJN_VUR", 50));
-    militaryOfficerInitialsEdit = textField("INICIAL_VUR", "INICIAL_VUR", 150);
+    militaryOfficerInitialsEdit_ = textField("INICIAL_VUR", "INICIAL_VUR", 150);
     positions->addRow(QStringLiteral("Фамилия и инициалы ответственного за ВУР\n(И.О. Фамилия)"),
-                      militaryOfficerInitialsEdit);
+                      militaryOfficerInitialsEdit_);
     positions->addRow(QStringLiteral("ФИО ответственного за ВУР"), textField("FIO_VUR", "FIO_VUR", 150));
     positions->addRow(QStringLiteral("ФИО ответственного за ВУР (в род. падеже)"),
                       textField("FIO_ROD_VUR", "FIO_ROD_VUR", 150));
@@ -72,32 +72,32 @@ QWidget* OrganizationCard::buildSignaturesTab() {
     left->addStretch(1);
 
     QFormLayout* timesheet = addFormGroup(right, QStringLiteral("Подписи (табель учета раб. времени)"));
-    timesheetResponsibleEdit = textField("cxTextEdit35", "TAB_POD_OTVET", 250);
-    timesheet->addRow(QStringLiteral("Ответственное лицо"), timesheetResponsibleEdit);
-    timesheetPersonnelHeadEdit = textField("cxTextEdit36", "TAB_POD_KADR", 250);
-    timesheet->addRow(QStringLiteral("Начальник кадровой службы"), timesheetPersonnelHeadEdit);
+    timesheetResponsibleEdit_ = textField("cxTextEdit35", "TAB_POD_OTVET", 250);
+    timesheet->addRow(QStringLiteral("Ответственное лицо"), timesheetResponsibleEdit_);
+    timesheetPersonnelHeadEdit_ = textField("cxTextEdit36", "TAB_POD_KADR", 250);
+    timesheet->addRow(QStringLiteral("Начальник кадровой службы"), timesheetPersonnelHeadEdit_);
 
     auto* nameForm = new QGroupBox(QStringLiteral("Наименование организации в кадровых документах"));
     auto* nameFormLayout = new QVBoxLayout(nameForm);
-    fullNameFormRadio = inTabOrder(ui::named(new QRadioButton(QStringLiteral("Полное наименование")), "rbFull"));
-    shortNameFormRadio = inTabOrder(ui::named(new QRadioButton(QStringLiteral("Краткое наименование")), "rbShort"));
+    fullNameFormRadio_ = inTabOrder(ui::named(new QRadioButton(QStringLiteral("Полное наименование")), "rbFull"));
+    shortNameFormRadio_ = inTabOrder(ui::named(new QRadioButton(QStringLiteral("Краткое наименование")), "rbShort"));
     // Not exclusive on their own: the card may show neither checked (an
     // installation setting other than 0 and 1).
-    for (QRadioButton* radio : {fullNameFormRadio, shortNameFormRadio}) {
+    for (QRadioButton* radio : {fullNameFormRadio_, shortNameFormRadio_}) {
         radio->setAutoExclusive(false);
         nameFormLayout->addWidget(radio);
     }
-    shortNameFormRadio->setChecked(true);
+    shortNameFormRadio_->setChecked(true);
     right->addWidget(nameForm);
     right->addStretch(1);
 
-    connect(fullNameFormRadio, &QRadioButton::clicked, this, guard([this] {
+    connect(fullNameFormRadio_, &QRadioButton::clicked, this, guard([this] {
                 chooseNameForm(true);
-                moduleState().FullOrgNameMode = 1;
+                moduleState().fullOrgNameMode = 1;
             }));
-    connect(shortNameFormRadio, &QRadioButton::clicked, this, guard([this] {
+    connect(shortNameFormRadio_, &QRadioButton::clicked, this, guard([this] {
                 chooseNameForm(false);
-                moduleState().FullOrgNameMode = 0;
+                moduleState().fullOrgNameMode = 0;
             }));
     return scrollingPage(content);
 }
@@ -106,8 +106,8 @@ QWidget* OrganizationCard::buildMilitaryTab() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* bar = new QToolBar(page);
-    militaryHelpButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton5"), QStringLiteral("Помощь"));
-    militaryHelpButton->setToolTip(QStringLiteral("ВоинскийУчет1"));
+    militaryHelpButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton5"), QStringLiteral("Помощь"));
+    militaryHelpButton_->setToolTip(QStringLiteral("ВоинскийУчет1"));
     layout->addWidget(bar);
 
     auto* row = new QHBoxLayout;
@@ -115,10 +115,10 @@ QWidget* OrganizationCard::buildMilitaryTab() {
     QFormLayout* counts = addFormGroup(needs, QStringLiteral("Потребность на расчетный год"));
     const char* names[] = {"countVoenRuk", "countVoenSpec", "countVoenSlug", "countVoenRab", "countVoenDrive"};
     const char* captions[] = {"Руководители", "Специалисты", "Служащие", "Рабочие", "Водители"};
-    for (size_t i = 0; i < militaryNeedCounts.size(); ++i) {
-        militaryNeedCounts[i] = inTabOrder(ui::named(new QSpinBox, names[i]));
-        militaryNeedCounts[i]->setRange(INT_MIN, INT_MAX);
-        counts->addRow(QString::fromUtf8(captions[i]), militaryNeedCounts[i]);
+    for (size_t i = 0; i < militaryNeedCounts_.size(); ++i) {
+        militaryNeedCounts_[i] = inTabOrder(ui::named(new QSpinBox, names[i]));
+        militaryNeedCounts_[i]->setRange(INT_MIN, INT_MAX);
+        counts->addRow(QString::fromUtf8(captions[i]), militaryNeedCounts_[i]);
     }
     needs->addStretch(1);
     row->addLayout(needs, 1);
@@ -130,8 +130,8 @@ QWidget* OrganizationCard::buildMilitaryTab() {
     row->addLayout(commissariat, 2);
     layout->addLayout(row, 1);
 
-    connect(militaryHelpButton, &QToolButton::clicked, this,
-            guard([this] { showHelp(militaryHelpButton->toolTip()); }));
+    connect(militaryHelpButton_, &QToolButton::clicked, this,
+            guard([this] { showHelp(militaryHelpButton_->toolTip()); }));
     return page;
 }
 

@@ -27,42 +27,42 @@ QWidget* OrganizationCard::buildRequisitesTab() {
     columns->addLayout(right, 3);
 
     QFormLayout* names = addFormGroup(left, QStringLiteral("Наименование организации"));
-    fullNameEdit = memoField("cxTextEdit1", "FULL_NAME", 250);
-    shortNameEdit = memoField("cxTextEdit2", "SMALL_NAME", 250);
-    for (QPlainTextEdit* memo : {fullNameEdit, shortNameEdit}) {
+    fullNameEdit_ = memoField("cxTextEdit1", "FULL_NAME", 250);
+    shortNameEdit_ = memoField("cxTextEdit2", "SMALL_NAME", 250);
+    for (QPlainTextEdit* memo : {fullNameEdit_, shortNameEdit_}) {
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setFixedHeight(64);
     }
-    names->addRow(QStringLiteral("Полное наименование"), fullNameEdit);
-    names->addRow(QStringLiteral("Краткое наименование"), shortNameEdit);
-    legalEntityRadio = inTabOrder(ui::named(new QRadioButton(QStringLiteral("Юридическое лицо")), "ORG_TYPE1"));
-    entrepreneurRadio =
+    names->addRow(QStringLiteral("Полное наименование"), fullNameEdit_);
+    names->addRow(QStringLiteral("Краткое наименование"), shortNameEdit_);
+    legalEntityRadio_ = inTabOrder(ui::named(new QRadioButton(QStringLiteral("Юридическое лицо")), "ORG_TYPE1"));
+    entrepreneurRadio_ =
         inTabOrder(ui::named(new QRadioButton(QStringLiteral("Индивидуальный предприниматель")), "ORG_TYPE2"));
     auto* orgType = new QButtonGroup(this);
-    orgType->addButton(legalEntityRadio);
-    orgType->addButton(entrepreneurRadio);
-    legalEntityRadio->setChecked(true);
+    orgType->addButton(legalEntityRadio_);
+    orgType->addButton(entrepreneurRadio_);
+    legalEntityRadio_->setChecked(true);
     auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(legalEntityRadio);
-    typeRow->addWidget(entrepreneurRadio);
+    typeRow->addWidget(legalEntityRadio_);
+    typeRow->addWidget(entrepreneurRadio_);
     typeRow->addStretch(1);
     names->addRow(typeRow);
 
     QFormLayout* contacts = addFormGroup(left, QStringLiteral("Контактная информация"));
-    legalAddressEdit = textField("cxTextEdit3", "JUR_ADR", 150);
-    contacts->addRow(QStringLiteral("Юридический адрес"), legalAddressEdit);
+    legalAddressEdit_ = textField("cxTextEdit3", "JUR_ADR", 150);
+    contacts->addRow(QStringLiteral("Юридический адрес"), legalAddressEdit_);
     contacts->addRow(QStringLiteral("Фактический адрес"), textField("cxTextEdit4", "FACT_ADR", 150));
     contacts->addRow(QStringLiteral("Телефон"), textField("cxTextEdit5", "TEL", 150));
     contacts->addRow(QStringLiteral("Факс"), textField("cxTextEdit6", "FAX", 150));
     contacts->addRow(QStringLiteral("E-mail"), textField("cxTextEdit7", "EMAIL", 150));
-    websiteEdit = textField("cxTextEdit8", "WWW", 150);
-    contacts->addRow(QStringLiteral("www"), websiteEdit);
+    websiteEdit_ = textField("cxTextEdit8", "WWW", 150);
+    contacts->addRow(QStringLiteral("www"), websiteEdit_);
 
     QFormLayout* codes = addFormGroup(middle, QStringLiteral("Реквизиты"));
-    okpoEdit = textField("cxTextEdit20", "OKPO", 15);
-    codes->addRow(QStringLiteral("ОКПО"), okpoEdit);
-    innEdit = textField("cxTextEdit9", "INN", 15);
-    codes->addRow(QStringLiteral("ИНН"), innEdit);
+    okpoEdit_ = textField("cxTextEdit20", "OKPO", 15);
+    codes->addRow(QStringLiteral("ОКПО"), okpoEdit_);
+    innEdit_ = textField("cxTextEdit9", "INN", 15);
+    codes->addRow(QStringLiteral("ИНН"), innEdit_);
     codes->addRow(QStringLiteral("КПП"), textField("cxTextEdit10", "KPP", 15));
     codes->addRow(QStringLiteral("ОГРН"), textField("cxTextEdit25", "OGNR", 15));
     codes->addRow(QStringLiteral("ОКАТО"), textField("cxTextEdit26", "OKATO", 15));
@@ -92,10 +92,10 @@ QWidget* OrganizationCard::buildRequisitesTab() {
     left->addStretch(1);
 
     QFormLayout* predecessor = addFormGroup(right, QStringLiteral("Предшественик (СЗВ-ТД)"));
-    predecessorFullNameEdit = textField("PFULL_NAME", "PFULL_NAME", 250);
-    predecessor->addRow(QStringLiteral("Полное наименование"), predecessorFullNameEdit);
-    predecessorShortNameEdit = textField("PSMALL_NAME", "PSMALL_NAME", 250);
-    predecessor->addRow(QStringLiteral("Краткое наименование"), predecessorShortNameEdit);
+    predecessorFullNameEdit_ = textField("PFULL_NAME", "PFULL_NAME", 250);
+    predecessor->addRow(QStringLiteral("Полное наименование"), predecessorFullNameEdit_);
+    predecessorShortNameEdit_ = textField("PSMALL_NAME", "PSMALL_NAME", 250);
+    predecessor->addRow(QStringLiteral("Краткое наименование"), predecessorShortNameEdit_);
     predecessor->addRow(QStringLiteral("ОКПО"), textField("POKPO", "POKPO", 15));
     predecessor->addRow(QStringLiteral("ИНН"), textField("PINN", "PINN", 15));
     predecessor->addRow(QStringLiteral("КПП"), textField("PKPP", "PKPP", 15));

@@ -4,9 +4,12 @@
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/HostFolder.h"
+#include "common/frame/RunContext.h"
+#include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
-#include "common/ui/QuestionWindow.h"
+#include "common/ui/ReferencePicker.h"
+#include "orgs/data/ApiData.h"
 #include "orgs/data/DaDataAnswer.h"
 #include "orgs/data/DocumentNameForm.h"
 #include "orgs/data/ModuleState.h"
@@ -16,8 +19,6 @@
 #include "orgs/ui/CardControls.h"
 #include "orgs/ui/DaDataLoadWindow.h"
 #include "orgs/ui/MoneyField.h"
-#include "orgs/ui/OrganizationList.h"
-#include "orgs/ui/OrgsWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +48,12 @@ QString indexed(const char* stem, size_t i) { return QString::fromLatin1(stem).a
 
 }  // namespace
 
-OrganizationCard::OrganizationCard(OrgsWindows& windows)
+OrganizationCard::OrganizationCard(RunContext& context, ui::MessageWindow& messages, const ApiKeys& apiKeys,
+                                   std::function<void(int orgId)> saved)
     : ModuleWindow(QStringLiteral("Form2"), QStringLiteral("Организация")),
-      windows_(windows),
+      context_(context),
+      apiKeys_(apiKeys),
+      saved_(std::move(saved)),
       enterKeys_(new EnterKeys(this)) {
     setEscapeCloses(false);  // Escape would throw away what was typed; "Закрыть" closes
     chooseFileToAdd = [this] { return QFileDialog::getOpenFileName(this); };
@@ -57,47 +61,86 @@ OrganizationCard::OrganizationCard(OrgsWindows& windows)
     openInApplication = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     auto* bar = new QToolBar(this);
-    saveButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Сохранить"));
-    saveAndCloseButton =
+    saveButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Сохранить"));
+    saveAndCloseButton_ =
         ui::makeToolButton(bar, QStringLiteral("RzToolButton4"), QStringLiteral("Сохранить и закрыть"));
-    loadByInnButton = ui::makeToolButton(bar, QStringLiteral("BtnImport"), QStringLiteral("Загрузить данные по ИНН"));
-    closeButton = ui::makeToolButton(bar, QStringLiteral("BitBtn2"), QStringLiteral("Закрыть"));
+    loadByInnButton_ = ui::makeToolButton(bar, QStringLiteral("BtnImport"), QStringLiteral("Загрузить данные по ИНН"));
+    closeButton_ = ui::makeToolButton(bar, QStringLiteral("BitBtn2"), QStringLiteral("Закрыть"));
 
-    pages = ui::named(new QTabWidget(this), "RzPageControl1");
-    pages->addTab(buildRequisitesTab(), QStringLiteral("Реквизиты"));
-    pages->addTab(buildSignaturesTab(), QStringLiteral("Должности и подписи"));
-    pages->addTab(buildAllowancesTab(), QStringLiteral("Район. коэффициент/Надбавки"));
-    pages->addTab(buildFilesTab(), QStringLiteral("Локальные нормативные акты"));
-    pages->addTab(buildAcquaintanceTab(), QStringLiteral("Лист ознакомления"));
-    pages->addTab(buildClearanceTab(), QStringLiteral("Обходной лист"));
-    pages->addTab(buildTariffTab(), QStringLiteral("Тарификация"));
-    pages->addTab(buildMilitaryTab(), QStringLiteral("Воинский учет"));
-    for (int i = 0; i < pages->count(); ++i) pages->widget(i)->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+    pages_ = ui::named(new QTabWidget(this), "RzPageControl1");
+    pages_->addTab(buildRequisitesTab(), QStringLiteral("Реквизиты"));
+    pages_->addTab(buildSignaturesTab(), QStringLiteral("Должности и подписи"));
+    pages_->addTab(buildAllowancesTab(), QStringLiteral("Район. коэффициент/Надбавки"));
+    pages_->addTab(buildFilesTab(), QStringLiteral("Локальные нормативные акты"));
+    pages_->addTab(buildAcquaintanceTab(), QStringLiteral("Лист ознакомления"));
+    pages_->addTab(buildClearanceTab(), QStringLiteral("Обходной лист"));
+    pages_->addTab(buildTariffTab(), QStringLiteral("Тарификация"));
+    pages_->addTab(buildMilitaryTab(), QStringLiteral("Воинский учет"));
+    for (int i = 0; i < pages_->count(); ++i) pages_->widget(i)->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
-    layout->addWidget(pages, 1);
+    layout->addWidget(pages_, 1);
     resize(1320, 780);
 
     for (qsizetype i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
     registerEnterKeys();
     connectLeaveRules();
 
-    connect(saveButton, &QToolButton::clicked, this, guard([this] { Save(); }));
-    connect(saveAndCloseButton, &QToolButton::clicked, this, guard([this] { saveAndClose(); }));
-    connect(loadByInnButton, &QToolButton::clicked, this, guard([this] { loadFromDaData(); }));
-    connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
-    connect(pages, &QTabWidget::currentChanged, this, [this](int index) { guarded([&] { pageChanged(index); }); });
+    connect(saveButton_, &QToolButton::clicked, this, guard([this] { save(); }));
+    connect(saveAndCloseButton_, &QToolButton::clicked, this, guard([this] { saveAndClose(); }));
+    connect(loadByInnButton_, &QToolButton::clicked, this, guard([this] { loadFromDaData(); }));
+    connect(closeButton_, &QToolButton::clicked, this, &QDialog::reject);
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) { guarded([&] { pageChanged(index); }); });
+
+    referencePicker_ =
+        std::make_unique<ui::OrgsReferencePicker>(context_.connection, messages, [this] { return context_.userId; });
+    employeePicker_ =
+        std::make_unique<ui::EmployeePicker>(ui::EmployeePicker::Variant::Organizations, context_.connection, messages,
+                                             [this] { return context_.organisationId; });
+    daDataWindow_ = std::make_unique<DaDataLoadWindow>(context_, apiKeys_);
+    for (ui::ModuleWindow* w : std::initializer_list<ui::ModuleWindow*>{this, referencePicker_.get(),
+                                                                        employeePicker_.get(), daDataWindow_.get()})
+        w->setCentreOver(context_.mainWindow);
 }
 
 OrganizationCard::~OrganizationCard() = default;
 
+std::optional<int> OrganizationCard::edit(int orgId) {
+    prepare(orgId);
+    showModal();
+    return savedId_;
+}
+
+std::optional<int> OrganizationCard::create() {
+    prepare(std::nullopt);
+    showModal();
+    return savedId_;
+}
+
+void OrganizationCard::open(std::optional<int> orgId) {
+    prepare(orgId);
+    show();
+}
+
+void OrganizationCard::prepare(std::optional<int> orgId) {
+    isNew_ = !orgId.has_value();
+    orgId_ = orgId.value_or(0);
+    savedId_.reset();
+}
+
 QWidget* OrganizationCard::textControl(const QString& column) const { return textControls_.value(column.toUpper()); }
+
+void OrganizationCard::holdsColumn(QWidget* control, const char* column) {
+    textControls_.insert(QString::fromLatin1(column), control);
+    // The column the control holds, for those who look for it from outside.
+    control->setProperty("column", QString::fromLatin1(column));
+}
 
 QLineEdit* OrganizationCard::textField(const char* name, const char* column, int maxLength) {
     auto* field = inTabOrder(ui::named(new QLineEdit(this), name));
     limitLength(field, maxLengthFor(column, maxLength));
-    textControls_.insert(QString::fromLatin1(column), field);
+    holdsColumn(field, column);
     return field;
 }
 
@@ -105,7 +148,7 @@ QPlainTextEdit* OrganizationCard::memoField(const char* name, const char* column
     auto* memo = inTabOrder(ui::named(new QPlainTextEdit(this), name));
     memo->setTabChangesFocus(true);
     if (maxLength > 0) limitLength(memo, maxLengthFor(column, maxLength));
-    textControls_.insert(QString::fromLatin1(column), memo);
+    holdsColumn(memo, column);
     return memo;
 }
 
@@ -118,7 +161,7 @@ QComboBox* OrganizationCard::insurerCodeBox(const char* name, const char* column
                    QStringLiteral("ФЛ07")});
     box->lineEdit()->setMaxLength(maxLengthFor(column, 32767));
     box->setCurrentIndex(-1);
-    textControls_.insert(QString::fromLatin1(column), box);
+    holdsColumn(box, column);
     return box;
 }
 
@@ -135,10 +178,10 @@ void OrganizationCard::registerEnterKeys() {
           "TAB_POD_OTVET"})
         enterKeys_->moveToNext(textControl(QString::fromLatin1(column)));
     // From the names on to the contacts, from the contacts on to the codes.
-    enterKeys_->moveTo(shortNameEdit, legalAddressEdit);
-    enterKeys_->moveTo(predecessorShortNameEdit, legalAddressEdit);
-    enterKeys_->moveTo(timesheetPersonnelHeadEdit, legalAddressEdit);
-    enterKeys_->moveTo(websiteEdit, okpoEdit);
+    enterKeys_->moveTo(shortNameEdit_, legalAddressEdit_);
+    enterKeys_->moveTo(predecessorShortNameEdit_, legalAddressEdit_);
+    enterKeys_->moveTo(timesheetPersonnelHeadEdit_, legalAddressEdit_);
+    enterKeys_->moveTo(websiteEdit_, okpoEdit_);
 }
 
 void OrganizationCard::connectLeaveRules() {
@@ -147,85 +190,85 @@ void OrganizationCard::connectLeaveRules() {
     };
     // E1: the short name, when empty, takes the full name.
     for (QWidget* field :
-         std::initializer_list<QWidget*>{fullNameEdit, predecessorFullNameEdit, timesheetResponsibleEdit})
-        onFocusLeave(field, [=, this] { fillIfEmpty(shortNameEdit, fullNameEdit); });
+         std::initializer_list<QWidget*>{fullNameEdit_, predecessorFullNameEdit_, timesheetResponsibleEdit_})
+        onFocusLeave(field, [=, this] { fillIfEmpty(shortNameEdit_, fullNameEdit_); });
     // E15: the head's position in the genitive.
-    onFocusLeave(headPositionEdit, [=, this] { fillIfEmpty(headPositionGenitiveEdit, headPositionEdit); });
+    onFocusLeave(headPositionEdit_, [=, this] { fillIfEmpty(headPositionGenitiveEdit_, headPositionEdit_); });
     // E16: the head's full names, only while both are empty.
-    onFocusLeave(headInitialsEdit, [this] {
-        if (!headFullNameEdit->text().isEmpty() || !headFullNameGenitiveEdit->text().isEmpty()) return;
-        headFullNameEdit->setText(headInitialsEdit->text());
-        headFullNameGenitiveEdit->setText(headInitialsEdit->text());
+    onFocusLeave(headInitialsEdit_, [this] {
+        if (!headFullNameEdit_->text().isEmpty() || !headFullNameGenitiveEdit_->text().isEmpty()) return;
+        headFullNameEdit_->setText(headInitialsEdit_->text());
+        headFullNameGenitiveEdit_->setText(headInitialsEdit_->text());
     });
     // E17: the chief accountant's full name.
-    onFocusLeave(accountantInitialsEdit, [=, this] { fillIfEmpty(accountantFullNameEdit, accountantInitialsEdit); });
+    onFocusLeave(accountantInitialsEdit_, [=, this] { fillIfEmpty(accountantFullNameEdit_, accountantInitialsEdit_); });
     // E19: the personnel officer's full name.
-    for (QWidget* field : std::initializer_list<QWidget*>{personnelInitialsEdit, militaryOfficerInitialsEdit})
-        onFocusLeave(field, [=, this] { fillIfEmpty(personnelFullNameEdit, personnelInitialsEdit); });
+    for (QWidget* field : std::initializer_list<QWidget*>{personnelInitialsEdit_, militaryOfficerInitialsEdit_})
+        onFocusLeave(field, [=, this] { fillIfEmpty(personnelFullNameEdit_, personnelInitialsEdit_); });
 }
 
-db::Database& OrganizationCard::db() { return windows_.list->db(); }
+db::Database& OrganizationCard::db() { return context_.db(); }
 
 void OrganizationCard::FormShow() {
-    pages->setCurrentIndex(0);
+    pages_->setCurrentIndex(0);
     fillAllowanceLists();
     resetInputs();
     loaded_.reset();
-    if (CardMode == Mode::ExistingOrganization) {
-        registerTemplates(db(), EditedOrgID, hostFolder());
-        loaded_ = loadOrganization(db(), EditedOrgID);
+    if (!isNew_) {
+        registerTemplates(db(), orgId_, hostFolder());
+        loaded_ = loadOrganization(db(), orgId_);
         if (loaded_) showRecord(*loaded_);
     }
-    LoadCardLists();
+    loadCardLists();
     loadedNameForm_ = readFullOrgNameMode(db());
     showNameForm(loadedNameForm_);
-    fullNameEdit->setFocus();
+    fullNameEdit_->setFocus();
 }
 
 void OrganizationCard::resetInputs() {
     for (QWidget* control : std::as_const(textControls_)) setControlText(control, QString());
-    for (QCheckBox* box : allowanceChecks) box->setChecked(false);
-    for (QCheckBox* box : percentOfSalaryChecks) box->setChecked(false);
-    for (QComboBox* list : allowanceLists) list->setCurrentIndex(-1);
-    for (QComboBox* list : tariffLists) list->setCurrentIndex(-1);
-    regionalCoefficientField->setValue({0, 2});
-    for (MoneyField* sum : allowanceSums) sum->setValue({0, 2});
-    for (QSpinBox* count : militaryNeedCounts) count->setValue(0);
-    legalEntityRadio->setChecked(true);
-    fullNameFormRadio->setChecked(false);
+    for (QCheckBox* box : allowanceChecks_) box->setChecked(false);
+    for (QCheckBox* box : percentOfSalaryChecks_) box->setChecked(false);
+    for (QComboBox* list : allowanceLists_) list->setCurrentIndex(-1);
+    for (QComboBox* list : tariffLists_) list->setCurrentIndex(-1);
+    regionalCoefficientField_->setValue({0, 2});
+    for (MoneyField* sum : allowanceSums_) sum->setValue({0, 2});
+    for (QSpinBox* count : militaryNeedCounts_) count->setValue(0);
+    legalEntityRadio_->setChecked(true);
+    fullNameFormRadio_->setChecked(false);
     // The inputs of the list tabs start empty for every organisation.
-    fileTypeBox->setCurrentText(QString());
-    filePathEdit->clear();
-    fileCommentEdit->clear();
-    documentNameEdit->clear();
-    signerDepartmentBox->setCurrentText(QString());
-    signerNameEdit->clear();
-    signerShortNameEdit->clear();
-    signerPositionBox->clear();
+    fileTypeBox_->setCurrentText(QString());
+    filePathEdit_->clear();
+    fileCommentEdit_->clear();
+    documentNameEdit_->clear();
+    signerDepartmentBox_->setCurrentText(QString());
+    signerNameEdit_->clear();
+    signerShortNameEdit_->clear();
+    signerPositionBox_->clear();
     chosenSignerId_ = 0;
 }
 
 void OrganizationCard::showRecord(const OrgRecord& record) {
     for (auto it = textControls_.cbegin(); it != textControls_.cend(); ++it)
         showStoredText(it.value(), record.text(it.key()));
-    regionalCoefficientField->setValue(record.money(QStringLiteral("RAION_COFF")));
+    regionalCoefficientField_->setValue(record.money(QStringLiteral("RAION_COFF")));
     for (size_t i = 0; i < 5; ++i) {
         const int allowance = record.integer(indexed("N%1", i));
-        allowanceChecks[i]->setChecked(allowance >= 1);
-        chooseItemWithValue(allowanceLists[i], allowance >= 1 ? allowance : -1);
-        percentOfSalaryChecks[i]->setChecked(record.integer(indexed("NTYPE%1", i)) == 1);
-        allowanceSums[i]->setValue(record.money(indexed("N%1_SUMM", i)));
+        allowanceChecks_[i]->setChecked(allowance >= 1);
+        chooseItemWithValue(allowanceLists_[i], allowance >= 1 ? allowance : -1);
+        percentOfSalaryChecks_[i]->setChecked(record.integer(indexed("NTYPE%1", i)) == 1);
+        allowanceSums_[i]->setValue(record.money(indexed("N%1_SUMM", i)));
     }
     for (size_t j = 0; j < 9; ++j) {
         const int supplement = record.integer(indexed("T%1", j));
         if (supplement > 0)
-            chooseItemWithValue(tariffLists[j], supplement);
+            chooseItemWithValue(tariffLists_[j], supplement);
         else
-            tariffLists[j]->setCurrentIndex(-1);
+            tariffLists_[j]->setCurrentIndex(-1);
     }
-    (record.integer(QStringLiteral("ORG_TYPE")) == 1 ? entrepreneurRadio : legalEntityRadio)->setChecked(true);
+    (record.integer(QStringLiteral("ORG_TYPE")) == 1 ? entrepreneurRadio_ : legalEntityRadio_)->setChecked(true);
     const char* counts[] = {"COUNT_RUK", "COUNT_SPEC", "COUNT_SLUG", "COUNT_RAB", "COUNT_DRIVE"};
-    for (size_t i = 0; i < 5; ++i) militaryNeedCounts[i]->setValue(record.integer(QString::fromLatin1(counts[i])));
+    for (size_t i = 0; i < 5; ++i) militaryNeedCounts_[i]->setValue(record.integer(QString::fromLatin1(counts[i])));
 }
 
 OrgRecord OrganizationCard::recordFromControls() const {
@@ -236,21 +279,21 @@ OrgRecord OrganizationCard::recordFromControls() const {
             text = multiLineTextToStore(text, loaded_->text(it.key()));
         record.set(it.key(), text);
     }
-    record.set(QStringLiteral("RAION_COFF"), regionalCoefficientField->value());
+    record.set(QStringLiteral("RAION_COFF"), regionalCoefficientField_->value());
     for (size_t i = 0; i < 5; ++i) {
-        const int allowance = allowanceChecks[i]->isChecked() ? chosenValue(allowanceLists[i]) : 0;
+        const int allowance = allowanceChecks_[i]->isChecked() ? chosenValue(allowanceLists_[i]) : 0;
         record.set(indexed("N%1", i), allowance);
-        record.set(indexed("NTYPE%1", i), percentOfSalaryChecks[i]->isChecked() ? 1 : 0);
-        record.set(indexed("N%1_SUMM", i), allowanceSums[i]->value());
+        record.set(indexed("NTYPE%1", i), percentOfSalaryChecks_[i]->isChecked() ? 1 : 0);
+        record.set(indexed("N%1_SUMM", i), allowanceSums_[i]->value());
     }
     // A supplement without a choice is not written: NULL in a new row, the
     // stored value in an existing one.
     for (size_t j = 0; j < 9; ++j) {
-        if (tariffLists[j]->currentIndex() >= 0) record.set(indexed("T%1", j), chosenValue(tariffLists[j]));
+        if (tariffLists_[j]->currentIndex() >= 0) record.set(indexed("T%1", j), chosenValue(tariffLists_[j]));
     }
     const char* counts[] = {"COUNT_RUK", "COUNT_SPEC", "COUNT_SLUG", "COUNT_RAB", "COUNT_DRIVE"};
-    for (size_t i = 0; i < 5; ++i) record.set(QString::fromLatin1(counts[i]), militaryNeedCounts[i]->value());
-    record.set(QStringLiteral("ORG_TYPE"), entrepreneurRadio->isChecked() ? 1 : 0);
+    for (size_t i = 0; i < 5; ++i) record.set(QString::fromLatin1(counts[i]), militaryNeedCounts_[i]->value());
+    record.set(QStringLiteral("ORG_TYPE"), entrepreneurRadio_->isChecked() ? 1 : 0);
     return record;
 }
 
@@ -262,22 +305,22 @@ void OrganizationCard::showNameForm(int mode) {
 }
 
 void OrganizationCard::chooseNameForm(bool fullName) {
-    fullNameFormRadio->setChecked(fullName);
-    shortNameFormRadio->setChecked(!fullName);
+    fullNameFormRadio_->setChecked(fullName);
+    shortNameFormRadio_->setChecked(!fullName);
 }
 
-bool OrganizationCard::Save() {
-    if (fullNameEdit->toPlainText().isEmpty()) {
+bool OrganizationCard::save() {
+    if (fullNameEdit_->toPlainText().isEmpty()) {
         showMessage(QStringLiteral("Введите полное наименование организации!"));
-        fullNameEdit->setFocus();
+        fullNameEdit_->setFocus();
         return false;
     }
-    const int nameForm = fullNameFormRadio->isChecked()    ? 1
-                         : shortNameFormRadio->isChecked() ? 0
-                                                           : moduleState().FullOrgNameMode;
-    const bool isNew = CardMode == Mode::NewOrganization;
+    const int nameForm = fullNameFormRadio_->isChecked()    ? 1
+                         : shortNameFormRadio_->isChecked() ? 0
+                                                            : moduleState().fullOrgNameMode;
+    const bool isNew = isNew_;
     OrgSave save;
-    save.orgId = isNew ? 0 : EditedOrgID;
+    save.orgId = isNew ? 0 : orgId_;
     save.fields = recordFromControls();
     if (!isNew) save.loaded = loaded_;
     save.fullOrgNameMode = nameForm;
@@ -314,65 +357,62 @@ bool OrganizationCard::Save() {
         }
     }
 
-    moduleState().FullOrgNameMode = nameForm;
+    moduleState().fullOrgNameMode = nameForm;
     loadedNameForm_ = nameForm;
-    EditedOrgID = saved.orgId;
+    orgId_ = saved.orgId;
     loaded_ = saved.stored;
     // The row as it stands now: ours, and another user's values in the fields we left alone.
     showRecord(*loaded_);
-    windows_.list->ReloadList();
-    windows_.list->grid->selectWhere(QStringLiteral("ID"), saved.orgId);
+    savedId_ = saved.orgId;
+    if (saved_) saved_(saved.orgId);
     if (isNew) {
-        registerTemplates(db(), EditedOrgID, hostFolder());
-        CardMode = Mode::ExistingOrganization;
+        registerTemplates(db(), orgId_, hostFolder());
+        isNew_ = false;
     }
-    LoadCardLists();
+    loadCardLists();
     showMessage(QStringLiteral("Данные сохранены!"));
     return true;
 }
 
 void OrganizationCard::saveAndClose() {
-    if (Save()) accept();
+    if (save()) accept();
 }
 
 void OrganizationCard::pageChanged(int index) {
-    if (index == 4 && EditedOrgID == 0) {
-        pages->setCurrentIndex(0);
+    if (index == 4 && orgId_ == 0) {
+        pages_->setCurrentIndex(0);
         showMessage(kNotSavedYet);
         return;
     }
-    if (windows_.list->connection.isConnected()) LoadDepartments();
+    if (context_.connection.isConnected()) loadDepartments();
 }
 
 void OrganizationCard::loadFromDaData() {
-    DaDataLoadWindow& window = *windows_.daDataWindow;
-    window.INNSTR->setText(innEdit->text());
-    window.showModal();
-    const db::Row* row = window.Loaded ? window.acceptedRow() : nullptr;
+    const std::optional<db::Row> row = daDataWindow_->load(innEdit_->text());
     if (!row) return;
     QStringList shortened;
     for (const CardValue& value : partyValuesForCard(*row)) {
         showStoredText(textControl(value.column), value.text);
         if (!value.shortened.isEmpty()) shortened << value.shortened;
     }
-    if (controlText(shortNameEdit).isEmpty()) {
-        const CardValue shortName = fitToOrgColumn(QStringLiteral("SMALL_NAME"), controlText(fullNameEdit));
-        showStoredText(shortNameEdit, shortName.text);
+    if (controlText(shortNameEdit_).isEmpty()) {
+        const CardValue shortName = fitToOrgColumn(QStringLiteral("SMALL_NAME"), controlText(fullNameEdit_));
+        showStoredText(shortNameEdit_, shortName.text);
         if (!shortName.shortened.isEmpty()) shortened << shortName.shortened;
     }
     if (!shortened.isEmpty()) showMessage(shortenedValuesMessage(shortened));
 }
 
-void OrganizationCard::showHelp(const QString& topic) { windows_.list->ShowHelpTopic(topic); }
+void OrganizationCard::showHelp(const QString& topic) { context_.showHelpTopic(topic); }
 
-void OrganizationCard::showMessage(const QString& text) { windows_.messageWindow->showMessage(text); }
+void OrganizationCard::showMessage(const QString& text) { context_.tell(text); }
 
 bool OrganizationCard::askToDelete(const QString& question) {
-    return windows_.questionWindow->ask(QStringLiteral("Подтверждение удаления"), question);
+    return context_.ask(QStringLiteral("Подтверждение удаления"), question);
 }
 
 bool OrganizationCard::refuseWhileUnsaved() {
-    if (EditedOrgID != 0) return false;
+    if (orgId_ != 0) return false;
     showMessage(kNotSavedYet);
     return true;
 }

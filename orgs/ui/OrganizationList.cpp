@@ -2,15 +2,14 @@
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
-#include "common/frame/HelpTopics.h"
 #include "common/frame/HostFolder.h"
+#include "common/frame/RunContext.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
 #include "common/ui/QuestionWindow.h"
 #include "orgs/data/ModuleState.h"
 #include "orgs/data/OrgsData.h"
 #include "orgs/ui/OrganizationCard.h"
-#include "orgs/ui/OrgsWindows.h"
 
 #include <QTableView>
 #include <QToolBar>
@@ -18,122 +17,113 @@
 #include <QVBoxLayout>
 
 namespace vdm::orgs {
-namespace {
 
-// The database name built into the window: a developer's path, replaced by
-// bdpath before connecting.
-const QString kBuiltInDatabase = QStringLiteral("localhost:/var/lib/firebird/data/vdm.fdb");
-
-}  // namespace
-
-OrganizationList::OrganizationList(OrgsWindows& windows)
-    : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("Организации")),
-      connection(kBuiltInDatabase),
-      windows_(windows) {
+OrganizationList::OrganizationList(RunContext& context, ui::MessageWindow& messages, ui::QuestionWindow& questions)
+    : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("Организации")), context_(context), questions_(questions) {
+    context_.mainWindow = this;
     // A fixed border and no title-bar buttons: the list closes only through
     // "Выбрать" and "Выход".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     auto* bar = new QToolBar(this);
-    chooseButton = ui::makeToolButton(bar, QStringLiteral("cxButton4"), QStringLiteral("Выбрать"));
-    addButton = ui::makeToolButton(bar, QStringLiteral("cxButton1"), QStringLiteral("Добавить организацию"));
-    editButton = ui::makeToolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Редактировать организацию"));
-    deleteButton = ui::makeToolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Удалить организацию"));
-    helpButton = ui::makeToolButton(bar, QStringLiteral("cxButton6"), QStringLiteral("Помощь"));
-    helpButton->setToolTip(QStringLiteral("Организации"));
-    exitButton = ui::makeToolButton(bar, QStringLiteral("BtnError"), QStringLiteral("Выход"));
-    addButton->setEnabled(false);
-    deleteButton->setEnabled(false);
+    chooseButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton4"), QStringLiteral("Выбрать"));
+    addButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton1"), QStringLiteral("Добавить организацию"));
+    editButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Редактировать организацию"));
+    deleteButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Удалить организацию"));
+    helpButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton6"), QStringLiteral("Помощь"));
+    helpButton_->setToolTip(QStringLiteral("Организации"));
+    exitButton_ = ui::makeToolButton(bar, QStringLiteral("BtnError"), QStringLiteral("Выход"));
+    addButton_->setEnabled(false);
+    deleteButton_->setEnabled(false);
 
-    grid = new ui::FilterGrid(this);
-    grid->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    grid->setFilterRowVisible(false);
-    grid->setWrapsText(true);
-    grid->setColumnsFillWidth(true);
-    grid->setColumns({{QStringLiteral("SMALL_NAME"), QStringLiteral("Краткое наименование")},
-                      {QStringLiteral("FIO_RUK"), QStringLiteral("ФИО Руководителя")}});
+    grid_ = new ui::FilterGrid(this);
+    grid_->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grid_->setFilterRowVisible(false);
+    grid_->setWrapsText(true);
+    grid_->setColumnsFillWidth(true);
+    grid_->setColumns({{QStringLiteral("SMALL_NAME"), QStringLiteral("Краткое наименование")},
+                       {QStringLiteral("FIO_RUK"), QStringLiteral("ФИО Руководителя")}});
     // Insert adds an organisation, for a user who may (the button is enabled).
-    ui::onInsertKey(grid->view(), [this] {
-        if (addButton->isEnabled()) addOrganization();
+    ui::onInsertKey(grid_->view(), [this] {
+        if (addButton_->isEnabled()) addOrganization();
     });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
-    layout->addWidget(grid);
+    layout->addWidget(grid_);
     setFixedSize(760, 520);  // a single fixed border
 
-    connect(chooseButton, &QToolButton::clicked, this, guard([this] { chooseCurrent(); }));
-    connect(addButton, &QToolButton::clicked, this, guard([this] { addOrganization(); }));
-    connect(editButton, &QToolButton::clicked, this, guard([this] { editOrganization(); }));
-    connect(deleteButton, &QToolButton::clicked, this, guard([this] { deleteCurrent(); }));
-    connect(helpButton, &QToolButton::clicked, this, guard([this] { ShowHelpTopic(helpButton->toolTip()); }));
-    connect(exitButton, &QToolButton::clicked, this, guard([this] { exitList(); }));
-    connect(grid, &ui::FilterGrid::activated, this, guard([this] {
+    connect(chooseButton_, &QToolButton::clicked, this, guard([this] { chooseCurrent(); }));
+    connect(addButton_, &QToolButton::clicked, this, guard([this] { addOrganization(); }));
+    connect(editButton_, &QToolButton::clicked, this, guard([this] { editOrganization(); }));
+    connect(deleteButton_, &QToolButton::clicked, this, guard([this] { deleteCurrent(); }));
+    connect(helpButton_, &QToolButton::clicked, this,
+            guard([this] { context_.showHelpTopic(helpButton_->toolTip()); }));
+    connect(exitButton_, &QToolButton::clicked, this, guard([this] { exitList(); }));
+    connect(grid_, &ui::FilterGrid::activated, this, guard([this] {
                 if (currentId() != 0) chooseCurrent();
             }));
+
+    card_ = std::make_unique<OrganizationCard>(context_, messages, apiKeys_, [this](int id) { organisationSaved(id); });
 }
+
+OrganizationList::~OrganizationList() = default;
+
+db::Database& OrganizationList::db() { return context_.db(); }
 
 void OrganizationList::FormShow() {
     try {
         const ApiKeys keys = loadApiKeys(hostFile(QStringLiteral("apidata.ini")));
-        ApiKey = keys.apiKey;
-        SecretKey = keys.secretKey;
-        DaDataUrl = keys.serviceUrl;
+        apiKeys_ = keys;
     } catch (const ApiDataFileError& problem) {
         // The file stays as it is; only the company search is unavailable
         // for this run.
-        ApiKey.clear();
-        SecretKey.clear();
-        DaDataUrl = defaultDaDataUrl();
-        windows_.messageWindow->showMessage(problem.message());
+        apiKeys_ = ApiKeys{QString(), QString(), defaultDaDataUrl()};
+        context_.tell(problem.message());
     }
 
-    if (!connection.readOptions()) {
-        windows_.messageWindow->showMessage(ModuleConnection::missingOptionsMessage());
+    if (!context_.connection.readOptions()) {
+        context_.tell(ModuleConnection::missingOptionsMessage());
         return;
     }
-    connection.open();
+    context_.connection.open();
 
-    const bool mayEdit = hasRight(db(), CurrentUserID, kEditOrganizationsRight);
-    for (QToolButton* button : {addButton, editButton, deleteButton}) button->setEnabled(mayEdit);
+    const bool mayEdit = hasRight(db(), context_.userId, kEditOrganizationsRight);
+    for (QToolButton* button : {addButton_, editButton_, deleteButton_}) button->setEnabled(mayEdit);
 
-    ReloadList();
-    grid->selectWhere(QStringLiteral("ID"), CurrentOrgID);
+    reloadList();
+    grid_->selectWhere(QStringLiteral("ID"), context_.organisationId);
 }
 
-void OrganizationList::ReloadList() { grid->setRows(loadOrganizations(db())); }
+void OrganizationList::reloadList() { grid_->setRows(loadOrganizations(db())); }
 
 int OrganizationList::currentId() const {
-    const db::Row* row = grid->currentRow();
+    const db::Row* row = grid_->currentRow();
     return row ? row->operator[](u"ID").toInt() : 0;
 }
 
 void OrganizationList::chooseCurrent() {
-    const db::Row* row = grid->currentRow();
+    const db::Row* row = grid_->currentRow();
     if (!row || row->isNull(u"ID")) return;
-    CurrentOrgID = (*row)[u"ID"].toInt();
+    context_.organisationId = (*row)[u"ID"].toInt();
     accept();
 }
 
 void OrganizationList::addOrganization() {
-    windows_.card->CardMode = OrganizationCard::Mode::NewOrganization;
-    windows_.card->EditedOrgID = 0;
-    windows_.card->showModal();
-    ReloadList();
+    card_->create();
+    reloadList();
 }
 
 void OrganizationList::editOrganization() {
     const int id = currentId();
     if (id == 0) return;
-    windows_.card->CardMode = OrganizationCard::Mode::ExistingOrganization;
-    windows_.card->EditedOrgID = id;
-    windows_.card->showModal();
-    ReloadList();
+    card_->edit(id);
+    reloadList();
 }
 
 void OrganizationList::deleteCurrent() {
-    const db::Row* row = grid->currentRow();
+    const db::Row* row = grid_->currentRow();
     if (!row) return;
-    ui::QuestionWindow& question = *windows_.questionWindow;
+    ui::QuestionWindow& question = questions_;
     question.setWindowTitle(QStringLiteral("Подтверждение удаления"));
     question.QuestionLine1 = QStringLiteral("Организация ") + (*row)[u"FULL_NAME"].toString();
     question.QuestionLine2 = QStringLiteral("будет удалена!");
@@ -141,21 +131,21 @@ void OrganizationList::deleteCurrent() {
     const int id = (*row)[u"ID"].toInt();
     question.showModal();
     if (!question.Answer) return;
-    DeleteOrganization(id);
-    ReloadList();
+    deleteOrganization(id);
+    reloadList();
 }
 
-void OrganizationList::DeleteOrganization(int id) {
+void OrganizationList::deleteOrganization(int id) {
     try {
-        deleteOrganization(db(), id);
+        orgs::deleteOrganization(db(), id);
     } catch (const db::DbError&) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить организацию!"));
+        context_.tell(QStringLiteral("Не удалось удалить организацию!"));
     }
 }
 
 void OrganizationList::exitList() {
-    CurrentOrgID = -1;
-    EndHostRequested = moduleState().KeepHostOnExit != 1;
+    context_.organisationId = -1;
+    endHostRequested_ = moduleState().keepHostOnExit != 1;
     accept();
 }
 
@@ -163,8 +153,9 @@ void OrganizationList::reject() {
     // Escape does not close the list; only its two buttons do.
 }
 
-void OrganizationList::ShowHelpTopic(const QString& topic) {
-    showHelpTopic(topic, [this](const QString& text) { windows_.messageWindow->showMessage(text); });
+void OrganizationList::organisationSaved(int id) {
+    reloadList();
+    grid_->selectWhere(QStringLiteral("ID"), id);
 }
 
 }  // namespace vdm::orgs

@@ -1,64 +1,76 @@
 #pragma once
 
-#include "common/frame/ModuleConnection.h"
 #include "common/ui/ModuleWindow.h"
 #include "orgs/data/ApiData.h"
 
-#include <cstdint>
+#include <memory>
 
 class QToolButton;
 
+namespace vdm {
+struct RunContext;
+}
+namespace vdm::db {
+class Database;
+}
 namespace vdm::ui {
 class FilterGrid;
-}
+class MessageWindow;
+class QuestionWindow;
+}  // namespace vdm::ui
 
 namespace vdm::orgs {
 
-struct OrgsWindows;
+class OrganizationCard;
 
 // The list of organisations "Организации": choose one for the caller, and,
-// with the right "Редактирование организаций", add, edit and delete.
+// with the right "Редактирование организаций", add, edit and delete. The
+// choice goes to the context's organisation (-1 after "Выход").
 class OrganizationList : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    explicit OrganizationList(OrgsWindows& windows);
+    // `messages`: the run's message window, where the card's pickers report;
+    // `questions`: the run's question window, for the deletion question.
+    OrganizationList(RunContext& context, ui::MessageWindow& messages, ui::QuestionWindow& questions);
+    ~OrganizationList() override;
 
-    std::int32_t CurrentUserID = 0;
-    std::int32_t CurrentOrgID = 0;
-    QString ApiKey;
-    QString SecretKey;
-    QString DaDataUrl;  // the company search's address (apidata.ini, the real service by default)
-    // Set by "Выход" when the run is to end the host program.
-    bool EndHostRequested = false;
-
-    ModuleConnection connection;
-    db::Database& db() { return connection.db(); }
-
-    void ShowHelpTopic(const QString& topic);
-    void DeleteOrganization(int id);
-    void ReloadList();
-
-    QToolButton* chooseButton;  // "Выбрать"
-    QToolButton* addButton;     // "Добавить организацию"
-    QToolButton* editButton;    // "Редактировать организацию"
-    QToolButton* deleteButton;  // "Удалить организацию"
-    QToolButton* helpButton;    // "Помощь"
-    QToolButton* exitButton;    // "Выход"
-    ui::FilterGrid* grid;
+    // "Выход" asked for the host program to end with the run.
+    bool endHostRequested() const { return endHostRequested_; }
+    // The DaData settings as apidata.ini gave them at the last showing (none
+    // when the file could not be read).
+    const ApiKeys& apiKeys() const { return apiKeys_; }
 
 protected:
     void reject() override;
 
 private:
     void FormShow() override;
+    db::Database& db();
+    void reloadList();
     void chooseCurrent();
     void addOrganization();
     void editOrganization();
     void deleteCurrent();
+    void deleteOrganization(int id);
     void exitList();
     int currentId() const;  // 0 when the list is empty
+    // After the card stored an organisation: the list shows it.
+    void organisationSaved(int id);
 
-    OrgsWindows& windows_;
+    RunContext& context_;
+    ui::QuestionWindow& questions_;
+    ApiKeys apiKeys_;
+    bool endHostRequested_ = false;
+
+    QToolButton* chooseButton_;  // "Выбрать"
+    QToolButton* addButton_;     // "Добавить организацию"
+    QToolButton* editButton_;    // "Редактировать организацию"
+    QToolButton* deleteButton_;  // "Удалить организацию"
+    QToolButton* helpButton_;    // "Помощь"
+    QToolButton* exitButton_;    // "Выход"
+    ui::FilterGrid* grid_;
+
+    std::unique_ptr<OrganizationCard> card_;
 };
 
 }  // namespace vdm::orgs

@@ -14,7 +14,7 @@
 #include "conthist/ui/ContactHistoryWindow.h"
 #include "conthist/ui/ContactListPrint.h"
 #include "conthist/ui/ContactTree.h"
-#include "conthist/ui/ConthistWindows.h"
+#include "conthist/ui/ConthistRun.h"
 #include "conthist/ui/FileOpener.h"
 #include "conthist/ui/FileProgress.h"
 #include "conthist/ui/HistoryFileWindow.h"
@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -74,6 +75,48 @@ void clickIndex(QAbstractItemView* view, const QModelIndex& index, bool twice = 
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The record editor's controls, found by objectName in the shown window.
+struct EditorControls {
+    explicit EditorControls(QWidget* w)
+        : window(w),
+          dateField(child<ui::DateField>(w, QStringLiteral("cxDateEdit1"))),
+          categoryBox(child<QComboBox>(w, QStringLiteral("cxImageComboBox1"))),
+          pickCategoryButton(child<QPushButton>(w, QStringLiteral("cxButton1"))),
+          descriptionEdit(child<QPlainTextEdit>(w, QStringLiteral("cxMemo1"))),
+          noteEdit(child<QPlainTextEdit>(w, QStringLiteral("cxMemo2"))),
+          saveButton(child<QPushButton>(w, QStringLiteral("BitBtn1"))),
+          cancelButton(child<QPushButton>(w, QStringLiteral("BitBtn2"))) {}
+    // The category chosen in the list; 0 for none or the empty first item.
+    int chosenCategory() const { return categoryBox->currentIndex() < 0 ? 0 : categoryBox->currentData().toInt(); }
+
+    QWidget* window;
+    ui::DateField* dateField;
+    QComboBox* categoryBox;
+    QPushButton* pickCategoryButton;
+    QPlainTextEdit* descriptionEdit;
+    QPlainTextEdit* noteEdit;
+    QPushButton* saveButton;
+    QPushButton* cancelButton;
+};
+
+// The file window's controls, found by objectName in the shown window.
+struct FileWindowControls {
+    explicit FileWindowControls(QWidget* w)
+        : window(w),
+          dateField(child<ui::DateField>(w, QStringLiteral("cxDateEdit1"))),
+          descriptionEdit(child<QPlainTextEdit>(w, QStringLiteral("cxMemo1"))),
+          fileNameEdit(child<QLineEdit>(w, QStringLiteral("cxButtonEdit1"))),
+          saveButton(child<QPushButton>(w, QStringLiteral("BitBtn1"))),
+          cancelButton(child<QPushButton>(w, QStringLiteral("BitBtn2"))) {}
+
+    QWidget* window;
+    ui::DateField* dateField;
+    QPlainTextEdit* descriptionEdit;
+    QLineEdit* fileNameEdit;
+    QPushButton* saveButton;
+    QPushButton* cancelButton;
+};
+
 // Employee 5 of organisation 4 seen by user 1 (the IDs differ, so that a
 // call that takes one for another fails). Records: 1 (user 1) with files 13
 // and 18, 2 (user 2), 3 (user 3) with file 12; the employee's own files 14
@@ -118,22 +161,24 @@ protected:
         previousOpener = setFileOpener([this](const QString& path) { opened << path; });
     }
     void TearDown() override {
-        windows.reset();
+        run.reset();
         setFileOpener(previousOpener);
         QDir(hostFile(QStringLiteral("temp"))).removeRecursively();
         clearHostFolder();
     }
     void open(int user = 1, int agent = 5) {
-        windows = std::make_unique<ConthistWindows>();
-        main().CurrentUserID = user;
-        main().CurrentOrgID = 4;
-        main().CurrentAgentID = agent;
+        run = std::make_unique<ConthistRun>(user, 4, agent);
         main().show();
     }
-    ContactHistoryWindow& main() { return *windows->main; }
+    ContactHistoryWindow& main() { return run->mainWindow(); }
+    // The main window's controls, found by objectName.
+    QToolButton* button(const char* name) { return child<QToolButton>(&main(), QString::fromLatin1(name)); }
+    QTabWidget* pages() { return child<QTabWidget>(&main(), QStringLiteral("RzPageControl1")); }
+    QTreeView* contactTree() { return child<QTreeView>(&main(), QStringLiteral("DBGridEh1")); }
+    ui::FilterGrid* ownFileGrid() { return child<ui::FilterGrid>(&main(), QStringLiteral("DBGridEh2")); }
 
     QModelIndex recordIndex(int id) {
-        const QAbstractItemModel* model = main().contactTree->model();
+        const QAbstractItemModel* model = contactTree()->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             if (idOf(model->index(row, 0)) == id) return model->index(row, 0);
         }
@@ -141,8 +186,8 @@ protected:
     }
     QModelIndex fileIndex(int recordId, int fileId) {
         const QModelIndex record = recordIndex(recordId);
-        main().contactTree->expand(record);
-        const QAbstractItemModel* model = main().contactTree->model();
+        contactTree()->expand(record);
+        const QAbstractItemModel* model = contactTree()->model();
         for (int row = 0; row < model->rowCount(record); ++row) {
             const QModelIndex file = model->index(row, 0, record);
             if (treeRowOf(file) == TreeRow::File && idOf(file) == fileId) return file;
@@ -150,17 +195,17 @@ protected:
         return {};
     }
     void clickRecord(int id) {
-        main().pages->setCurrentIndex(0);
-        clickIndex(main().contactTree, recordIndex(id));
+        pages()->setCurrentIndex(0);
+        clickIndex(contactTree(), recordIndex(id));
     }
     void clickAttachedFile(int recordId, int fileId) {
-        main().pages->setCurrentIndex(0);
-        clickIndex(main().contactTree, fileIndex(recordId, fileId));
+        pages()->setCurrentIndex(0);
+        clickIndex(contactTree(), fileIndex(recordId, fileId));
     }
     void clickOwnFile(int id) {
-        main().pages->setCurrentIndex(1);
-        ASSERT_TRUE(main().ownFileGrid->selectWhere(QStringLiteral("ID"), id));
-        clickIndex(main().ownFileGrid->view(), main().ownFileGrid->view()->currentIndex());
+        pages()->setCurrentIndex(1);
+        ASSERT_TRUE(ownFileGrid()->selectWhere(QStringLiteral("ID"), id));
+        clickIndex(ownFileGrid()->view(), ownFileGrid()->view()->currentIndex());
     }
     // Clicks a button whose handler shows one message; returns the message.
     QString messageAfter(QAbstractButton* button) {
@@ -193,11 +238,11 @@ protected:
         QString missing;
         {
             ModalScript script;
-            script.then([&](QWidget*) {
-                HistoryFileWindow& window = *windows->fileWindow;
+            script.then([&](QWidget* w) {
+                const FileWindowControls window(w);
                 EXPECT_TRUE(window.fileNameEdit->text().isEmpty());
                 window.saveButton->click();
-                EXPECT_TRUE(window.isVisible());
+                EXPECT_TRUE(window.window->isVisible());
                 window.descriptionEdit->setPlainText(QStringLiteral("первая версия"));
                 window.fileNameEdit->setText(writeSource(QStringLiteral("v1/") + name, "первая версия"));
                 window.saveButton->click();
@@ -218,8 +263,8 @@ protected:
     void replaceDescriptionAndDate(QToolButton* replace, int id, const QString& name) {
         {
             ModalScript script;
-            script.then([&](QWidget*) {
-                HistoryFileWindow& window = *windows->fileWindow;
+            script.then([&](QWidget* w) {
+                const FileWindowControls window(w);
                 EXPECT_EQ(window.fileNameEdit->text(), name);
                 window.descriptionEdit->setPlainText(QStringLiteral("описание"));
                 window.dateField->setDate(QDate(2025, 4, 1));
@@ -238,8 +283,8 @@ protected:
     void replaceContent(QToolButton* replace, int id, const QString& name) {
         {
             ModalScript script;
-            script.then([&](QWidget*) {
-                HistoryFileWindow& window = *windows->fileWindow;
+            script.then([&](QWidget* w) {
+                const FileWindowControls window(w);
                 window.fileNameEdit->setText(writeSource(QStringLiteral("v2/") + name, "вторая версия"));
                 window.saveButton->click();
             });
@@ -251,7 +296,7 @@ protected:
 
     TestDatabase t;
     QTemporaryDir sources;
-    std::unique_ptr<ConthistWindows> windows;
+    std::unique_ptr<ConthistRun> run;
     QStringList opened;
     FileOpener previousOpener;
 };
@@ -338,19 +383,19 @@ TEST_F(ConthistWindowsTest, RightsFollowTheOwnerOfTheRecordNotOfTheRowLastClicke
     const QString noEditRight = QStringLiteral("У Вас нет прав для редактирования данной записи!");
     const QString noDeleteRight = QStringLiteral("У Вас нет прав доступа для удаления данной записи!");
     open();
-    EXPECT_EQ(messageAfter(main().editButton), QStringLiteral("Не выбрана запись!"));
-    EXPECT_EQ(messageAfter(main().deleteButton), QStringLiteral("Не выбрана запись!"));
+    EXPECT_EQ(messageAfter(button("BtnEditRecord")), QStringLiteral("Не выбрана запись!"));
+    EXPECT_EQ(messageAfter(button("BtnDeleteRecord")), QStringLiteral("Не выбрана запись!"));
 
     clickRecord(3);  // user 3's record
-    EXPECT_EQ(messageAfter(main().editButton), noEditRight);
-    EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);
-    EXPECT_EQ(messageAfter(main().addFileButton), QStringLiteral("У Вас нет прав на добавление файла к этой записи!"));
+    EXPECT_EQ(messageAfter(button("BtnEditRecord")), noEditRight);
+    EXPECT_EQ(messageAfter(button("BtnDeleteRecord")), noDeleteRight);
+    EXPECT_EQ(messageAfter(button("BtnNew")), QStringLiteral("У Вас нет прав на добавление файла к этой записи!"));
 
     // The current user's own file clicked on "Файлы" gives him no right to
     // user 3's record.
     clickOwnFile(14);
-    EXPECT_EQ(messageAfter(main().editButton), noEditRight);
-    EXPECT_EQ(messageAfter(main().deleteButton), noDeleteRight);
+    EXPECT_EQ(messageAfter(button("BtnEditRecord")), noEditRight);
+    EXPECT_EQ(messageAfter(button("BtnDeleteRecord")), noDeleteRight);
     EXPECT_FALSE(t.db().query(QStringLiteral("SELECT ID FROM HIST_AGENTS WHERE ID = 3")).empty());
 
     // And the other way round: his own record stays his after another user's file was clicked.
@@ -360,27 +405,27 @@ TEST_F(ConthistWindowsTest, RightsFollowTheOwnerOfTheRecordNotOfTheRowLastClicke
     {
         ModalScript script;
         script.then([&](QWidget* w) {
-            editorShown = w == windows->editor.get();
-            EXPECT_EQ(windows->editor->descriptionEdit->toPlainText(), QStringLiteral("первого"));
-            windows->editor->cancelButton->click();
+            editorShown = w->objectName() == QStringLiteral("HIST_CONTACT");
+            EXPECT_EQ(EditorControls(w).descriptionEdit->toPlainText(), QStringLiteral("первого"));
+            EditorControls(w).cancelButton->click();
         });
-        main().editButton->click();
+        button("BtnEditRecord")->click();
     }
     EXPECT_TRUE(editorShown);
 
     // A double click on an own record opens it, date and category loaded.
-    main().pages->setCurrentIndex(0);
+    pages()->setCurrentIndex(0);
     clickRecord(1);  // the first click after a modal window closed only wakes the main window
     editorShown = false;
     {
         ModalScript script;
         script.then([&](QWidget* w) {
-            editorShown = w == windows->editor.get();
-            EXPECT_EQ(windows->editor->dateField->date(), QDate(2024, 3, 5));
-            EXPECT_EQ(windows->editor->chosenCategory(), 9);
-            windows->editor->cancelButton->click();
+            editorShown = w->objectName() == QStringLiteral("HIST_CONTACT");
+            EXPECT_EQ(EditorControls(w).dateField->date(), QDate(2024, 3, 5));
+            EXPECT_EQ(EditorControls(w).chosenCategory(), 9);
+            EditorControls(w).cancelButton->click();
         });
-        clickIndex(main().contactTree, recordIndex(1), true);
+        clickIndex(contactTree(), recordIndex(1), true);
     }
     EXPECT_TRUE(editorShown);
 }
@@ -403,8 +448,8 @@ TEST_F(ConthistWindowsTest, PrivilegedUserSeesAndChangesEverything) {
         SCOPED_TRACE(c.name);
         t.db().execute(QStringLiteral("UPDATE LIC SET IS_USER_DIR = ? WHERE ID = 1"), {c.privileged});
         open(c.user);
-        EXPECT_EQ(main().contactTree->model()->rowCount(), c.records);
-        EXPECT_EQ(main().ownFileGrid->rows().size(), c.ownFiles);
+        EXPECT_EQ(contactTree()->model()->rowCount(), c.records);
+        EXPECT_EQ(ownFileGrid()->rows().size(), c.ownFiles);
         clickRecord(3);
         bool editorShown = false;
         ModalScript script;
@@ -414,12 +459,12 @@ TEST_F(ConthistWindowsTest, PrivilegedUserSeesAndChangesEverything) {
                 return;
             }
             editorShown = true;
-            windows->editor->cancelButton->click();
+            EditorControls(w).cancelButton->click();
         });
-        main().editButton->click();
+        button("BtnEditRecord")->click();
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(editorShown, c.mayEditRecord3);
-        windows.reset();
+        run.reset();
     }
 }
 
@@ -428,7 +473,7 @@ TEST_F(ConthistWindowsTest, RecordDeletedByAnotherUserIsNeitherEditedNorGivenAFi
     open();
     clickRecord(1);
     t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 1"));  // another user
-    EXPECT_EQ(messageAfter(main().editButton), gone);
+    EXPECT_EQ(messageAfter(button("BtnEditRecord")), gone);
     EXPECT_FALSE(recordIndex(1).isValid());  // the list no longer shows it
 
     // Deleted while the file window is open: the file is refused, not stored under no record.
@@ -437,15 +482,15 @@ TEST_F(ConthistWindowsTest, RecordDeletedByAnotherUserIsNeitherEditedNorGivenAFi
     clickRecord(2);
     QString message;
     ModalScript script;
-    script.then([&](QWidget*) {
-        HistoryFileWindow& window = *windows->fileWindow;
+    script.then([&](QWidget* w) {
+        const FileWindowControls window(w);
         window.fileNameEdit->setText(writeSource(QStringLiteral("поздний.txt"), "поздний"));
         t.db().execute(QStringLiteral("DELETE FROM HIST_AGENTS WHERE ID = 2"));
         window.saveButton->click();  // the message is answered by the next step
-        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(window.window->isVisible());
     });
     script.then(readMessage(message));
-    main().addFileButton->click();
+    button("BtnNew")->click();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(message.contains(QStringLiteral("удалена другим пользователем"))) << message.toStdString();
     EXPECT_TRUE(t.db().query(QStringLiteral("SELECT ID FROM HIST_FILE WHERE HIST_ID = 2")).empty());
@@ -455,8 +500,8 @@ TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
     open();
     bool pickerShown = false;
     ModalScript script;
-    script.then([&](QWidget*) {
-        ContactEditor& editor = *windows->editor;
+    script.then([&](QWidget* w) {
+        const EditorControls editor(w);
         EXPECT_EQ(editor.chosenCategory(), 0);
         editor.descriptionEdit->insertPlainText(QStringLiteral("Разговор с О'Коннор"));
         editor.pickCategoryButton->click();  // the picker is answered by the next step
@@ -464,13 +509,15 @@ TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
         editor.saveButton->click();
     });
     script.then([&](QWidget* w) {
-        pickerShown = w == windows->referencePicker.get();
-        ui::ReferencePicker& picker = *windows->referencePicker;
+        auto* shown = qobject_cast<ui::ReferencePicker*>(w);
+        pickerShown = shown != nullptr;
+        ASSERT_TRUE(shown);
+        ui::ReferencePicker& picker = *shown;
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("Справочник Категория контакта"));
         ASSERT_TRUE(picker.grid->selectWhere(QStringLiteral("ID"), 9));
         QTest::keyClick(picker.grid->view(), Qt::Key_Return);
     });
-    main().addButton->click();
+    button("BtnInsertRecord")->click();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(pickerShown);
 
@@ -479,8 +526,21 @@ TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
     EXPECT_EQ(row[u"KATEGORI"].toInt(), 9);
     EXPECT_TRUE(row.isNull(u"CON_DATE"));
     EXPECT_EQ(row[u"US"].toInt(), 1);
-    EXPECT_EQ(main().contactTree->model()->rowCount(), 4);
-    EXPECT_EQ(windows->editor->EditorMode, ContactEditor::Mode::EditRecord);
+    EXPECT_EQ(contactTree()->model()->rowCount(), 4);
+
+    // The editor opened for a new record goes back to editing: "Изменить"
+    // shows the record highlighted.
+    contactTree()->setCurrentIndex(recordIndex(100));
+    QString description;
+    ModalScript again;
+    again.then([&](QWidget* w) {
+        const EditorControls editor(w);
+        description = editor.descriptionEdit->toPlainText();
+        editor.cancelButton->click();
+    });
+    button("BtnEditRecord")->click();
+    EXPECT_TRUE(again.finished());
+    EXPECT_EQ(description, QStringLiteral("Разговор с О'Коннор"));
 }
 
 TEST_F(ConthistWindowsTest, ConflictKeepsTheTypingAndASecondSaveWritesIt) {
@@ -489,22 +549,22 @@ TEST_F(ConthistWindowsTest, ConflictKeepsTheTypingAndASecondSaveWritesIt) {
     QString message;
     QString descriptionShown, noteShown;
     ModalScript script;
-    script.then([&](QWidget*) {
-        ContactEditor& editor = *windows->editor;
+    script.then([&](QWidget* w) {
+        const EditorControls editor(w);
         editor.descriptionEdit->setPlainText(QStringLiteral("моё"));
         t.db().execute(
             QStringLiteral("UPDATE HIST_AGENTS SET OPISANIE = 'чужое', PRIMECH = 'чужое примечание' WHERE ID = 1"));
         editor.saveButton->click();  // the message is answered by the next step
         descriptionShown = editor.descriptionEdit->toPlainText();
         noteShown = editor.noteEdit->toPlainText();
-        EXPECT_TRUE(editor.isVisible());
+        EXPECT_TRUE(editor.window->isVisible());
         EXPECT_EQ(
             t.db().query(QStringLiteral("SELECT OPISANIE FROM HIST_AGENTS WHERE ID = 1")).first().at(0).toString(),
             QStringLiteral("чужое"));
         editor.saveButton->click();  // on purpose, after reading the message
     });
     script.then(readMessage(message));
-    main().editButton->click();
+    button("BtnEditRecord")->click();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось сохранить запись!\n"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("«Описание»: у другого пользователя «чужое», у Вас «моё»")))
@@ -526,14 +586,14 @@ TEST_F(ConthistWindowsTest, EditorFromAStaleListShowsTheRecordAsStoredAndWritesO
     QString noteShown;
     int categoryShown = -1;
     ModalScript script;
-    script.then([&](QWidget*) {
-        ContactEditor& editor = *windows->editor;
+    script.then([&](QWidget* w) {
+        const EditorControls editor(w);
         noteShown = editor.noteEdit->toPlainText();
         categoryShown = editor.categoryBox->currentIndex();
         editor.descriptionEdit->setPlainText(QStringLiteral("моё"));
         editor.saveButton->click();
     });
-    main().editButton->click();
+    button("BtnEditRecord")->click();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(noteShown, QStringLiteral("чужое примечание"));
     EXPECT_EQ(categoryShown, -1);  // nothing to show
@@ -552,16 +612,16 @@ TEST_F(ConthistWindowsTest, DateThatIsNoDateIsRefusedNotStoredAsNone) {
     clickRecord(1);  // dated 05.03.2024
     QString message;
     ModalScript script;
-    script.then([&](QWidget*) {
-        ContactEditor& editor = *windows->editor;
+    script.then([&](QWidget* w) {
+        const EditorControls editor(w);
         editor.dateField->setText(QStringLiteral("31.02.2024"));
         editor.saveButton->click();  // the message is answered by the next step
-        EXPECT_TRUE(editor.isVisible());
-        EXPECT_EQ(editor.focusWidget(), editor.dateField);
+        EXPECT_TRUE(editor.window->isVisible());
+        EXPECT_EQ(editor.window->focusWidget(), editor.dateField);
         editor.cancelButton->click();
     });
     script.then(readMessage(message));
-    main().editButton->click();
+    button("BtnEditRecord")->click();
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(message.contains(QStringLiteral("«Дата»"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("31.02.2024"))) << message.toStdString();
@@ -575,36 +635,34 @@ TEST_F(ConthistWindowsTest, DeletingARecordAsksAndTakesItsFiles) {
     {
         ModalScript script;
         script.then(answer(QMessageBox::Cancel));
-        main().deleteButton->click();
+        button("BtnDeleteRecord")->click();
     }
     EXPECT_TRUE(fileExists(13));
     {
         ModalScript script;
         script.then(answer(QMessageBox::Ok));
-        main().deleteButton->click();
+        button("BtnDeleteRecord")->click();
     }
     EXPECT_TRUE(t.db().query(QStringLiteral("SELECT ID FROM HIST_AGENTS WHERE ID = 1")).empty());
     EXPECT_FALSE(fileExists(13));
     EXPECT_FALSE(fileExists(18));
     EXPECT_TRUE(fileExists(12));
     EXPECT_TRUE(fileExists(14));
-    EXPECT_EQ(main().contactTree->model()->rowCount(), 2);
+    EXPECT_EQ(contactTree()->model()->rowCount(), 2);
 }
 
 TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
     struct Tab {
         const char* name;
-        QToolButton* ContactHistoryWindow::*add;
-        QToolButton* ContactHistoryWindow::*replace;
-        QToolButton* ContactHistoryWindow::*open;
-        QToolButton* ContactHistoryWindow::*remove;
+        const char* add;
+        const char* replace;
+        const char* open;
+        const char* remove;
         int recordId;  // HIST_ID of a file added there
     };
     const std::vector<Tab> tabs = {
-        {"Контакты", &ContactHistoryWindow::addFileButton, &ContactHistoryWindow::replaceFileButton,
-         &ContactHistoryWindow::openFileButton, &ContactHistoryWindow::deleteFileButton, 1},
-        {"Файлы", &ContactHistoryWindow::addOwnFileButton, &ContactHistoryWindow::replaceOwnFileButton,
-         &ContactHistoryWindow::openOwnFileButton, &ContactHistoryWindow::deleteOwnFileButton, 0},
+        {"Контакты", "BtnNew", "BtnOpen1", "BtnOpen", "BtnDelete", 1},
+        {"Файлы", "BtnNew1", "BtnOpen2", "BtnOpen3", "BtnDelete1", 0},
     };
     open();
     int newId = 100;
@@ -620,15 +678,15 @@ TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
         const QString name = QStringLiteral("Объяснительная %1.txt").arg(id);
 
         if (tab.recordId != 0) clickRecord(tab.recordId);
-        addFileThroughTheWindow(main().*tab.add, tab.recordId, id, name);
+        addFileThroughTheWindow(button(tab.add), tab.recordId, id, name);
         clickFile(id);
-        replaceDescriptionAndDate(main().*tab.replace, id, name);
-        replaceContent(main().*tab.replace, id, name);
+        replaceDescriptionAndDate(button(tab.replace), id, name);
+        replaceContent(button(tab.replace), id, name);
 
         // Open: a copy in temp/ beside the host, handed to the opener.
         clickFile(id);
         opened.clear();
-        (main().*tab.open)->click();
+        button(tab.open)->click();
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(opened.first(), hostFile(QStringLiteral("temp/")) + name);
         EXPECT_EQ(readFileBytes(opened.first()), QByteArray("вторая версия"));
@@ -637,7 +695,7 @@ TEST_F(ConthistWindowsTest, FilesAreAddedReplacedOpenedAndDeletedOnBothTabs) {
         {
             ModalScript script;
             script.then(answer(QMessageBox::Ok));
-            (main().*tab.remove)->click();
+            button(tab.remove)->click();
             EXPECT_TRUE(script.finished());
         }
         EXPECT_FALSE(fileExists(id));
@@ -663,17 +721,19 @@ TEST_F(ConthistWindowsTest, NameWithSpacesAroundKeepsItsContentWhenOnlyTheDescri
         QString message;
         {
             ModalScript script;
-            script.then([&](QWidget*) {
-                HistoryFileWindow& window = *windows->fileWindow;
+            QPointer<QDialog> fileWindow;
+            script.then([&](QWidget* w) {
+                fileWindow = qobject_cast<QDialog*>(w);
+                const FileWindowControls window(w);
                 EXPECT_EQ(window.fileNameEdit->text(), QStringLiteral(" пробел.txt "));
                 window.descriptionEdit->setPlainText(QString::fromUtf8(c.name));
                 window.saveButton->click();
             });
             script.then([&](QWidget* w) {  // none expected
                 readMessage(message)(w);
-                windows->fileWindow->reject();
+                if (fileWindow) fileWindow->reject();
             });
-            main().replaceOwnFileButton->click();
+            button("BtnOpen2")->click();
         }
         EXPECT_TRUE(message.isEmpty()) << message.toStdString();
         const db::Row row =
@@ -701,22 +761,22 @@ TEST_F(ConthistWindowsTest, FileThatCannotBeStoredSaysWhyAndKeepsTheWindowOpen) 
         QString message;
         bool stayedOpen = false;
         ModalScript script;
-        script.then([&](QWidget*) {
-            HistoryFileWindow& window = *windows->fileWindow;
+        script.then([&](QWidget* w) {
+            const FileWindowControls window(w);
             window.descriptionEdit->setPlainText(QStringLiteral("описание"));
             window.fileNameEdit->setText(c.path);
             window.saveButton->click();  // the message is answered by the next step
-            stayedOpen = window.isVisible() && window.fileNameEdit->text() == c.path &&
+            stayedOpen = window.window->isVisible() && window.fileNameEdit->text() == c.path &&
                          window.descriptionEdit->toPlainText() == QStringLiteral("описание");
             window.cancelButton->click();
         });
         script.then(readMessage(message));
-        main().addOwnFileButton->click();
+        button("BtnNew1")->click();
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось добавить внешний файл!\n"))) << message.toStdString();
         EXPECT_TRUE(message.contains(c.reasonWords)) << message.toStdString();
         EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(main().ownFileGrid->rows().size(), 2);
+        EXPECT_EQ(ownFileGrid()->rows().size(), 2);
     }
 }
 
@@ -745,25 +805,23 @@ TEST_F(ConthistWindowsTest, CopyOfUnknownSizeShowsProgressAndStopsOnRequest) {
 
 TEST_F(ConthistWindowsTest, AnotherUsersFileIsNeitherReplacedNorDeleted) {
     open();
-    EXPECT_EQ(messageAfter(main().deleteFileButton), QStringLiteral("Не выбран файл!"));
+    EXPECT_EQ(messageAfter(button("BtnDelete")), QStringLiteral("Не выбран файл!"));
     struct Case {
         const char* name;
         std::function<void()> click;
-        QToolButton* ContactHistoryWindow::*replace;
-        QToolButton* ContactHistoryWindow::*remove;
+        const char* replace;
+        const char* remove;
         int fileId;
     };
     const std::vector<Case> cases = {
-        {"attached", [&] { clickAttachedFile(3, 12); }, &ContactHistoryWindow::replaceFileButton,
-         &ContactHistoryWindow::deleteFileButton, 12},
-        {"own", [&] { clickOwnFile(15); }, &ContactHistoryWindow::replaceOwnFileButton,
-         &ContactHistoryWindow::deleteOwnFileButton, 15},
+        {"attached", [&] { clickAttachedFile(3, 12); }, "BtnOpen1", "BtnDelete", 12},
+        {"own", [&] { clickOwnFile(15); }, "BtnOpen2", "BtnDelete1", 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.click();
-        EXPECT_EQ(messageAfter(main().*c.replace), QStringLiteral("У Вас нет прав для замены данного файла!"));
-        EXPECT_EQ(messageAfter(main().*c.remove), QStringLiteral("У Вас нет прав доступа для удаления данного файла!"));
+        EXPECT_EQ(messageAfter(button(c.replace)), QStringLiteral("У Вас нет прав для замены данного файла!"));
+        EXPECT_EQ(messageAfter(button(c.remove)), QStringLiteral("У Вас нет прав доступа для удаления данного файла!"));
         EXPECT_TRUE(fileExists(c.fileId));
     }
 }
@@ -779,20 +837,20 @@ TEST_F(ConthistWindowsTest, ActionsAddressTheHighlightedRowAlsoAfterKeyboardMove
                 box->close();
                 return;
             }
-            description = windows->editor->descriptionEdit->toPlainText();
-            windows->editor->cancelButton->click();
+            description = EditorControls(w).descriptionEdit->toPlainText();
+            EditorControls(w).cancelButton->click();
         });
         button->click();
         EXPECT_TRUE(script.finished());
         return description;
     };
     open(1, 6);  // employee 6 has no files of his own: nothing to replace
-    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("Не выбран файл!"));
-    windows.reset();
+    EXPECT_EQ(messageAfter(button("BtnOpen2")), QStringLiteral("Не выбран файл!"));
+    run.reset();
     open();
 
     // "Файлы": the first row is highlighted without a click, and it is the one replaced.
-    main().pages->setCurrentIndex(1);
+    pages()->setCurrentIndex(1);
     QString replacedName;
     {
         ModalScript script;
@@ -802,28 +860,28 @@ TEST_F(ConthistWindowsTest, ActionsAddressTheHighlightedRowAlsoAfterKeyboardMove
                 box->close();
                 return;
             }
-            replacedName = windows->fileWindow->fileNameEdit->text();
-            windows->fileWindow->cancelButton->click();
+            replacedName = FileWindowControls(w).fileNameEdit->text();
+            FileWindowControls(w).cancelButton->click();
         });
-        main().replaceOwnFileButton->click();
+        button("BtnOpen2")->click();
         EXPECT_TRUE(script.finished());
     }
     EXPECT_EQ(replacedName, QStringLiteral("свой.txt"));
-    QTest::keyClick(main().ownFileGrid->view(), Qt::Key_Down);  // to user 2's file
-    EXPECT_EQ(messageAfter(main().replaceOwnFileButton), QStringLiteral("У Вас нет прав для замены данного файла!"));
+    QTest::keyClick(ownFileGrid()->view(), Qt::Key_Down);  // to user 2's file
+    EXPECT_EQ(messageAfter(button("BtnOpen2")), QStringLiteral("У Вас нет прав для замены данного файла!"));
 
     // "Контакты": a click on the own record, then the arrow keys.
     clickRecord(1);
-    QTest::keyClick(main().contactTree, Qt::Key_Down);  // to user 2's record
-    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("<message: %1>").arg(noEditRight));
-    QTest::keyClick(main().contactTree, Qt::Key_Up);  // back to the own record
-    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("первого"));
+    QTest::keyClick(contactTree(), Qt::Key_Down);  // to user 2's record
+    EXPECT_EQ(shownInEditor(button("BtnEditRecord")), QStringLiteral("<message: %1>").arg(noEditRight));
+    QTest::keyClick(contactTree(), Qt::Key_Up);  // back to the own record
+    EXPECT_EQ(shownInEditor(button("BtnEditRecord")), QStringLiteral("первого"));
 
     // A highlighted file stands for its record; opening takes the highlighted file.
-    main().contactTree->setCurrentIndex(fileIndex(1, 18));
-    EXPECT_EQ(shownInEditor(main().editButton), QStringLiteral("первого"));
+    contactTree()->setCurrentIndex(fileIndex(1, 18));
+    EXPECT_EQ(shownInEditor(button("BtnEditRecord")), QStringLiteral("первого"));
     opened.clear();
-    main().openFileButton->click();
+    button("BtnOpen")->click();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().endsWith(QStringLiteral("/фото.png"))) << opened.first().toStdString();
 }
@@ -833,17 +891,17 @@ TEST_F(ConthistWindowsTest, PrintAsksThePrintModuleAndThePreviewShowsTheListAsSh
     {
         ModalScript script;
         script.then([](QWidget* w) { w->close(); });  // the print module's stand-in shows the call
-        main().printButton->click();
+        button("BtnPrint")->click();
     }
     EXPECT_TRUE(readHostFile(QStringLiteral("outside-calls.log"))
                     .contains(QStringLiteral("PrintDoc(1, 4, 73, 5, 5, 1, 0, 0, 0, 0, 0)")));
 
-    main().contactTree->collapseAll();
-    QString html = contactListHtml(*main().contactTree);
+    contactTree()->collapseAll();
+    QString html = contactListHtml(*contactTree());
     EXPECT_TRUE(html.contains(QStringLiteral("первого")));
     EXPECT_FALSE(html.contains(QStringLiteral("первого.pdf")));
-    main().contactTree->expand(recordIndex(1));
-    html = contactListHtml(*main().contactTree);
+    contactTree()->expand(recordIndex(1));
+    html = contactListHtml(*contactTree());
     EXPECT_TRUE(html.contains(QStringLiteral("первого.pdf")));
     EXPECT_TRUE(html.contains(QStringLiteral("фото.png")));
     EXPECT_FALSE(html.contains(QStringLiteral("третьего.pdf")));  // record 3 stays collapsed
@@ -854,7 +912,7 @@ TEST_F(ConthistWindowsTest, PrintAsksThePrintModuleAndThePreviewShowsTheListAsSh
         previewName = w->objectName();
         w->close();
     });
-    main().previewButton->click();
+    button("BtnPrint1")->click();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(previewName, QStringLiteral("PrintPreview"));
 }

@@ -19,7 +19,7 @@
 #include "orgs/ui/MoneyField.h"
 #include "orgs/ui/OrganizationCard.h"
 #include "orgs/ui/OrganizationList.h"
-#include "orgs/ui/OrgsWindows.h"
+#include "orgs/ui/OrgsRun.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,121 @@ QString clickForMessage(QAbstractButton* button) {
     return message;
 }
 
-QString text(Card& card, const char* column) {
+// The card's control that holds the text column `column`.
+QWidget* textControl(QWidget* card, const char* column) {
+    for (QWidget* control : card->findChildren<QWidget*>()) {
+        if (control->property("column").toString() == QLatin1String(column)) return control;
+    }
+    return nullptr;
+}
+
+// A window of the run (they have no parent), found by its class.
+template <class W>
+W* topLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<W*>(w)) return found;
+    }
+    ADD_FAILURE() << "no window " << W::staticMetaObject.className();
+    throw std::runtime_error("no such window");
+}
+
+// The card's controls, found by objectName.
+struct CardView {
+    explicit CardView(Card& card) : window(card) {
+        for (size_t i = 0; i < 5; ++i) {
+            allowanceChecks[i] = control<QCheckBox>("checkNADV%1", i + 1);
+            allowanceLists[i] = control<QComboBox>("n%1", i + 1);
+            allowancePickButtons[i] = control<QPushButton>("cxButton%1", i + 1);
+            percentOfSalaryChecks[i] = control<QCheckBox>("NTYPE%1", i + 1);
+            allowanceSums[i] = control<orgs::MoneyField>("N%1_SUMM", i + 1);
+        }
+        for (size_t j = 0; j < 9; ++j) {
+            tariffLists[j] = control<QComboBox>("t%1", j + 1);
+            tariffPickButtons[j] = control<QPushButton>("cxButton%1", j + 6);
+        }
+        const char* counts[] = {"countVoenRuk", "countVoenSpec", "countVoenSlug", "countVoenRab", "countVoenDrive"};
+        for (size_t i = 0; i < 5; ++i) militaryNeedCounts[i] = control<QSpinBox>(counts[i]);
+    }
+    template <class T>
+    T* control(const char* name, size_t number = 0) const {
+        QString objectName = QString::fromLatin1(name);
+        if (number != 0) objectName = objectName.arg(number);
+        return child<T>(&window, objectName);
+    }
+    QWidget* textControl(const QString& column) const { return ::textControl(&window, column.toLatin1().constData()); }
+    bool isVisible() const { return window.isVisible(); }
+
+    Card& window;
+    QToolButton* saveButton = control<QToolButton>("RzToolButton3");
+    QToolButton* saveAndCloseButton = control<QToolButton>("RzToolButton4");
+    QToolButton* loadByInnButton = control<QToolButton>("BtnImport");
+    QToolButton* closeButton = control<QToolButton>("BitBtn2");
+    QTabWidget* pages = control<QTabWidget>("RzPageControl1");
+    QPlainTextEdit* fullNameEdit = control<QPlainTextEdit>("cxTextEdit1");
+    QPlainTextEdit* shortNameEdit = control<QPlainTextEdit>("cxTextEdit2");
+    QRadioButton* legalEntityRadio = control<QRadioButton>("ORG_TYPE1");
+    QRadioButton* entrepreneurRadio = control<QRadioButton>("ORG_TYPE2");
+    QLineEdit* headPositionEdit = control<QLineEdit>("cxTextEdit15");
+    QLineEdit* headInitialsEdit = control<QLineEdit>("cxTextEdit16");
+    QLineEdit* headFullNameEdit = control<QLineEdit>("cxTextEdit22");
+    QLineEdit* headFullNameGenitiveEdit = control<QLineEdit>("cxTextEdit34");
+    QLineEdit* timesheetResponsibleEdit = control<QLineEdit>("cxTextEdit35");
+    QLineEdit* timesheetPersonnelHeadEdit = control<QLineEdit>("cxTextEdit36");
+    QRadioButton* fullNameFormRadio = control<QRadioButton>("rbFull");
+    QRadioButton* shortNameFormRadio = control<QRadioButton>("rbShort");
+    orgs::MoneyField* regionalCoefficientField = control<orgs::MoneyField>("RAION_COFF");
+    std::array<QCheckBox*, 5> allowanceChecks{};
+    std::array<QComboBox*, 5> allowanceLists{};
+    std::array<QPushButton*, 5> allowancePickButtons{};
+    std::array<QCheckBox*, 5> percentOfSalaryChecks{};
+    std::array<orgs::MoneyField*, 5> allowanceSums{};
+    std::array<QComboBox*, 9> tariffLists{};
+    std::array<QPushButton*, 9> tariffPickButtons{};
+    std::array<QSpinBox*, 5> militaryNeedCounts{};
+    QToolButton* openFileButton = control<QToolButton>("BtnOpen");
+    QToolButton* addFileButton = control<QToolButton>("BtnInsertRecord");
+    QToolButton* deleteFileButton = control<QToolButton>("BtnDelete");
+    QComboBox* fileTypeBox = control<QComboBox>("TYPES_NAME");
+    QLineEdit* filePathEdit = control<QLineEdit>("FILENAME");
+    QToolButton* filePathButton = control<QToolButton>("FILENAMEButton");
+    QPlainTextEdit* fileCommentEdit = control<QPlainTextEdit>("COMMENTS");
+    ui::FilterGrid* filesGrid = control<ui::FilterGrid>("cxGrid2");
+    QToolButton* addDocumentButton = control<QToolButton>("RzToolButton7");
+    QToolButton* replaceDocumentButton = control<QToolButton>("RzToolButton9");
+    QToolButton* deleteDocumentButton = control<QToolButton>("RzToolButton8");
+    QLineEdit* documentNameEdit = control<QLineEdit>("NAME_DOC");
+    ui::FilterGrid* documentsGrid = control<ui::FilterGrid>("cxGrid3");
+    QToolButton* addSignerButton = control<QToolButton>("RzToolButton1");
+    QToolButton* deleteSignerButton = control<QToolButton>("RzToolButton2");
+    QComboBox* signerDepartmentBox = control<QComboBox>("PODRAZD");
+    QLineEdit* signerNameEdit = control<QLineEdit>("FIO");
+    QToolButton* signerPickButton = control<QToolButton>("FIOButton");
+    QLineEdit* signerShortNameEdit = control<QLineEdit>("FIO_SHORT");
+    QComboBox* signerPositionBox = control<QComboBox>("DOLJN");
+    ui::FilterGrid* signersGrid = control<ui::FilterGrid>("cxGrid4");
+};
+
+// The DaData window's controls, found by objectName in the shown window.
+struct DaDataView {
+    explicit DaDataView(QWidget* w)
+        : window(w),
+          searchButton(child<QToolButton>(w, QStringLiteral("RzToolButton29"))),
+          loadButton(child<QToolButton>(w, QStringLiteral("RzToolButton1"))),
+          closeButton(child<QToolButton>(w, QStringLiteral("RzToolButton57"))),
+          innEdit(child<QLineEdit>(w, QStringLiteral("INNSTR"))),
+          grid(child<ui::FilterGrid>(w, QStringLiteral("cxGrid1"))),
+          answerEdit(child<QPlainTextEdit>(w, QStringLiteral("Memo1"))) {}
+
+    QWidget* window;
+    QToolButton* searchButton;
+    QToolButton* loadButton;
+    QToolButton* closeButton;
+    QLineEdit* innEdit;
+    ui::FilterGrid* grid;
+    QPlainTextEdit* answerEdit;
+};
+
+QString text(const CardView& card, const char* column) {
     QWidget* control = card.textControl(QString::fromLatin1(column));
     if (auto* line = qobject_cast<QLineEdit*>(control)) return line->text();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) return memo->toPlainText();
@@ -82,7 +196,7 @@ QString text(Card& card, const char* column) {
     return {};
 }
 
-void setText(Card& card, const char* column, const QString& value) {
+void setText(const CardView& card, const char* column, const QString& value) {
     QWidget* control = card.textControl(QString::fromLatin1(column));
     if (auto* line = qobject_cast<QLineEdit*>(control))
         line->setText(value);
@@ -132,30 +246,26 @@ protected:
         writeHostFile(QStringLiteral("apidata.ini"),
                       QStringLiteral("DadataAPIKey=test-key\nDadataURL=") + server.url(kPath) + QStringLiteral("\n"));
         t.fill(kFixture);
-        orgs::moduleState().FullOrgNameMode = 0;
-        windows = std::make_unique<orgs::OrgsWindows>();
-        list().CurrentUserID = 1;
+        orgs::moduleState().fullOrgNameMode = 0;
+        run = std::make_unique<orgs::OrgsRun>(1, 0);
         list().show();
     }
     void TearDown() override {
-        windows.reset();
+        run.reset();
         for (const orgs::DocumentTemplate& tpl : orgs::documentTemplates()) QFile::remove(hostFile(tpl.fileName));
         clearHostFolder();
     }
 
-    orgs::OrganizationList& list() { return *windows->list; }
-    Card& card() { return *windows->card; }
+    orgs::OrganizationList& list() { return run->list(); }
+    ui::FilterGrid* listGrid() { return child<ui::FilterGrid>(&list(), QStringLiteral("cxGrid1DBTableView1")); }
+    Card& card() { return *topLevel<Card>(); }
     void openCard(int orgId) {
         if (card().isVisible()) card().done(0);
-        card().CardMode = Card::Mode::ExistingOrganization;
-        card().EditedOrgID = orgId;
-        card().show();
+        card().open(orgId);
     }
     void openNewCard() {
         if (card().isVisible()) card().done(0);
-        card().CardMode = Card::Mode::NewOrganization;
-        card().EditedOrgID = 0;
-        card().show();
+        card().open(std::nullopt);
     }
     void putTemplatesBesideTheHost() {
         for (const orgs::DocumentTemplate& tpl : orgs::documentTemplates())
@@ -168,14 +278,14 @@ protected:
 
     TestDatabase t;
     LocalHttpServer server;
-    std::unique_ptr<orgs::OrgsWindows> windows;
+    std::unique_ptr<orgs::OrgsRun> run;
 };
 
 }  // namespace
 
 TEST_F(CardWindow, LoadsEveryKindOfField) {
     openCard(1);
-    Card& c = card();
+    CardView c(card());
     EXPECT_EQ(c.pages->currentIndex(), 0);
     EXPECT_EQ(c.fullNameEdit->toPlainText(), QStringLiteral("ООО 'Вектор'"));
     EXPECT_EQ(text(c, "INN"), QStringLiteral("6671084120"));
@@ -246,7 +356,7 @@ TEST_F(CardWindow, LoadsEveryKindOfField) {
 
 TEST_F(CardWindow, LeavingAFieldFillsItsEmptyCompanions) {
     openNewCard();
-    Card& c = card();
+    CardView c(card());
     struct Case {
         const char* name;
         const char* left;  // the column whose control is left
@@ -299,8 +409,8 @@ TEST_F(CardWindow, LeavingAFieldFillsItsEmptyCompanions) {
 
 TEST_F(CardWindow, EnterMovesAsTheFieldsSay) {
     openNewCard();
-    Card& c = card();
-    QApplication::setActiveWindow(&c);
+    CardView c(card());
+    QApplication::setActiveWindow(&c.window);
     struct Case {
         const char* from;
         const char* to;  // nullptr: the focus stays
@@ -332,7 +442,7 @@ TEST_F(CardWindow, EnterMovesAsTheFieldsSay) {
 TEST_F(CardWindow, NewOrganisationSavedTwiceAndClosed) {
     putTemplatesBesideTheHost();
     openNewCard();
-    Card& c = card();
+    CardView c(card());
 
     // No full name: nothing is written and the card stays open.
     EXPECT_EQ(clickForMessage(c.saveAndCloseButton), QStringLiteral("Введите полное наименование организации!"));
@@ -351,13 +461,12 @@ TEST_F(CardWindow, NewOrganisationSavedTwiceAndClosed) {
     c.entrepreneurRadio->setChecked(true);
     c.pages->setCurrentIndex(1);
     c.fullNameFormRadio->click();
-    EXPECT_EQ(orgs::moduleState().FullOrgNameMode, 1);
+    EXPECT_EQ(orgs::moduleState().fullOrgNameMode, 1);
     EXPECT_FALSE(c.shortNameFormRadio->isChecked());
 
     EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
-    const int id = c.EditedOrgID;
+    const int id = c.window.organisationId();
     EXPECT_GT(id, 3);
-    EXPECT_EQ(c.CardMode, Card::Mode::ExistingOrganization);
     const db::Row stored = t.db().query(QStringLiteral("SELECT * FROM ORGS WHERE ID=?"), {id}).first();
     EXPECT_EQ(stored[u"FULL_NAME"].toString(), name);
     EXPECT_EQ(stored[u"SMALL_NAME"].toString(), name);
@@ -375,9 +484,9 @@ TEST_F(CardWindow, NewOrganisationSavedTwiceAndClosed) {
             .toInt(),
         1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LIC WHERE IS_FULL_NAME_ORG=1")), 1);
-    ASSERT_TRUE(list().grid->currentRow());
-    EXPECT_EQ((*list().grid->currentRow())[u"ID"].toInt(), id);  // the list stands on the saved organisation
-    EXPECT_EQ(c.filesGrid->rows().size(), 5);                    // the templates were stored
+    ASSERT_TRUE(listGrid()->currentRow());
+    EXPECT_EQ((*listGrid()->currentRow())[u"ID"].toInt(), id);  // the list stands on the saved organisation
+    EXPECT_EQ(c.filesGrid->rows().size(), 5);                   // the templates were stored
 
     // Again, with a changed name: the same row and root, and "Сохранить и закрыть" closes.
     c.shortNameEdit->setPlainText(QStringLiteral("Д'Артаньян"));
@@ -398,15 +507,14 @@ TEST_F(CardWindow, AFailedSaveSaysWhyAndChangesNothing) {
     t.fill(
         QStringLiteral("ALTER TABLE SHTAT ADD CONSTRAINT CK_SHTAT_TEST CHECK (SMALL_NAME IS DISTINCT FROM 'запрет')"));
     openNewCard();
-    Card& c = card();
+    CardView c(card());
     c.fullNameEdit->setPlainText(QStringLiteral("Новая"));
     c.shortNameEdit->setPlainText(QStringLiteral("запрет"));
     const QString message = clickForMessage(c.saveButton);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Во время сохранения возникли ошибки! Изменения отменены!\n")))
         << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("CK_SHTAT_TEST")));
-    EXPECT_EQ(c.EditedOrgID, 0);
-    EXPECT_EQ(c.CardMode, Card::Mode::NewOrganization);
+    EXPECT_EQ(c.window.organisationId(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORGS")), 3);
 
     // An existing organisation: its row keeps the old names too.
@@ -424,7 +532,7 @@ TEST_F(CardWindow, AFailedSaveSaysWhyAndChangesNothing) {
 // a second "Сохранить" writes ours.
 TEST_F(CardWindow, AnotherUsersChangeKeepsTheTyping) {
     openCard(1);
-    Card& c = card();
+    CardView c(card());
     setText(c, "FAX", QStringLiteral("+7 343 000-00-01"));
     t.fill(QStringLiteral("UPDATE ORGS SET FIO_RUK='Б.Б. Борисов' WHERE ID=1"));
     EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
@@ -479,7 +587,7 @@ TEST_F(CardWindow, SavingAnotherFieldRewritesNoStoredValue) {
     const db::Row orgBefore = row(QStringLiteral("ORGS"), 1);
     const db::Row rootBefore = row(QStringLiteral("SHTAT"), 10);
     openCard(1);
-    Card& c = card();
+    CardView c(card());
     EXPECT_EQ(c.allowanceSums[0]->value(), (db::Decimal{12345678901234567LL, 2}));
     setText(c, "FAX", QStringLiteral("+7 343 000-00-00"));
     EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
@@ -517,7 +625,7 @@ TEST_F(CardWindow, StoredTextsLongerThanTheFieldsTypingLimitSurviveASave) {
     const QString longPosition = QStringLiteral("Заместитель генерального директора по общим вопросам").repeated(2);
     t.db().execute(QStringLiteral("UPDATE ORGS SET FULL_NAME=?, DOLJN_RUK_ROD=? WHERE ID=1"), {longName, longPosition});
     openCard(1);
-    Card& c = card();
+    CardView c(card());
     EXPECT_EQ(c.fullNameEdit->toPlainText(), longName);
     c.headInitialsEdit->setText(QStringLiteral("П.П. Петров"));
     EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
@@ -531,7 +639,7 @@ TEST_F(CardWindow, StoredTextsLongerThanTheFieldsTypingLimitSurviveASave) {
     EXPECT_EQ(c.fullNameEdit->toPlainText().size(), 250);
 
     // Tab leaves a multi-line field instead of typing a tab into it.
-    QPlainTextEdit* salary = child<QPlainTextEdit>(&c, QStringLiteral("ZP_COMMENT"));
+    QPlainTextEdit* salary = child<QPlainTextEdit>(&c.window, QStringLiteral("ZP_COMMENT"));
     c.pages->setCurrentIndex(0);
     salary->setFocus();
     QTest::keyClick(salary, Qt::Key_Tab);
@@ -539,14 +647,14 @@ TEST_F(CardWindow, StoredTextsLongerThanTheFieldsTypingLimitSurviveASave) {
     EXPECT_NE(QApplication::focusWidget(), salary);
 
     // Escape throws nothing away: the card stays open with what was typed.
-    QTest::keyClick(&c, Qt::Key_Escape);
+    QTest::keyClick(&c.window, Qt::Key_Escape);
     EXPECT_TRUE(c.isVisible());
     EXPECT_EQ(c.fullNameEdit->toPlainText().size(), 250);
 }
 
 TEST_F(CardWindow, PickerButtonsKeepEveryListsChoice) {
     openCard(1);
-    Card& c = card();
+    CardView c(card());
     ASSERT_EQ(listText(c.allowanceLists[0]), QStringLiteral("За выслугу"));
 
     // Closed without a choice: n1 keeps its value.
@@ -585,7 +693,7 @@ TEST_F(CardWindow, PickerButtonsKeepEveryListsChoice) {
 TEST_F(CardWindow, FilesAreStoredOpenedAndDeleted) {
     putTemplatesBesideTheHost();
     openNewCard();
-    Card& c = card();
+    CardView c(card());
     c.pages->setCurrentIndex(3);
     EXPECT_EQ(clickForMessage(c.addFileButton), QStringLiteral("Для продолжения необходимо нажать \"Сохранить\"!"));
 
@@ -600,7 +708,7 @@ TEST_F(CardWindow, FilesAreStoredOpenedAndDeleted) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("содержимое приказа");
     }
-    c.chooseFileToAdd = [&] { return path; };
+    c.window.chooseFileToAdd = [&] { return path; };
     QTest::mouseClick(c.filePathButton, Qt::LeftButton);
     EXPECT_EQ(c.filePathEdit->text(), path);
     EXPECT_EQ(clickForMessage(c.addFileButton), QStringLiteral("Не выбран тип!"));
@@ -620,11 +728,11 @@ TEST_F(CardWindow, FilesAreStoredOpenedAndDeleted) {
     // Opening: the file goes to the path chosen in the save dialog and is opened there.
     QString proposed, opened;
     const QString target = dir.filePath(QStringLiteral("копия.txt"));
-    c.chooseWhereToSave = [&](const QString& name) {
+    c.window.chooseWhereToSave = [&](const QString& name) {
         proposed = name;
         return target;
     };
-    c.openInApplication = [&](const QString& p) { opened = p; };
+    c.window.openInApplication = [&](const QString& p) { opened = p; };
     QTest::mouseClick(c.openFileButton, Qt::LeftButton);
     EXPECT_EQ(proposed, QStringLiteral("Приказ 'о порядке'.txt"));
     EXPECT_EQ(opened, target);
@@ -633,7 +741,7 @@ TEST_F(CardWindow, FilesAreStoredOpenedAndDeleted) {
     EXPECT_EQ(copy.readAll(), QByteArray("содержимое приказа"));
     // Cancelled: nothing is written or opened.
     opened.clear();
-    c.chooseWhereToSave = [](const QString&) { return QString(); };
+    c.window.chooseWhereToSave = [](const QString&) { return QString(); };
     QTest::mouseClick(c.openFileButton, Qt::LeftButton);
     EXPECT_TRUE(opened.isEmpty());
 
@@ -641,7 +749,7 @@ TEST_F(CardWindow, FilesAreStoredOpenedAndDeleted) {
     // whose lines are all its own even after the three-line question of the list.
     ASSERT_TRUE(c.filesGrid->selectWhere(QStringLiteral("SH"), 1));
     EXPECT_EQ(clickForMessage(c.deleteFileButton), QStringLiteral("Шаблоны удалить нельзя!"));
-    ui::QuestionWindow& question = *windows->questionWindow;
+    ui::QuestionWindow& question = *topLevel<ui::QuestionWindow>();
     question.QuestionLine2 = QStringLiteral("будет удалена!");
     question.QuestionLine3 = QStringLiteral("Вы желаете продолжить?");
     ASSERT_TRUE(c.filesGrid->selectWhere(QStringLiteral("TYPES_NAME"), QStringLiteral("Приказ")));
@@ -670,10 +778,10 @@ TEST_F(CardWindow, StoredNamesWithFoldersAreProposedBare) {
         "INSERT INTO ORG_FILES (ID, ORG_ID, FILENAME, FILEDATA, TYPES_ID, TYPES_NAME) VALUES (3, 1, "
         "'C:\\Документы\\..', 'x', 0, 'c')"));
     openCard(1);
-    Card& c = card();
+    CardView c(card());
     c.pages->setCurrentIndex(3);
     QString proposed;
-    c.chooseWhereToSave = [&](const QString& name) {
+    c.window.chooseWhereToSave = [&](const QString& name) {
         proposed = name;
         return QString();
     };
@@ -689,7 +797,7 @@ TEST_F(CardWindow, StoredNamesWithFoldersAreProposedBare) {
 // message names the input and the character, and the inputs stay.
 TEST_F(CardWindow, AFileNameOutsideWindows1251SaysWhichCharacter) {
     openCard(1);
-    Card& c = card();
+    CardView c(card());
     c.pages->setCurrentIndex(3);
     QTemporaryDir dir;
     struct Case {
@@ -726,7 +834,7 @@ TEST_F(CardWindow, AFileNameOutsideWindows1251SaysWhichCharacter) {
 
 TEST_F(CardWindow, AcquaintanceListAndClearanceSheet) {
     openNewCard();
-    Card& c = card();
+    CardView c(card());
     QString message;
     {
         ModalScript script;
@@ -806,21 +914,21 @@ TEST_F(CardWindow, DaDataFillsTheCardFromTheChosenRow) {
                 "name": {"full_with_opf": "СЕВЕРО-ЗАПАДНЫЙ БАНК ПАО СБЕРБАНК", "short_with_opf": null},
                 "management": null}}]})");
     openNewCard();
-    Card& c = card();
+    CardView c(card());
     setText(c, "INN", QStringLiteral("7707083893"));
     setText(c, "OKPO", QStringLiteral("11111111"));
     c.headPositionEdit->setText(QStringLiteral("Управляющий"));
-    orgs::DaDataLoadWindow& w = *windows->daDataWindow;
+    const DaDataView w(topLevel<orgs::DaDataLoadWindow>());
 
     ModalScript script;
     script.then([&](QWidget* window) {
-        EXPECT_EQ(window, &w);
-        EXPECT_EQ(w.INNSTR->text(), QStringLiteral("7707083893"));
+        EXPECT_EQ(window, w.window);
+        EXPECT_EQ(w.innEdit->text(), QStringLiteral("7707083893"));
         QTest::mouseClick(w.loadButton, Qt::LeftButton);  // nothing found yet: stays open
-        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.window->isVisible());
         QTest::mouseClick(w.searchButton, Qt::LeftButton);
         ASSERT_EQ(w.grid->rows().size(), 2);
-        EXPECT_FALSE(w.Memo1->isVisible());
+        EXPECT_FALSE(w.answerEdit->isVisible());
         w.grid->setFilterText(3, QStringLiteral("%2430"));  // the branch, by part of its KPP
         ASSERT_EQ(w.grid->shownCount(), 1);
         QTest::mouseClick(w.loadButton, Qt::LeftButton);
@@ -873,8 +981,8 @@ TEST_F(CardWindow, DaDataValuesReachTheCardWholeOrNamed) {
                                   {QStringLiteral("management"), QJsonObject{{QStringLiteral("post"), longPost}}}}}}}}})
             .toJson());
     openNewCard();
-    Card& c = card();
-    orgs::DaDataLoadWindow& w = *windows->daDataWindow;
+    CardView c(card());
+    const DaDataView w(topLevel<orgs::DaDataLoadWindow>());
     QString message;
     ModalScript script;
     script
@@ -894,7 +1002,10 @@ TEST_F(CardWindow, DaDataValuesReachTheCardWholeOrNamed) {
     EXPECT_TRUE(message.contains(QStringLiteral("«Краткое наименование»: 336 знаков"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("«Полное наименование»"))) << message.toStdString();
     EXPECT_EQ(clickForMessage(c.saveButton), QStringLiteral("Данные сохранены!"));
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT FULL_NAME FROM ORGS WHERE ID=?"), {c.EditedOrgID}).first().at(0),
+    EXPECT_EQ(t.db()
+                  .query(QStringLiteral("SELECT FULL_NAME FROM ORGS WHERE ID=?"), {c.window.organisationId()})
+                  .first()
+                  .at(0),
               db::Value(longName));
 }
 
@@ -903,27 +1014,27 @@ TEST_F(CardWindow, DaDataValuesReachTheCardWholeOrNamed) {
 TEST_F(CardWindow, ALargeAnswerIsShownOnlyInPart) {
     server.answer(200, QByteArray(3 * 1024 * 1024, 'x'));
     openNewCard();
-    orgs::DaDataLoadWindow& w = *windows->daDataWindow;
+    const DaDataView w(topLevel<orgs::DaDataLoadWindow>());
     QString message;
     ModalScript script;
     script
         .then([&](QWidget*) {
             QTest::mouseClick(w.searchButton, Qt::LeftButton);  // the message is the next step's
-            EXPECT_TRUE(w.Memo1->isVisible());
-            EXPECT_LE(w.Memo1->toPlainText().size(), 4096 + 100);
+            EXPECT_TRUE(w.answerEdit->isVisible());
+            EXPECT_LE(w.answerEdit->toPlainText().size(), 4096 + 100);
             QTest::mouseClick(w.closeButton, Qt::LeftButton);
         })
         .then(readMessage(message));
-    QTest::mouseClick(card().loadByInnButton, Qt::LeftButton);
+    QTest::mouseClick(CardView(card()).loadByInnButton, Qt::LeftButton);
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(message.contains(QStringLiteral("больше 1024 КБ"))) << message.toStdString();
 }
 
 TEST_F(CardWindow, AFailedSearchNeverChangesTheCard) {
     openNewCard();
-    Card& c = card();
+    CardView c(card());
     setText(c, "INN", QStringLiteral("1"));
-    orgs::DaDataLoadWindow& w = *windows->daDataWindow;
+    const DaDataView w(topLevel<orgs::DaDataLoadWindow>());
     struct Case {
         const char* name;
         int status;
@@ -951,16 +1062,15 @@ TEST_F(CardWindow, AFailedSearchNeverChangesTheCard) {
             QTest::mouseClick(w.searchButton, Qt::LeftButton);
             EXPECT_TRUE(report.finished());
             EXPECT_TRUE(message.contains(k.messageHas)) << message.toStdString();
-            EXPECT_EQ(w.Memo1->isVisible(), k.answerShown);
+            EXPECT_EQ(w.answerEdit->isVisible(), k.answerShown);
             EXPECT_EQ(w.grid->rows().size(), k.messageHas.isEmpty() ? 1 : 0);
         }
         QTest::mouseClick(w.loadButton, Qt::LeftButton);  // the last search failed: nothing to load
-        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.window->isVisible());
         QTest::mouseClick(w.closeButton, Qt::LeftButton);
     });
     QTest::mouseClick(c.loadByInnButton, Qt::LeftButton);
     EXPECT_TRUE(script.finished());
-    EXPECT_FALSE(w.Loaded);
     EXPECT_EQ(c.fullNameEdit->toPlainText(), QString());
     EXPECT_EQ(text(c, "INN"), QStringLiteral("1"));
 }
@@ -971,17 +1081,17 @@ TEST(ApiDataFile, AnUnreadableFileIsReportedAndKept) {
     writeHostFile(QStringLiteral("options.ini"), QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n"));
     ASSERT_TRUE(QDir(hostFolder()).mkdir(QStringLiteral("apidata.ini")));  // exists, cannot be read as a file
     {
-        orgs::OrgsWindows windows;
+        orgs::OrgsRun run(0, 0);
         QString message;
         ModalScript script;
         script.then(readMessage(message));
-        windows.list->show();
+        run.list().show();
         QTest::qWait(100);
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось прочитать файл настроек"))) << message.toStdString();
-        EXPECT_TRUE(windows.list->ApiKey.isEmpty());
-        EXPECT_TRUE(windows.list->connection.isConnected());  // the module works on without the search
-        windows.list->done(0);
+        EXPECT_TRUE(run.list().apiKeys().apiKey.isEmpty());
+        EXPECT_TRUE(run.context().connection.isConnected());  // the module works on without the search
+        run.list().done(0);
     }
     EXPECT_TRUE(QFileInfo(hostFile(QStringLiteral("apidata.ini"))).isDir());
     QDir(hostFolder()).rmdir(QStringLiteral("apidata.ini"));

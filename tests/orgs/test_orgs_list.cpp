@@ -11,7 +11,7 @@
 #include "orgs/data/ApiData.h"
 #include "orgs/data/OrgsData.h"
 #include "orgs/ui/OrganizationList.h"
-#include "orgs/ui/OrgsWindows.h"
+#include "orgs/ui/OrgsRun.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,18 @@ extern "C" void ChangeOrg(std::int32_t user, std::int32_t* org, std::int32_t kee
 
 using namespace vdm;
 using namespace vdm::test;
+
+namespace {
+
+// The list window's controls, found by objectName.
+QToolButton* listButton(orgs::OrgsRun& run, const char* name) {
+    return child<QToolButton>(&run.list(), QString::fromLatin1(name));
+}
+ui::FilterGrid* listGrid(orgs::OrgsRun& run) {
+    return child<ui::FilterGrid>(&run.list(), QStringLiteral("cxGrid1DBTableView1"));
+}
+
+}  // namespace
 
 namespace {
 
@@ -121,7 +133,7 @@ TEST_F(OrgsRun, CallersVariableAfterEachWayOfLeaving) {
         EXPECT_TRUE(positioned);
         EXPECT_EQ(org, c.expected);
     }
-    EXPECT_EQ(quit.requests, 0);  // KeepHostOnExit 1: "Выход" only closes the list
+    EXPECT_EQ(quit.requests, 0);  // keepHostOnExit 1: "Выход" only closes the list
 }
 
 TEST_F(OrgsRun, KeepHostOnExitLivesOnInTheLoadedModule) {
@@ -195,12 +207,12 @@ TEST_F(OrgsRun, EditingRightIsMatchedExactly) {
     for (const Case c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{4, false}}) {
         SCOPED_TRACE(c.user);
         EXPECT_EQ(orgs::hasRight(t.db(), c.user, orgs::kEditOrganizationsRight), c.right);
-        orgs::OrgsWindows windows;
-        windows.list->CurrentUserID = c.user;
-        windows.list->show();
-        for (QAbstractButton* b : {windows.list->addButton, windows.list->editButton, windows.list->deleteButton})
+        orgs::OrgsRun run(c.user, 0);
+        run.list().show();
+        for (QAbstractButton* b :
+             {listButton(run, "cxButton1"), listButton(run, "cxButton2"), listButton(run, "cxButton3")})
             EXPECT_EQ(b->isEnabled(), c.right) << b->objectName().toStdString();
-        EXPECT_TRUE(windows.list->chooseButton->isEnabled());
+        EXPECT_TRUE(listButton(run, "cxButton4")->isEnabled());
 
         // Insert in the list opens the card only with the right.
         bool cardShown = false;
@@ -209,18 +221,17 @@ TEST_F(OrgsRun, EditingRightIsMatchedExactly) {
             cardShown = w->windowTitle() == QStringLiteral("Организация");
             static_cast<QDialog*>(w)->reject();
         });
-        QTest::keyClick(windows.list->grid->view(), Qt::Key_Insert);
+        QTest::keyClick(listGrid(run)->view(), Qt::Key_Insert);
         QTest::qWait(100);
         EXPECT_EQ(cardShown, c.right);
-        windows.list->done(0);
+        run.list().done(0);
     }
 }
 
 TEST_F(OrgsRun, DeletingAsksAndReportsARefusal) {
-    orgs::OrgsWindows windows;
-    windows.list->CurrentUserID = 1;
-    windows.list->show();
-    ui::FilterGrid* grid = windows.list->grid;
+    orgs::OrgsRun run(1, 0);
+    run.list().show();
+    ui::FilterGrid* grid = listGrid(run);
     ASSERT_EQ(grid->rows().size(), 2);
 
     // Organisation 20 has people: the database refuses.
@@ -239,7 +250,7 @@ TEST_F(OrgsRun, DeletingAsksAndReportsARefusal) {
             message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
             w->close();
         });
-    QTest::mouseClick(windows.list->deleteButton, Qt::LeftButton);
+    QTest::mouseClick(listButton(run, "cxButton3"), Qt::LeftButton);
     EXPECT_TRUE(refused.finished());
     EXPECT_EQ(question,
               (QStringList{QStringLiteral("Подтверждение удаления"), QStringLiteral("Организация ООО 'Вторая'"),
@@ -251,15 +262,15 @@ TEST_F(OrgsRun, DeletingAsksAndReportsARefusal) {
     ASSERT_TRUE(grid->selectWhere(QStringLiteral("ID"), 10));
     ModalScript no;
     no.then([](QWidget* w) { click(w, "cxButton2"); });
-    QTest::mouseClick(windows.list->deleteButton, Qt::LeftButton);
+    QTest::mouseClick(listButton(run, "cxButton3"), Qt::LeftButton);
     EXPECT_EQ(grid->rows().size(), 2);
     ASSERT_TRUE(grid->selectWhere(QStringLiteral("ID"), 10));
     ModalScript yes;
     yes.then([](QWidget* w) { click(w, "cxButton1"); });
-    QTest::mouseClick(windows.list->deleteButton, Qt::LeftButton);
+    QTest::mouseClick(listButton(run, "cxButton3"), Qt::LeftButton);
     ASSERT_EQ(grid->rows().size(), 1);
     EXPECT_EQ(grid->rows()[0][u"ID"].toInt(), 20);
-    windows.list->done(0);
+    run.list().done(0);
 }
 
 TEST_F(OrgsRun, WithoutOptionsIniTheListIsEmptyButApiDataIsWritten) {
@@ -327,15 +338,14 @@ TEST_F(OrgsRun, ReadOnlyHostFolderWithoutApiDataStillListsTheOrganisations) {
         messages << w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
         w->close();
     });
-    orgs::OrgsWindows windows;
-    windows.list->CurrentUserID = 1;
-    windows.list->show();
+    orgs::OrgsRun run(1, 0);
+    run.list().show();
     QTest::qWait(50);
     EXPECT_TRUE(script.finished());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("apidata.ini"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Read-only file system"))) << messages[0].toStdString();
-    EXPECT_EQ(windows.list->grid->rows().size(), 2);
-    EXPECT_TRUE(windows.list->ApiKey.isEmpty());
-    windows.list->done(0);
+    EXPECT_EQ(listGrid(run)->rows().size(), 2);
+    EXPECT_TRUE(run.list().apiKeys().apiKey.isEmpty());
+    run.list().done(0);
 }
