@@ -169,7 +169,7 @@ TEST_F(ServerSchedule, BothAddEditAndDeleteRowsOfOneScheduleAndNothingIsLostOrDo
     for (int id : theirsLeft) {
         const vacplan::VacationEntry loaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, id));
         vacplan::VacationEntry edited = loaded;
-        edited.countDay = 28;
+        edited.days = 28;
         if (vacplan::saveVacationEntry(*db, id, loaded, edited).status == data::SaveStatus::Saved) ++saved;
     }
     EXPECT_EQ(saved, theirsLeft.size());
@@ -197,7 +197,7 @@ TEST_F(ServerSchedule, SaveOverTheOtherProcessesChangeOfTheSameFieldWritesNothin
                              QStringLiteral("согласовано")}),
               QStringLiteral("Saved"));
     vacplan::VacationEntry edited = loaded;
-    edited.countDay = 28;
+    edited.days = 28;
     EXPECT_EQ(vacplan::saveVacationEntry(*db, 1, loaded, edited).status, data::SaveStatus::Saved);
     EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 28);
     EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("согласовано"));

@@ -64,7 +64,7 @@ void AddEmployeeWindow::pickEmployee() {
     employeeEdit_->setText(loadEmployeeNames(context_.db(), chosenEmployeeId_).nominative);
     placementBox_->clear();
     for (const Placement& placement : currentPlacements(context_.db(), chosenEmployeeId_))
-        placementBox_->addItem(placement.title, placement.shtatId);
+        placementBox_->addItem(placement.title, placement.positionId);
     placementBox_->setCurrentIndex(placementBox_->count() > 0 ? 0 : -1);
 }
 

@@ -132,16 +132,16 @@ void ScheduleHeaderEditor::FormShow() {
 
 void ScheduleHeaderEditor::showHeader(const ScheduleHeader& header) {
     organizationEdit_->setText(header.orgName);
-    requisitesOrgId_ = header.rekvOrgId;
-    directorPositionEdit_->setText(header.rukDoljn);
-    directorNameEdit_->setText(header.rukFio);
-    hrHeadPositionEdit_->setText(header.kadrDoljn);
-    hrHeadNameEdit_->setText(header.kadrFio);
+    requisitesOrgId_ = header.requisitesOrgId;
+    directorPositionEdit_->setText(header.headPosition);
+    directorNameEdit_->setText(header.headName);
+    hrHeadPositionEdit_->setText(header.hrHeadPosition);
+    hrHeadNameEdit_->setText(header.hrHeadName);
     numberEdit_->setText(header.docNum);
-    approvalOrderNumberEdit_->setText(header.profNum);
+    approvalOrderNumberEdit_->setText(header.unionOpinionNumber);
     compiledDateField_->setDate(header.docDate);
-    approvedDateField_->setDate(header.utverjdDate);
-    approvalOrderDateField_->setDate(header.profDate);
+    approvedDateField_->setDate(header.approvalDate);
+    approvalOrderDateField_->setDate(header.unionOpinionDate);
     const QString forYear = header.forYear.trimmed();
     if (header.isYear == 1) {
         monthRadio_->setChecked(true);
@@ -164,10 +164,10 @@ void ScheduleHeaderEditor::takeOrganisation(int orgId) {
     const auto requisites = loadOrgRequisites(context_.db(), orgId, orgNameMode_);
     requisitesOrgId_ = orgId;
     organizationEdit_->setText(requisites ? requisites->name : QString());
-    directorPositionEdit_->setText(requisites ? requisites->rukDoljn : QString());
-    directorNameEdit_->setText(requisites ? requisites->rukFio : QString());
-    hrHeadPositionEdit_->setText(requisites ? requisites->kadrDoljn : QString());
-    hrHeadNameEdit_->setText(requisites ? requisites->kadrFio : QString());
+    directorPositionEdit_->setText(requisites ? requisites->headPosition : QString());
+    directorNameEdit_->setText(requisites ? requisites->headName : QString());
+    hrHeadPositionEdit_->setText(requisites ? requisites->hrHeadPosition : QString());
+    hrHeadNameEdit_->setText(requisites ? requisites->hrHeadName : QString());
 }
 
 void ScheduleHeaderEditor::pickOrganization() {
@@ -191,15 +191,15 @@ void ScheduleHeaderEditor::save() {
     header.forYear = header.isYear == 1 ? monthBox_->currentText() : yearSpin_->text();
     header.docNum = numberEdit_->text();
     header.docDate = compiledDateField_->date();
-    header.utverjdDate = approvedDateField_->date();
-    header.rekvOrgId = requisitesOrgId_;
+    header.approvalDate = approvedDateField_->date();
+    header.requisitesOrgId = requisitesOrgId_;
     header.orgName = organizationEdit_->text();
-    header.rukDoljn = directorPositionEdit_->text();
-    header.rukFio = directorNameEdit_->text();
-    header.kadrDoljn = hrHeadPositionEdit_->text();
-    header.kadrFio = hrHeadNameEdit_->text();
-    header.profNum = approvalOrderNumberEdit_->text();
-    header.profDate = approvalOrderDateField_->date();
+    header.headPosition = directorPositionEdit_->text();
+    header.headName = directorNameEdit_->text();
+    header.hrHeadPosition = hrHeadPositionEdit_->text();
+    header.hrHeadName = hrHeadNameEdit_->text();
+    header.unionOpinionNumber = approvalOrderNumberEdit_->text();
+    header.unionOpinionDate = approvalOrderDateField_->date();
 
     const bool editing = scheduleId_ != 0 && loaded_;
     const bool periodTouched = shownPeriod() != loadedPeriod_;

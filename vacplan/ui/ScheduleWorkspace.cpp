@@ -353,8 +353,8 @@ void ScheduleWorkspace::reloadRows() {
     db::Rows rows;
     if (schedule) {
         RowFilter filter;
-        if (employeeFilterBox_->isChecked()) filter.agentId = filterEmployeeId_;
-        if (positionFilterBox_->isChecked()) filter.shtatIds = positionFilterIds_;
+        if (employeeFilterBox_->isChecked()) filter.employeeId = filterEmployeeId_;
+        if (positionFilterBox_->isChecked()) filter.positionIds = positionFilterIds_;
         try {
             rows = loadScheduleRows(context_.db(), id, filter);
         } catch (...) {

@@ -103,14 +103,14 @@ void VacationEntryEditor::showRow(const db::Row& row) {
 }
 
 void VacationEntryEditor::showEntry(const VacationEntry& entry) {
-    daysSpin_->setValue(entry.countDay);
-    mainDaysSpin_->setValue(entry.dayOsn);
-    extraDaysSpin_->setValue(entry.dayDop);
-    plannedDateField_->setDate(entry.planDate);
-    actualDateField_->setDate(entry.faktDate);
-    postponedDateField_->setDate(entry.perenosDate);
-    extraStartDateField_->setDate(entry.dopDate);
-    postponementReasonEdit_->setText(entry.perenosDoc);
+    daysSpin_->setValue(entry.days);
+    mainDaysSpin_->setValue(entry.mainDays);
+    extraDaysSpin_->setValue(entry.extraDays);
+    plannedDateField_->setDate(entry.plannedDate);
+    actualDateField_->setDate(entry.actualDate);
+    postponedDateField_->setDate(entry.postponedDate);
+    extraStartDateField_->setDate(entry.extraStartDate);
+    postponementReasonEdit_->setText(entry.postponementReason);
     commentEdit_->setText(entry.comment);
 }
 
@@ -128,14 +128,14 @@ void VacationEntryEditor::save() {
                                  [this](const QString& m) { context_.tell(m); }))
         return;
     VacationEntry entry;
-    entry.countDay = daysSpin_->value();
-    entry.dayOsn = mainDaysSpin_->value();
-    entry.dayDop = extraDaysSpin_->value();
-    entry.planDate = plannedDateField_->date();
-    entry.faktDate = actualDateField_->date();
-    entry.dopDate = extraStartDateField_->date();
-    entry.perenosDoc = postponementReasonEdit_->text();
-    entry.perenosDate = postponedDateField_->date();
+    entry.days = daysSpin_->value();
+    entry.mainDays = mainDaysSpin_->value();
+    entry.extraDays = extraDaysSpin_->value();
+    entry.plannedDate = plannedDateField_->date();
+    entry.actualDate = actualDateField_->date();
+    entry.extraStartDate = extraStartDateField_->date();
+    entry.postponementReason = postponementReasonEdit_->text();
+    entry.postponedDate = postponedDateField_->date();
     entry.comment = commentEdit_->text();
     db::Database& db = context_.db();
     data::SaveResult result;
