@@ -9,8 +9,6 @@
 #include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/LookupTree.h"
-#include "common/ui/MessageWindow.h"
-#include "common/ui/QuestionWindow.h"
 #include "vacplan/data/AddEmployees.h"
 #include "vacplan/data/Branch.h"
 #include "vacplan/data/ExportTemplate.h"
@@ -290,10 +288,10 @@ void ScheduleWorkspace::lockForViewOnly() {
     }
     // The context menu's changing items are locked like their buttons; an
     // order document changes no schedule, so "Создать приказ об отпуске"
-    // stays open here as on the toolbar.
-    // The editors lock their "Сохранить", the orders window its
-    // "Выбрать/Создать" and the import window its "Загрузить" by the
-    // context's viewOnly.
+    // stays open here as on the toolbar. The other windows lock what they
+    // change by the context's viewOnly themselves: the editors their
+    // "Сохранить", the orders window its "Выбрать/Создать", the import
+    // window its "Загрузить".
     for (QAction* item : {notificationAction_, deleteRowAction_, deleteAllRowsAction_}) item->setEnabled(false);
 }
 
