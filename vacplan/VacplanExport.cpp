@@ -3,15 +3,13 @@
 #include "common/frame/ModuleApi.h"
 #include "common/frame/ModuleRun.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
+#include "vacplan/ui/VacplanFrame.h"
 
 #include <cstdint>
 
 VDM_EXPORT void CreateVacplanForm(std::int32_t user, std::int32_t org) {
     vdm::runModule([&] {
-        vdm::vacplan::VacplanWindows windows;
-        windows.workspace->CurrentUserID = user;
-        windows.workspace->CurrentOrgID = org;
-        windows.workspace->showModal();
+        vdm::vacplan::VacplanFrame frame(user, org);
+        frame.workspace().showModal();
     });
 }

@@ -102,7 +102,7 @@ data::SaveStatus saveEntry(Database& db, int rowId, const QString& field, const 
     if (field == QStringLiteral("comment"))
         edited.comment = value;
     else if (field == QStringLiteral("days"))
-        edited.countDay = value.toInt();
+        edited.days = value.toInt();
     else
         throw DbError(ErrorKind::General, QStringLiteral("unknown field ") + field);
     return saveVacationEntry(db, rowId, loaded, edited).status;

@@ -18,11 +18,11 @@
 #include "vacplan/data/ScheduleRows.h"
 #include "vacplan/data/VacationEntry.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacationEntryEditor.h"
-#include "vacplan/ui/VacplanWindows.h"
+#include "vacplan/ui/VacplanFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,7 +99,7 @@ protected:
         });
     }
     void TearDown() override {
-        windows.reset();
+        frame.reset();
         db.reset();
         vdm::test::clearHostFolder();
         ServerDatabaseTest::TearDown();
@@ -113,18 +113,20 @@ protected:
         vdm::test::writeHostFile(QStringLiteral("options.ini"),
                                  QStringLiteral("bdpath=%1\nuser_name=%2\npassword=%3\nlock_timeout=1\n")
                                      .arg(settings.database, settings.userName, settings.password));
-        windows = std::make_unique<vacplan::VacplanWindows>();
-        workspace().CurrentUserID = 1;
-        workspace().CurrentOrgID = 1;
+        frame = std::make_unique<vacplan::VacplanFrame>(1, 1);
         workspace().show();
-        ASSERT_TRUE(workspace().scheduleGrid->selectWhere(QStringLiteral("ID"), 1));
+        ASSERT_TRUE(scheduleGrid().selectWhere(QStringLiteral("ID"), 1));
     }
-    vacplan::ScheduleWorkspace& workspace() { return *windows->workspace; }
+    vacplan::ScheduleWorkspace& workspace() { return frame->workspace(); }
+    ui::FilterGrid& scheduleGrid() {
+        return *vdm::test::child<ui::FilterGrid>(&workspace(), QStringLiteral("cxGrid2"));
+    }
+    ui::FilterGrid& rowsGrid() { return *vdm::test::child<ui::FilterGrid>(&workspace(), QStringLiteral("cxGrid1")); }
 
     Row storedRow(int id) { return db->query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=?"), {id}).first(); }
 
     std::unique_ptr<Database> db;
-    std::unique_ptr<vacplan::VacplanWindows> windows;
+    std::unique_ptr<vacplan::VacplanFrame> frame;
 };
 
 TEST_F(ServerSchedule, BothAddEditAndDeleteRowsOfOneScheduleAndNothingIsLostOrDoubled) {
@@ -167,7 +169,7 @@ TEST_F(ServerSchedule, BothAddEditAndDeleteRowsOfOneScheduleAndNothingIsLostOrDo
     for (int id : theirsLeft) {
         const vacplan::VacationEntry loaded = vacplan::vacationEntryFromRow(*vacplan::loadScheduleRow(*db, id));
         vacplan::VacationEntry edited = loaded;
-        edited.countDay = 28;
+        edited.days = 28;
         if (vacplan::saveVacationEntry(*db, id, loaded, edited).status == data::SaveStatus::Saved) ++saved;
     }
     EXPECT_EQ(saved, theirsLeft.size());
@@ -195,7 +197,7 @@ TEST_F(ServerSchedule, SaveOverTheOtherProcessesChangeOfTheSameFieldWritesNothin
                              QStringLiteral("согласовано")}),
               QStringLiteral("Saved"));
     vacplan::VacationEntry edited = loaded;
-    edited.countDay = 28;
+    edited.days = 28;
     EXPECT_EQ(vacplan::saveVacationEntry(*db, 1, loaded, edited).status, data::SaveStatus::Saved);
     EXPECT_EQ(storedRow(1)[u"COUNT_DAY"].toInt(), 28);
     EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("согласовано"));
@@ -215,39 +217,41 @@ TEST_F(ServerSchedule, EntryEditorGivesTheLockAndTheConflictMessagesAndKeepsTheT
     ASSERT_FALSE(HasFatalFailure());
 
     // A row the peer adds shows at the window's next reload.
-    EXPECT_EQ(workspace().rowsGrid->shownCount(), 1);
+    EXPECT_EQ(rowsGrid().shownCount(), 1);
     const QString added = peer.ask({QStringLiteral("addrows"), QStringLiteral("1"), QStringLiteral("2"),
                                     QStringLiteral("4"), QStringLiteral("Борисова Анна"), QStringLiteral("1")});
     EXPECT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
-    workspace().ReloadRows();
-    EXPECT_EQ(workspace().rowsGrid->shownCount(), 2);
+    workspace().reloadRows();
+    EXPECT_EQ(rowsGrid().shownCount(), 2);
 
-    ASSERT_TRUE(workspace().rowsGrid->selectWhere(QStringLiteral("ID"), 1));
-    vacplan::VacationEntryEditor& editor = *windows->entryEditor;
+    ASSERT_TRUE(rowsGrid().selectWhere(QStringLiteral("ID"), 1));
     QString lockMessage;
     QString changedMessage;
     vdm::test::ModalScript script;
     script
-        .then([&](QWidget*) {
+        .then([&](QWidget* editor) {
+            auto* days = vdm::test::child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"));
+            auto* comment = vdm::test::child<QLineEdit>(editor, QStringLiteral("cxTextEdit2"));
+            auto* save = vdm::test::child<QPushButton>(editor, QStringLiteral("cxButton1"));
             // The other clerk is saving a day count on the same row: it holds the row.
             EXPECT_EQ(
                 peer.ask({QStringLiteral("hold"), QStringLiteral("UPDATE OTP_GRAF_STR SET COUNT_DAY=? WHERE ID=?"),
                           QStringLiteral("14"), QStringLiteral("1")}),
                 QStringLiteral("held 1"));
-            editor.daysSpin->setValue(28);
-            editor.commentEdit->setText(QStringLiteral("наше"));
-            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-            EXPECT_TRUE(editor.isVisible());
+            days->setValue(28);
+            comment->setText(QStringLiteral("наше"));
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_TRUE(editor->isVisible());
             // Committed, the other day count clashes with ours: refused, our typing kept.
             EXPECT_EQ(peer.ask({QStringLiteral("commit")}), QStringLiteral("ok"));
-            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-            EXPECT_TRUE(editor.isVisible());
-            EXPECT_EQ(editor.daysSpin->value(), 28);
-            EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("наше"));
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(days->value(), 28);
+            EXPECT_EQ(comment->text(), QStringLiteral("наше"));
             // "Сохранить" again after reading the message writes ours on purpose.
-            QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-            EXPECT_FALSE(editor.isVisible());
-            if (editor.isVisible()) editor.reject();
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_FALSE(editor->isVisible());
+            if (editor->isVisible()) static_cast<QDialog*>(editor)->reject();
         })
         .then([&](QWidget* w) {
             lockMessage = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
@@ -257,7 +261,7 @@ TEST_F(ServerSchedule, EntryEditorGivesTheLockAndTheConflictMessagesAndKeepsTheT
             changedMessage = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
             w->close();
         });
-    QTest::mouseClick(workspace().editRowButton, Qt::LeftButton);
+    QTest::mouseClick(vdm::test::child<QAbstractButton>(&workspace(), QStringLiteral("RzToolButton3")), Qt::LeftButton);
     EXPECT_TRUE(script.finished());
 
     EXPECT_TRUE(lockMessage.contains(QStringLiteral("изменяет другой пользователь"))) << lockMessage.toStdString();
@@ -283,13 +287,13 @@ TEST_F(ServerSchedule, ServerGoneAndBackTheWorkspaceStaysWholeAndConnectsAgain) 
     vdm::test::TcpRelay relay(server().location().hostName(), server().location().port());
     ASSERT_NE(relay.port(), 0);
     openWindows(relay.port());
-    ui::FilterGrid& schedules = *workspace().scheduleGrid;
-    ui::FilterGrid& rows = *workspace().rowsGrid;
+    ui::FilterGrid& schedules = scheduleGrid();
+    ui::FilterGrid& rows = rowsGrid();
     const auto shown = [&] {
         QStringList ids;
         for (const Row& row : rows.rows()) ids << row[u"ID"].toString();
         return QStringLiteral("%1 | %2 | %3")
-            .arg(workspace().rowsPane->title(),
+            .arg(vdm::test::child<QGroupBox>(&workspace(), QStringLiteral("RightPane"))->title(),
                  schedules.currentRow() ? (*schedules.currentRow())[u"ID"].toString() : QStringLiteral("-"),
                  ids.join(u','));
     };

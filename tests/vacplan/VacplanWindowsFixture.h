@@ -9,15 +9,19 @@
 
 #include "common/ui/FilterGrid.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
+#include "vacplan/ui/VacplanFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace vdm::test {
@@ -44,6 +48,25 @@ inline QString clickForMessage(QAbstractButton* button) {
     script.then(readMessage(message));
     QTest::mouseClick(button, Qt::LeftButton);
     return message;
+}
+
+inline void click(QWidget* window, const char* button) {
+    QTest::mouseClick(child<QAbstractButton>(window, QString::fromLatin1(button)), Qt::LeftButton);
+}
+
+// Runs `body` in the window that `open` shows and closes the window when
+// `body` left it open; `message` receives the one message shown after the
+// window's step (a message of a click in `body`), if any.
+inline void inWindowOpenedBy(const std::function<void()>& open, const std::function<void(QWidget*)>& body,
+                             QString* message = nullptr) {
+    ModalScript script;
+    script.then([&](QWidget* w) {
+        body(w);
+        if (w->isVisible()) static_cast<QDialog*>(w)->reject();
+    });
+    if (message) script.then(readMessage(*message));
+    open();
+    EXPECT_TRUE(script.finished());
 }
 
 }  // namespace vdm::test
@@ -105,23 +128,19 @@ protected:
         t.fill(
             QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_H_ID RESTART WITH 10;"
                            "ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
-        windows = std::make_unique<vdm::vacplan::VacplanWindows>();
-        main().CurrentUserID = kClerk;
-        main().CurrentOrgID = kOrg;
+        frame = std::make_unique<vdm::vacplan::VacplanFrame>(kClerk, kOrg);
         main().show();
     }
     // Starts the module's windows again for another user, with more lines in options.ini.
     void reopenAs(int user, const QString& moreOptions = {}) {
-        windows.reset();
+        frame.reset();
         vdm::test::writeHostFile(QStringLiteral("options.ini"),
                                  QStringLiteral("bdpath=") + t.path() + QStringLiteral("\n") + moreOptions);
-        windows = std::make_unique<vdm::vacplan::VacplanWindows>();
-        main().CurrentUserID = user;
-        main().CurrentOrgID = kOrg;
+        frame = std::make_unique<vdm::vacplan::VacplanFrame>(user, kOrg);
         main().show();
     }
     void TearDown() override {
-        windows.reset();
+        frame.reset();
         vdm::test::clearHostFolder();
     }
     // Vacation order 1 ("12-о" of 01.06.2026, type 4): employee 2 on
@@ -136,8 +155,32 @@ protected:
             "INSERT INTO DOC_STR (ID, DOCH_ID, AGENT_ID, NEW_SHTAT_ID, START_PERIOD, OTP_ALL_DAY, OTP_ALL_START, "
             "OTP_ALL_END) VALUES (2, 2, 3, 23, '01.07.2026', 14, '01.07.2026', '14.07.2026')"));
     }
-    vdm::vacplan::ScheduleWorkspace& main() { return *windows->workspace; }
-    void selectSchedule(int id) { ASSERT_TRUE(main().scheduleGrid->selectWhere(QStringLiteral("ID"), id)); }
+    vdm::vacplan::ScheduleWorkspace& main() { return frame->workspace(); }
+    // A control of the main window by its objectName.
+    template <class T>
+    T* mainControl(const char* name) {
+        return vdm::test::child<T>(&main(), QString::fromLatin1(name));
+    }
+    vdm::ui::FilterGrid& scheduleGrid() { return *mainControl<vdm::ui::FilterGrid>("cxGrid2"); }
+    vdm::ui::FilterGrid& rowsGrid() { return *mainControl<vdm::ui::FilterGrid>("cxGrid1"); }
+    QString rowsTitle() { return mainControl<QGroupBox>("RightPane")->title(); }
+    void clickMain(const char* button) { vdm::test::click(&main(), button); }
+    void trigger(const char* action) { mainControl<QAction>(action)->trigger(); }
+    // Runs `body` in the window that the main window's `button` opens (see inWindowOpenedBy).
+    void inWindowOf(const char* button, const std::function<void(QWidget*)>& body, QString* message = nullptr) {
+        vdm::test::inWindowOpenedBy([&] { clickMain(button); }, body, message);
+    }
+    // The header editor of schedule `id` ("Редактировать"), or of a new one ("Новый") for 0.
+    void inHeaderEditor(int id, const std::function<void(QWidget*)>& body, QString* message = nullptr) {
+        if (id != 0) selectSchedule(id);
+        inWindowOf(id == 0 ? "cxButton1" : "BtnEditRecord", body, message);
+    }
+    // The entry editor of row `rowId` of the current schedule.
+    void inEntryEditor(int rowId, const std::function<void(QWidget*)>& body, QString* message = nullptr) {
+        ASSERT_TRUE(rowsGrid().selectWhere(QStringLiteral("ID"), rowId));
+        inWindowOf("RzToolButton3", body, message);
+    }
+    void selectSchedule(int id) { ASSERT_TRUE(scheduleGrid().selectWhere(QStringLiteral("ID"), id)); }
     int scheduleRows(int id) {
         return t.db()
             .query(QStringLiteral("SELECT COUNT(*) FROM OTP_GRAF_STR WHERE DOCH_ID=?"), {id})
@@ -147,5 +190,5 @@ protected:
     }
 
     vdm::test::TestDatabase t;
-    std::unique_ptr<vdm::vacplan::VacplanWindows> windows;
+    std::unique_ptr<vdm::vacplan::VacplanFrame> frame;
 };

@@ -80,15 +80,15 @@ ScheduleHeader sampleHeader() {
     h.forYear = QStringLiteral("2026");
     h.docNum = QStringLiteral("ГО-1'26");
     h.docDate = QDate(2025, 12, 15);
-    h.utverjdDate = QDate(2025, 12, 20);
-    h.rekvOrgId = 2;
+    h.approvalDate = QDate(2025, 12, 20);
+    h.requisitesOrgId = 2;
     h.orgName = QStringLiteral("ООО 'Ромашка'");
-    h.rukDoljn = QStringLiteral("Генеральный директор");
-    h.rukFio = QStringLiteral("Петров Пётр Петрович");
-    h.kadrDoljn = QStringLiteral("Начальник отдела кадров");
-    h.kadrFio = QStringLiteral("О'Коннор Анна");
-    h.profNum = QStringLiteral("17");
-    h.profDate = QDate(2025, 12, 10);
+    h.headPosition = QStringLiteral("Генеральный директор");
+    h.headName = QStringLiteral("Петров Пётр Петрович");
+    h.hrHeadPosition = QStringLiteral("Начальник отдела кадров");
+    h.hrHeadName = QStringLiteral("О'Коннор Анна");
+    h.unionOpinionNumber = QStringLiteral("17");
+    h.unionOpinionDate = QDate(2025, 12, 10);
     return h;
 }
 
@@ -98,15 +98,15 @@ void expectSameHeader(const ScheduleHeader& a, const ScheduleHeader& b) {
     EXPECT_EQ(str(a.forYear), str(b.forYear));
     EXPECT_EQ(str(a.docNum), str(b.docNum));
     EXPECT_EQ(a.docDate, b.docDate);
-    EXPECT_EQ(a.utverjdDate, b.utverjdDate);
-    EXPECT_EQ(a.rekvOrgId, b.rekvOrgId);
+    EXPECT_EQ(a.approvalDate, b.approvalDate);
+    EXPECT_EQ(a.requisitesOrgId, b.requisitesOrgId);
     EXPECT_EQ(str(a.orgName), str(b.orgName));
-    EXPECT_EQ(str(a.rukDoljn), str(b.rukDoljn));
-    EXPECT_EQ(str(a.rukFio), str(b.rukFio));
-    EXPECT_EQ(str(a.kadrDoljn), str(b.kadrDoljn));
-    EXPECT_EQ(str(a.kadrFio), str(b.kadrFio));
-    EXPECT_EQ(str(a.profNum), str(b.profNum));
-    EXPECT_EQ(a.profDate, b.profDate);
+    EXPECT_EQ(str(a.headPosition), str(b.headPosition));
+    EXPECT_EQ(str(a.headName), str(b.headName));
+    EXPECT_EQ(str(a.hrHeadPosition), str(b.hrHeadPosition));
+    EXPECT_EQ(str(a.hrHeadName), str(b.hrHeadName));
+    EXPECT_EQ(str(a.unionOpinionNumber), str(b.unionOpinionNumber));
+    EXPECT_EQ(a.unionOpinionDate, b.unionOpinionDate);
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ TEST(ScheduleHeaderSave, YearlyAndMonthlyHeadersRoundTripAndListByForYearTextDes
 TEST(ScheduleHeaderSave, ChecksRunInOrderAndTheYearCheckAppliesToMonthlySchedulesToo) {
     struct Case {
         const char* name;
-        int rekvOrgId;
+        int requisitesOrgId;
         QDate docDate;
         int isYear;
         int yearField;
@@ -176,7 +176,7 @@ TEST(ScheduleHeaderSave, ChecksRunInOrderAndTheYearCheckAppliesToMonthlySchedule
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScheduleHeader h;
-        h.rekvOrgId = c.rekvOrgId;
+        h.requisitesOrgId = c.requisitesOrgId;
         h.docDate = c.docDate;
         h.isYear = c.isYear;
         h.docNum = c.docNum;
@@ -209,8 +209,8 @@ TEST(ScheduleHeaderSave, AnEmptyDateStoresNullOnUpdateAndInsert) {
         ScheduleHeader h = sampleHeader();
         h.id = insertScheduleHeader(t.db(), h);
         const ScheduleHeader loaded = *loadScheduleHeader(t.db(), h.id);
-        if (c.clearApproval) h.utverjdDate = QDate();
-        if (c.clearUnion) h.profDate = QDate();
+        if (c.clearApproval) h.approvalDate = QDate();
+        if (c.clearUnion) h.unionOpinionDate = QDate();
         h.docNum = QStringLiteral("ГО-2");
         EXPECT_EQ(updateScheduleHeader(t.db(), loaded, h).status, data::SaveStatus::Saved);
         const db::Row r = t.db()
@@ -259,10 +259,10 @@ TEST(ScheduleHeaderSave, OrganisationRequisitesFollowTheFullNameMode) {
         const std::optional<OrgRequisites> r = loadOrgRequisites(t.db(), 3, c.mode);
         ASSERT_TRUE(r);
         EXPECT_EQ(str(r->name), c.name);
-        EXPECT_EQ(str(r->rukDoljn), "Директор");
-        EXPECT_EQ(str(r->rukFio), "Иванов И.И.");
-        EXPECT_EQ(str(r->kadrDoljn), "Инспектор ОК");
-        EXPECT_EQ(str(r->kadrFio), "Сидорова С.С.");
+        EXPECT_EQ(str(r->headPosition), "Директор");
+        EXPECT_EQ(str(r->headName), "Иванов И.И.");
+        EXPECT_EQ(str(r->hrHeadPosition), "Инспектор ОК");
+        EXPECT_EQ(str(r->hrHeadName), "Сидорова С.С.");
     }
     EXPECT_FALSE(loadOrgRequisites(t.db(), 4, 1).has_value());
 }
@@ -520,7 +520,7 @@ TEST(AddOneEmployee, CurrentPlacementsAndOneRowPerChosenPosition) {
         SCOPED_TRACE(c.agent);
         std::vector<std::string> got;
         for (const Placement& p : currentPlacements(t.db(), c.agent))
-            got.push_back(str(QString::number(p.shtatId) + QLatin1Char(' ') + p.title));
+            got.push_back(str(QString::number(p.positionId) + QLatin1Char(' ') + p.title));
         EXPECT_EQ(sorted(got), c.placements);
     }
 
@@ -734,25 +734,25 @@ TEST(VacationEntrySave, NumbersDatesAndTextsWithEmptyDatesStoringNull) {
         EXPECT_EQ(saveVacationEntry(t.db(), 1, loaded, c.entry).status, data::SaveStatus::Saved);
         const db::Row r = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=1")).first();
         const VacationEntry& e = c.entry;
-        EXPECT_EQ(r[u"COUNT_DAY"].toInt(), e.countDay);
-        EXPECT_EQ(r[u"DAY_OSN"].toInt(), e.dayOsn);
-        EXPECT_EQ(r[u"DAY_DOP"].toInt(), e.dayDop);
-        const std::pair<const char16_t*, QDate> dates[] = {{u"PLAN_DATE", e.planDate},
-                                                           {u"FAKT_DATE", e.faktDate},
-                                                           {u"DOP_DATE", e.dopDate},
-                                                           {u"PERENOS_DATE", e.perenosDate}};
+        EXPECT_EQ(r[u"COUNT_DAY"].toInt(), e.days);
+        EXPECT_EQ(r[u"DAY_OSN"].toInt(), e.mainDays);
+        EXPECT_EQ(r[u"DAY_DOP"].toInt(), e.extraDays);
+        const std::pair<const char16_t*, QDate> dates[] = {{u"PLAN_DATE", e.plannedDate},
+                                                           {u"FAKT_DATE", e.actualDate},
+                                                           {u"DOP_DATE", e.extraStartDate},
+                                                           {u"PERENOS_DATE", e.postponedDate}};
         for (const auto& [column, date] : dates) {
             SCOPED_TRACE(str(QString::fromUtf16(column)));
             EXPECT_EQ(r.isNull(column), !date.isValid());
             EXPECT_EQ(r[column].toDate(), date);
         }
-        EXPECT_EQ(str(r[u"PERENOS_DOC"].toString()), str(e.perenosDoc));
+        EXPECT_EQ(str(r[u"PERENOS_DOC"].toString()), str(e.postponementReason));
         EXPECT_EQ(str(r[u"COMMENT"].toString()), str(e.comment));
         // Reading the row back gives what was saved.
         const VacationEntry back = vacationEntryFromRow(loadScheduleRows(t.db(), 1, {5, {}}).first());
-        EXPECT_EQ(back.countDay, e.countDay);
-        EXPECT_EQ(back.planDate, e.planDate);
-        EXPECT_EQ(back.faktDate, e.faktDate);
+        EXPECT_EQ(back.days, e.days);
+        EXPECT_EQ(back.plannedDate, e.plannedDate);
+        EXPECT_EQ(back.actualDate, e.actualDate);
         // The other row is not touched.
         const db::Row other = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=2")).first();
         EXPECT_EQ(other[u"COUNT_DAY"].toInt(), 9);
@@ -764,14 +764,14 @@ TEST(VacationEntrySave, RowWithNullNumbersOpensWithZerosAndKeepsWhatTheUserDidNo
     TestDatabase t;
     t.fill(QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, AGENT_ID, FIO) VALUES (1, 1, 5, 'Новиков Н.')"));
     const VacationEntry opened = vacationEntryFromRow(loadScheduleRows(t.db(), 1).first());
-    EXPECT_EQ(opened.countDay, 0);
-    EXPECT_EQ(opened.dayOsn, 0);
-    EXPECT_EQ(opened.dayDop, 0);
-    for (const QDate& d : {opened.planDate, opened.faktDate, opened.dopDate, opened.perenosDate})
+    EXPECT_EQ(opened.days, 0);
+    EXPECT_EQ(opened.mainDays, 0);
+    EXPECT_EQ(opened.extraDays, 0);
+    for (const QDate& d : {opened.plannedDate, opened.actualDate, opened.extraStartDate, opened.postponedDate})
         EXPECT_FALSE(d.isValid());
     // The zeros the spin fields show are not the user's: NULL stays NULL.
     VacationEntry edited = opened;
-    edited.dayOsn = 14;
+    edited.mainDays = 14;
     const data::SaveResult result = saveVacationEntry(t.db(), 1, opened, edited);
     EXPECT_EQ(result.status, data::SaveStatus::Saved);
     EXPECT_EQ(result.written, QStringList{QStringLiteral("DAY_OSN")});
@@ -840,7 +840,7 @@ TEST(LostUpdate, EntryWritesWhatTheUserChangedAndRefusesOnlyTheSameField) {
 
     // B opened the row before A saved and changes another field: both stand.
     VacationEntry byB = opened;
-    byB.countDay = 28;
+    byB.days = 28;
     EXPECT_EQ(saveVacationEntry(clerkB, 1, opened, byB).status, data::SaveStatus::Saved);
     db::Row stored = *loadScheduleRow(t.db(), 1);
     EXPECT_EQ(stored[u"COUNT_DAY"].toInt(), 28);
@@ -849,7 +849,7 @@ TEST(LostUpdate, EntryWritesWhatTheUserChangedAndRefusesOnlyTheSameField) {
     // B's note over A's: refused, B's typing kept, A's value named.
     byB.comment = QStringLiteral("от B");
     VacationEntry loadedB = opened;
-    loadedB.countDay = 28;
+    loadedB.days = 28;
     const data::SaveResult refused = saveVacationEntry(clerkB, 1, loadedB, byB);
     ASSERT_EQ(refused.status, data::SaveStatus::Refused);
     ASSERT_EQ(refused.conflicts.size(), 1);
@@ -872,11 +872,11 @@ TEST(LostUpdate, EntryWritesWhatTheUserChangedAndRefusesOnlyTheSameField) {
         void (*ours)(VacationEntry&);
     };
     const std::vector<Case> cases = {
-        {"a day count", "UPDATE OTP_GRAF_STR SET DAY_DOP=3 WHERE ID=1", [](VacationEntry& e) { e.dayDop = 5; }},
+        {"a day count", "UPDATE OTP_GRAF_STR SET DAY_DOP=3 WHERE ID=1", [](VacationEntry& e) { e.extraDays = 5; }},
         {"a date emptied", "UPDATE OTP_GRAF_STR SET PLAN_DATE=NULL WHERE ID=1",
-         [](VacationEntry& e) { e.planDate = QDate(2026, 9, 1); }},
+         [](VacationEntry& e) { e.plannedDate = QDate(2026, 9, 1); }},
         {"a text", "UPDATE OTP_GRAF_STR SET PERENOS_DOC='приказ' WHERE ID=1",
-         [](VacationEntry& e) { e.perenosDoc = QStringLiteral("заявление"); }},
+         [](VacationEntry& e) { e.postponementReason = QStringLiteral("заявление"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -898,7 +898,7 @@ TEST(LostUpdate, EntryHeldByAnotherUserIsALockError) {
     db::Database clerk(impatient);
     const VacationEntry opened = vacationEntryFromRow(*loadScheduleRow(clerk, 1));
     VacationEntry edited = opened;
-    edited.countDay = 28;
+    edited.days = 28;
     t.db().change([&](db::WriteUnit& other) {
         other.execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT='держу' WHERE ID=1"));
         try {
@@ -936,14 +936,14 @@ TEST(LostUpdate, HeaderWritesOnlyWhatTheUserChangedAndRefusesOnlyTheSameField) {
 
     // B loaded before A saved and changes the head: written beside A's number.
     ScheduleHeader byB = opened;
-    byB.rukFio = QStringLiteral("Петров");
+    byB.headName = QStringLiteral("Петров");
     EXPECT_EQ(updateScheduleHeader(clerkB, opened, byB).status, data::SaveStatus::Saved);
     EXPECT_EQ(str(stored()[u"RUK_FIO"].toString()), "Петров");
     EXPECT_EQ(str(stored()[u"DOC_NUM"].toString()), "5-бис");
 
     // B's number over A's: refused; B's number kept for a second save.
     ScheduleHeader loadedB = opened;
-    loadedB.rukFio = QStringLiteral("Петров");
+    loadedB.headName = QStringLiteral("Петров");
     byB.docNum = QStringLiteral("6");
     const data::SaveResult refused = updateScheduleHeader(clerkB, loadedB, byB);
     ASSERT_EQ(refused.status, data::SaveStatus::Refused);

@@ -6,6 +6,7 @@
 #include "tests/vacplan/XlsReadBack.h"
 
 #include "common/frame/HostFolder.h"
+#include "common/ui/LookupTree.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -52,7 +53,7 @@ protected:
         };
         ModalScript script;
         script.then(readMessage(message));
-        main().exportAction->trigger();
+        trigger("N1");
         EXPECT_EQ(dialogs, 1);
         return message;
     }
@@ -66,11 +67,11 @@ protected:
 
 TEST_F(ExportWindow, WithoutRowsSaysSoAndAsksNothing) {
     selectSchedule(2);
-    ASSERT_TRUE(main().rowsGrid->rows().empty());
+    ASSERT_TRUE(rowsGrid().rows().empty());
     QString message;
     ModalScript script;
     script.then(readMessage(message));
-    main().exportAction->trigger();
+    trigger("N1");
     EXPECT_EQ(message, QStringLiteral("Нет записей для экспорта!"));
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -81,11 +82,15 @@ TEST_F(ExportWindow, WritesTheFilteredRowsOpensTheFileAndMakesTheLastRowCurrent)
                        "(3, 1, 3, 2, 'Борисова Анна', 14, '01.07.2026')"));
     selectSchedule(1);
     // The position filter leaves the turner's branch; the grid's own filter row plays no part.
-    main().ShtatFilterIDs = {2, 3};
-    main().positionFilterBox->setChecked(true);
-    ASSERT_EQ(main().rowsGrid->rows().size(), 2);
-    main().rowsGrid->setFilterText(4, QStringLiteral("Д'Арт"));
-    ASSERT_EQ(main().rowsGrid->shownCount(), 1);
+    auto* positions = mainControl<ui::LookupTree>("dxLookupTreeView1");
+    positions->showPopup();
+    positions->setCurrentId(2);
+    positions->hidePopup();
+    ASSERT_EQ(main().positionFilterIds(), (QList<int>{2, 3}));
+    ASSERT_TRUE(mainControl<QCheckBox>("cxCheckBox2")->isChecked());
+    ASSERT_EQ(rowsGrid().rows().size(), 2);
+    rowsGrid().setFilterText(4, QStringLiteral("Д'Арт"));
+    ASSERT_EQ(rowsGrid().shownCount(), 1);
 
     const QString chosen = target.filePath(QStringLiteral("график цеха.xls"));
     QString proposed;
@@ -118,7 +123,7 @@ TEST_F(ExportWindow, WritesTheFilteredRowsOpensTheFileAndMakesTheLastRowCurrent)
     EXPECT_EQ(names, (QStringList{QStringLiteral("Борисова Анна"), QStringLiteral("Д'Артаньян Шарль")}));
 
     // The last exported row is current, even where the filter row hid it.
-    EXPECT_EQ(main().rowsGrid->currentIndex(), main().rowsGrid->rows().size() - 1);
+    EXPECT_EQ(rowsGrid().currentIndex(), rowsGrid().rows().size() - 1);
 }
 
 TEST_F(ExportWindow, ProgressFollowsALongExportToItsEnd) {
@@ -128,14 +133,14 @@ TEST_F(ExportWindow, ProgressFollowsALongExportToItsEnd) {
         for (int i = 0; i < 700; ++i) row.execute({100 + i, QStringLiteral("Сотрудник %1").arg(i)});
     });
     selectSchedule(2);
-    main().ReloadRows();
-    ASSERT_EQ(main().rowsGrid->rows().size(), 700);
+    main().reloadRows();
+    ASSERT_EQ(rowsGrid().rows().size(), 700);
     const QString chosen = target.filePath(QStringLiteral("май"));
     EXPECT_EQ(exportAs(chosen), QStringLiteral("Экспорт завершен!"));
     EXPECT_EQ(progressSeen, std::make_pair(700, 700));
     EXPECT_EQ(opened, QStringList{chosen + QStringLiteral(".xls")});
     EXPECT_EQ(readBack(chosen + QStringLiteral(".xls")).front().rows.size(), 701u);
-    EXPECT_EQ(main().rowsGrid->currentIndex(), 699);
+    EXPECT_EQ(rowsGrid().currentIndex(), 699);
 }
 
 TEST_F(ExportWindow, FailureNamesTheFileAndTheCauseAndLeavesNoFile) {

@@ -8,12 +8,13 @@
 #include "common/handover/RecordsetXml.h"
 #include "common/ui/FilterGrid.h"
 #include "vacplan/data/ScheduleImport.h"
-#include "vacplan/ui/ScheduleImportWindow.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
+#include "vacplan/ui/VacplanFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -67,24 +68,32 @@ protected:
         t.fill(QStringLiteral("ALTER SEQUENCE GEN_OTP_GRAF_STR_ID RESTART WITH 10"));
     }
     void TearDown() override {
-        windows.reset();
+        frame.reset();
         clearHostFolder();
     }
 
-    // The module's windows for this user, the import window opened over schedule 1.
-    vacplan::ScheduleImportWindow& open(int user = 1) {
-        windows = std::make_unique<vacplan::VacplanWindows>();
-        vacplan::ScheduleWorkspace& main = *windows->workspace;
-        main.CurrentUserID = user;
-        main.CurrentOrgID = 1;
+    // The module's windows for this user; `body` runs in the import window
+    // opened over schedule 1 and the window is closed afterwards.
+    void inImportWindow(int user, const std::function<void(QWidget*)>& body) {
+        frame = std::make_unique<vacplan::VacplanFrame>(user, 1);
+        vacplan::ScheduleWorkspace& main = frame->workspace();
+        main.setImportToolFolder(dir.path());
         main.show();
-        EXPECT_TRUE(main.scheduleGrid->selectWhere(QStringLiteral("ID"), 1));
-        vacplan::ScheduleImportWindow& w = *windows->importWindow;
-        w.programFolder = dir.path();
-        w.ScheduleID = 1;
-        w.show();
-        return w;
+        ASSERT_TRUE(child<ui::FilterGrid>(&main, QStringLiteral("cxGrid2"))->selectWhere(QStringLiteral("ID"), 1));
+        ModalScript script;
+        script.then([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), QStringLiteral("FormImportExcel"));
+            body(w);
+            static_cast<QDialog*>(w)->reject();
+        });
+        child<QAction>(&main, QStringLiteral("N2"))->trigger();
+        EXPECT_TRUE(script.finished());
     }
+    QString toolProgram() { return dir.filePath(QStringLiteral("VDMImportExcel")); }
+    static bool isWaiting(QWidget* w) { return child<QTimer>(w, QStringLiteral("Timer1"))->isActive(); }
+    static QWidget* waitPanel(QWidget* w) { return child<QWidget>(w, QStringLiteral("WaitPanel")); }
+    static ui::FilterGrid* sheetGrid(QWidget* w) { return child<ui::FilterGrid>(w, QStringLiteral("cxGrid1")); }
+    static QToolButton* loadButton(QWidget* w) { return child<QToolButton>(w, QStringLiteral("BtnUpOneLevel")); }
 
     // A stand-in for the tool: notes its arguments, then hands `sheet` over
     // the way the tool does (written aside, then renamed).
@@ -111,13 +120,13 @@ protected:
     }
 
     // "Выбрать файл", then the watch until the rows are shown.
-    void handOver(vacplan::ScheduleImportWindow& w, int rows) {
-        QTest::mouseClick(w.openButton, Qt::LeftButton);
-        EXPECT_TRUE(w.isWaiting());
-        EXPECT_TRUE(w.waitPanel->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.rowsGrid->rows().size() == rows; }, kHandOverWaitMs));
-        EXPECT_FALSE(w.isWaiting());
-        EXPECT_FALSE(w.waitPanel->isVisible());
+    void handOver(QWidget* w, int rows) {
+        QTest::mouseClick(child<QToolButton>(w, QStringLiteral("BtnOpen")), Qt::LeftButton);
+        EXPECT_TRUE(isWaiting(w));
+        EXPECT_TRUE(waitPanel(w)->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGrid(w)->rows().size() == rows; }, kHandOverWaitMs));
+        EXPECT_FALSE(isWaiting(w));
+        EXPECT_FALSE(waitPanel(w)->isVisible());
     }
 
     int rowCount() {
@@ -126,7 +135,7 @@ protected:
 
     TestDatabase t;
     QTemporaryDir dir;
-    std::unique_ptr<vacplan::VacplanWindows> windows;
+    std::unique_ptr<vacplan::VacplanFrame> frame;
 };
 
 QString labelText(QWidget* window, const char* name) {
@@ -158,40 +167,42 @@ TEST_F(ImportWindow, HandedOverRowsLoadIntoTheScheduleAfterTheQuestion) {
                              QStringLiteral("Второй Изменён"), QStringLiteral("21")),
                          row(QString(), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("Новый")),
                          row(QString(), QString(), QStringLiteral("7"), QStringLiteral("Без должности"))}));
-    vacplan::ScheduleImportWindow& w = open();
-    EXPECT_TRUE(w.loadButton->isEnabled());
-    handOver(w, 3);
-    EXPECT_EQ(arguments(), QStringLiteral("0"));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("importExcel/data.xml"))));
-    EXPECT_EQ(w.rowsGrid->cellText(0, 4), QStringLiteral("Второй Изменён"));
+    inImportWindow(1, [&](QWidget* w) {
+        EXPECT_TRUE(loadButton(w)->isEnabled());
+        handOver(w, 3);
+        EXPECT_EQ(arguments(), QStringLiteral("0"));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("importExcel/data.xml"))));
+        EXPECT_EQ(sheetGrid(w)->cellText(0, 4), QStringLiteral("Второй Изменён"));
 
-    QStringList question;
-    {
-        ModalScript script;
-        script.then(answer(false, &question));
-        QTest::mouseClick(w.loadButton, Qt::LeftButton);
-        EXPECT_TRUE(script.finished());
-    }
-    EXPECT_EQ(question, (QStringList{QStringLiteral("Подтверждение загрузки"),
-                                     QStringLiteral("Загрузить данные в текущий график отпусков?"),
-                                     QStringLiteral("Будет обновлено строк: 1, добавлено: 1, пропущено (нет SHTAT_ID "
-                                                    "или AGENT_ID): 1.")}));
-    EXPECT_EQ(rowCount(), 2);
+        QStringList question;
+        {
+            ModalScript script;
+            script.then(answer(false, &question));
+            QTest::mouseClick(loadButton(w), Qt::LeftButton);
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(question, (QStringList{QStringLiteral("Подтверждение загрузки"),
+                                         QStringLiteral("Загрузить данные в текущий график отпусков?"),
+                                         QStringLiteral("Будет обновлено строк: 1, добавлено: 1, пропущено (нет "
+                                                        "SHTAT_ID или AGENT_ID): 1.")}));
+        EXPECT_EQ(rowCount(), 2);
 
-    QString message;
-    {
-        ModalScript script;
-        script.then(answer(true)).then(readMessage(message));
-        QTest::mouseClick(w.loadButton, Qt::LeftButton);
-        EXPECT_TRUE(script.finished());
-    }
-    EXPECT_EQ(message, QStringLiteral("Импорт завершен"));
-    EXPECT_EQ(rowCount(), 3);
-    const db::Rows changed = t.db().query(QStringLiteral("SELECT FIO, COUNT_DAY FROM OTP_GRAF_STR WHERE ID=2"));
-    EXPECT_EQ(changed.first().at(0).toString(), QStringLiteral("Второй Изменён"));
-    EXPECT_EQ(changed.first().at(1).toInt(), 21);
-    EXPECT_EQ(windows->workspace->rowsGrid->rows().size(), 3);
-    EXPECT_EQ(w.rowsGrid->rows().size(), 3);  // the window keeps its rows
+        QString message;
+        {
+            ModalScript script;
+            script.then(answer(true)).then(readMessage(message));
+            QTest::mouseClick(loadButton(w), Qt::LeftButton);
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(message, QStringLiteral("Импорт завершен"));
+        EXPECT_EQ(rowCount(), 3);
+        const db::Rows changed = t.db().query(QStringLiteral("SELECT FIO, COUNT_DAY FROM OTP_GRAF_STR WHERE ID=2"));
+        EXPECT_EQ(changed.first().at(0).toString(), QStringLiteral("Второй Изменён"));
+        EXPECT_EQ(changed.first().at(1).toInt(), 21);
+        // The main window shows the schedule's rows again while the window stays open.
+        EXPECT_EQ(child<ui::FilterGrid>(&frame->workspace(), QStringLiteral("cxGrid1"))->rows().size(), 3);
+        EXPECT_EQ(sheetGrid(w)->rows().size(), 3);  // the window keeps its rows
+    });
 }
 
 // A value the database cannot take: the message names the row and the
@@ -201,13 +212,14 @@ TEST_F(ImportWindow, ABadValueIsNamedAndNothingIsWritten) {
         {row(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Первый"),
              QStringLiteral("30")),
          row(QString(), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("Новый"), QStringLiteral("28,5"))}));
-    vacplan::ScheduleImportWindow& w = open();
-    handOver(w, 2);
     QString message;
-    ModalScript script;
-    script.then(readMessage(message));
-    QTest::mouseClick(w.loadButton, Qt::LeftButton);
-    EXPECT_TRUE(script.finished());
+    inImportWindow(1, [&](QWidget* w) {
+        handOver(w, 2);
+        ModalScript script;
+        script.then(readMessage(message));
+        QTest::mouseClick(loadButton(w), Qt::LeftButton);
+        EXPECT_TRUE(script.finished());
+    });
     EXPECT_TRUE(
         message.contains(QStringLiteral("Строка 3 листа, столбец «Кол-во дней отпуска»: «28,5» — не целое число")))
         << message.toStdString();
@@ -217,67 +229,69 @@ TEST_F(ImportWindow, ABadValueIsNamedAndNothingIsWritten) {
 
 // A tool that is not there, or cannot be run, is reported; no watch starts.
 TEST_F(ImportWindow, AToolThatCannotStartIsReported) {
-    vacplan::ScheduleImportWindow& w = open();
-    struct Case {
-        const char* name;
-        bool present;
-    };
-    for (const Case& c : {Case{"missing", false}, Case{"not executable", true}}) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(w.toolProgram());
-        if (c.present) {
-            QFile file(w.toolProgram());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("#!/bin/sh\n");
-            file.close();
-            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    inImportWindow(1, [&](QWidget* w) {
+        struct Case {
+            const char* name;
+            bool present;
+        };
+        for (const Case& c : {Case{"missing", false}, Case{"not executable", true}}) {
+            SCOPED_TRACE(c.name);
+            QFile::remove(toolProgram());
+            if (c.present) {
+                QFile file(toolProgram());
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("#!/bin/sh\n");
+                file.close();
+                file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            }
+            QString message;
+            ModalScript script;
+            script.then(readMessage(message));
+            QTest::mouseClick(child<QToolButton>(w, QStringLiteral("BtnOpen")), Qt::LeftButton);
+            EXPECT_TRUE(script.finished());
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось запустить программу импорта")))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QDir::toNativeSeparators(toolProgram())));
+            EXPECT_FALSE(isWaiting(w));
+            EXPECT_FALSE(waitPanel(w)->isVisible());
         }
-        QString message;
-        ModalScript script;
-        script.then(readMessage(message));
-        QTest::mouseClick(w.openButton, Qt::LeftButton);
-        EXPECT_TRUE(script.finished());
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось запустить программу импорта")))
-            << message.toStdString();
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(w.toolProgram())));
-        EXPECT_FALSE(w.isWaiting());
-        EXPECT_FALSE(w.waitPanel->isVisible());
-    }
+    });
 }
 
 // "Не ждать" ends the watch.
 TEST_F(ImportWindow, WaitingCanBeStopped) {
-    vacplan::ScheduleImportWindow& w = open();
-    QFile script(w.toolProgram());
+    QFile script(toolProgram());
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nexit 0\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QTest::mouseClick(w.openButton, Qt::LeftButton);
-    ASSERT_TRUE(w.isWaiting());
-    EXPECT_TRUE(w.waitPanel->isVisible());
-    EXPECT_FALSE(w.waitLabel->text().isEmpty());
-    QTest::mouseClick(w.stopWaitingButton, Qt::LeftButton);
-    EXPECT_FALSE(w.isWaiting());
-    EXPECT_FALSE(w.waitPanel->isVisible());
-    EXPECT_FALSE(w.watchTimer->isActive());
+    inImportWindow(1, [&](QWidget* w) {
+        QTest::mouseClick(child<QToolButton>(w, QStringLiteral("BtnOpen")), Qt::LeftButton);
+        ASSERT_TRUE(isWaiting(w));
+        EXPECT_TRUE(waitPanel(w)->isVisible());
+        EXPECT_FALSE(labelText(w, "WaitLabel").isEmpty());
+        QTest::mouseClick(child<QToolButton>(w, QStringLiteral("BtnStopWaiting")), Qt::LeftButton);
+        EXPECT_FALSE(isWaiting(w));
+        EXPECT_FALSE(waitPanel(w)->isVisible());
+    });
 }
 
 // A user who may only view schedules cannot load: the button is locked and
 // the load itself refuses.
 TEST_F(ImportWindow, ViewOnlyUserLoadsNothing) {
     installTool(sheetOf({row(QString(), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("Новый"))}));
-    vacplan::ScheduleImportWindow& w = open(2);
-    EXPECT_FALSE(w.loadButton->isEnabled());
-    handOver(w, 1);
-
-    w.loadButton->setEnabled(true);  // even so
     QString message;
-    ModalScript script;
-    script.then(readMessage(message));
-    QTest::mouseClick(w.loadButton, Qt::LeftButton);
-    EXPECT_TRUE(script.finished());
+    inImportWindow(2, [&](QWidget* w) {
+        EXPECT_FALSE(loadButton(w)->isEnabled());
+        handOver(w, 1);
+
+        loadButton(w)->setEnabled(true);  // even so
+        ModalScript script;
+        script.then(readMessage(message));
+        QTest::mouseClick(loadButton(w), Qt::LeftButton);
+        EXPECT_TRUE(script.finished());
+    });
     EXPECT_TRUE(message.contains(QStringLiteral("только просмотр"))) << message.toStdString();
     EXPECT_EQ(rowCount(), 2);
 }

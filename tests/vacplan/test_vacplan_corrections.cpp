@@ -7,10 +7,7 @@
 #include "tests/vacplan/VacplanWindowsFixture.h"
 
 #include "common/ui/DateField.h"
-#include "vacplan/ui/OrdersFillWindow.h"
-#include "vacplan/ui/ScheduleHeaderEditor.h"
-#include "vacplan/ui/VacationCheckWindow.h"
-#include "vacplan/ui/VacationEntryEditor.h"
+#include "common/ui/FilterGrid.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -30,22 +28,6 @@ using namespace vdm::test;
 
 class VacplanCorrections : public VacplanWindows {
 protected:
-    // Opens the entry editor on row `rowId` of the current schedule and runs
-    // `inEditor` in it; `message` receives the one message it causes, if any.
-    void inEntryEditor(int rowId, const std::function<void(vacplan::VacationEntryEditor&)>& inEditor,
-                       QString* message = nullptr) {
-        ASSERT_TRUE(main().rowsGrid->selectWhere(QStringLiteral("ID"), rowId));
-        vacplan::VacationEntryEditor& editor = *windows->entryEditor;
-        ModalScript script;
-        script.then([&](QWidget*) {
-            inEditor(editor);
-            if (editor.isVisible()) editor.reject();
-        });
-        if (message) script.then(readMessage(*message));
-        QTest::mouseClick(main().editRowButton, Qt::LeftButton);
-        EXPECT_TRUE(script.finished());
-    }
-
     db::Row storedRow(int id) {
         return t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=?"), {id}).first();
     }
@@ -59,20 +41,21 @@ TEST_F(VacplanCorrections, EntryEditorRefusesADateThatIsNoDate) {
         SCOPED_TRACE(typed);
         t.fill(QStringLiteral("UPDATE OTP_GRAF_STR SET PLAN_DATE='01.07.2026', FAKT_DATE='06.07.2026' WHERE ID=1"));
         selectSchedule(1);
-        main().ReloadRows();
+        main().reloadRows();
         QString message;
         inEntryEditor(
             1,
-            [&](vacplan::VacationEntryEditor& editor) {
-                editor.plannedDateField->setText(QString::fromLatin1(typed));
-                QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-                EXPECT_TRUE(editor.isVisible());
-                EXPECT_EQ(editor.focusWidget(), editor.plannedDateField);
+            [&](QWidget* editor) {
+                auto* planned = child<ui::DateField>(editor, QStringLiteral("cxDateEdit1"));
+                planned->setText(QString::fromLatin1(typed));
+                click(editor, "cxButton1");
+                EXPECT_TRUE(editor->isVisible());
+                EXPECT_EQ(editor->focusWidget(), planned);
                 EXPECT_EQ(storedRow(1)[u"PLAN_DATE"].toDate(), QDate(2026, 7, 1));  // nothing written
                 // Emptied, the field means "no date" and saves so.
-                editor.plannedDateField->clear();
-                QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-                EXPECT_FALSE(editor.isVisible());
+                planned->clear();
+                click(editor, "cxButton1");
+                EXPECT_FALSE(editor->isVisible());
             },
             &message);
         EXPECT_TRUE(message.contains(QStringLiteral("«Запланированная дата»"))) << message.toStdString();
@@ -83,44 +66,41 @@ TEST_F(VacplanCorrections, EntryEditorRefusesADateThatIsNoDate) {
 }
 
 TEST_F(VacplanCorrections, HeaderEditorRefusesADateThatIsNoDate) {
-    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
     struct Case {
         const char* caption;
-        ui::DateField* field;
+        const char* field;
         const char* typed;
     };
     for (const Case& c :
-         {Case{"Дата составления", editor.compiledDateField, "12.07.20"},
-          Case{"Дата утверждения", editor.approvedDateField, "31.02.2026"},
-          Case{"от (мнение выборного профсоюзного органа)", editor.approvalOrderDateField, "30.02.2026"}}) {
+         {Case{"Дата составления", "cxDateEdit1", "12.07.20"}, Case{"Дата утверждения", "cxDateEdit2", "31.02.2026"},
+          Case{"от (мнение выборного профсоюзного органа)", "cxDateEdit3", "30.02.2026"}}) {
         SCOPED_TRACE(c.caption);
-        editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
-        editor.EditedScheduleID = 2;
-        editor.show();
-        editor.yearSpin->setValue(2026);
-        c.field->setText(QString::fromLatin1(c.typed));
-        const QString message = clickForMessage(editor.saveButton);
-        EXPECT_EQ(message, QStringLiteral("В поле «%1» указана несуществующая или неполная дата «%2». Исправьте дату "
-                                          "или очистите поле.")
-                               .arg(QString::fromUtf8(c.caption), QString::fromLatin1(c.typed)));
-        EXPECT_TRUE(editor.isVisible());
-        EXPECT_EQ(editor.focusWidget(), c.field);
-        EXPECT_EQ(storedHeader(2)[u"UTVERJD_DATE"].toDate(), QDate(2026, 4, 1));
-        EXPECT_EQ(storedHeader(2)[u"DOC_DATE"].toDate(), QDate(2026, 3, 1));
-        editor.reject();
+        inHeaderEditor(2, [&](QWidget* editor) {
+            auto* field = child<ui::DateField>(editor, QString::fromLatin1(c.field));
+            child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"))->setValue(2026);
+            field->setText(QString::fromLatin1(c.typed));
+            const QString message = clickForMessage(child<QPushButton>(editor, QStringLiteral("cxButton1")));
+            EXPECT_EQ(message,
+                      QStringLiteral("В поле «%1» указана несуществующая или неполная дата «%2». Исправьте дату "
+                                     "или очистите поле.")
+                          .arg(QString::fromUtf8(c.caption), QString::fromLatin1(c.typed)));
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(editor->focusWidget(), field);
+            EXPECT_EQ(storedHeader(2)[u"UTVERJD_DATE"].toDate(), QDate(2026, 4, 1));
+            EXPECT_EQ(storedHeader(2)[u"DOC_DATE"].toDate(), QDate(2026, 3, 1));
+        });
     }
     // An emptied approval date stores no date.
-    editor.EditedScheduleID = 2;
-    editor.show();
-    editor.yearSpin->setValue(2026);
-    editor.approvedDateField->clear();
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-    EXPECT_FALSE(editor.isVisible());
+    inHeaderEditor(2, [&](QWidget* editor) {
+        child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"))->setValue(2026);
+        child<ui::DateField>(editor, QStringLiteral("cxDateEdit2"))->clear();
+        click(editor, "cxButton1");
+        EXPECT_FALSE(editor->isVisible());
+    });
     EXPECT_TRUE(storedHeader(2).isNull(u"UTVERJD_DATE"));
 }
 
 TEST_F(VacplanCorrections, HeaderShowsThePeriodAsStoredAndKeepsItWhenUntouched) {
-    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
     struct Case {
         const char* name;
         int isYear;
@@ -139,62 +119,60 @@ TEST_F(VacplanCorrections, HeaderShowsThePeriodAsStoredAndKeepsItWhenUntouched) 
         SCOPED_TRACE(c.name);
         t.db().execute(QStringLiteral("UPDATE OTP_GRAF_H SET IS_YEAR=?, FOR_YEAR=? WHERE ID=2"),
                        {c.isYear, QString::fromUtf8(c.forYear)});
-        editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
-        editor.EditedScheduleID = 2;
-        editor.show();
-        EXPECT_EQ(editor.monthRadio->isChecked(), c.isYear == 1);
-        if (c.isYear == 1) {
-            EXPECT_EQ(editor.monthBox->currentIndex(), c.month);
-            editor.yearSpin->setValue(2026);  // the year field is checked for monthly schedules too
-        } else {
-            EXPECT_EQ(editor.yearSpin->value(), c.year);
-        }
-        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-        EXPECT_FALSE(editor.isVisible());
+        inHeaderEditor(2, [&](QWidget* editor) {
+            auto* year = child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"));
+            EXPECT_EQ(child<QRadioButton>(editor, QStringLiteral("cxRadioButton2"))->isChecked(), c.isYear == 1);
+            if (c.isYear == 1) {
+                EXPECT_EQ(child<QComboBox>(editor, QStringLiteral("cxComboBox1"))->currentIndex(), c.month);
+                year->setValue(2026);  // the year field is checked for monthly schedules too
+            } else {
+                EXPECT_EQ(year->value(), c.year);
+            }
+            click(editor, "cxButton1");
+            EXPECT_FALSE(editor->isVisible());
+        });
         EXPECT_EQ(storedHeader(2)[u"FOR_YEAR"].toString(), QString::fromUtf8(c.forYear));
     }
     // A month chosen anew is stored by its name.
     t.db().execute(QStringLiteral("UPDATE OTP_GRAF_H SET IS_YEAR=1, FOR_YEAR='май' WHERE ID=2"));
-    editor.EditedScheduleID = 2;
-    editor.show();
-    editor.monthBox->setCurrentIndex(5);
-    editor.yearSpin->setValue(2026);
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    inHeaderEditor(2, [&](QWidget* editor) {
+        child<QComboBox>(editor, QStringLiteral("cxComboBox1"))->setCurrentIndex(5);
+        child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"))->setValue(2026);
+        click(editor, "cxButton1");
+    });
     EXPECT_EQ(storedHeader(2)[u"FOR_YEAR"].toString(), QStringLiteral("Июнь"));
 }
 
 TEST_F(VacplanCorrections, EnterMovesOnFromSpinBoxesAndRadioButtons) {
-    auto walk = [](QWidget& window, const std::vector<QWidget*>& chain) {
-        chain.front()->setFocus();
+    auto walk = [](QWidget* window, const std::vector<const char*>& chain) {
+        child<QWidget>(window, QString::fromLatin1(chain.front()))->setFocus();
         for (size_t i = 1; i < chain.size(); ++i) {
-            SCOPED_TRACE(chain[i - 1]->objectName().toStdString());
-            QTest::keyClick(window.focusWidget(), Qt::Key_Return);
-            EXPECT_EQ(window.focusWidget(), chain[i]);
+            SCOPED_TRACE(chain[i - 1]);
+            QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(window->focusWidget(), child<QWidget>(window, QString::fromLatin1(chain[i])));
         }
     };
-    vacplan::ScheduleHeaderEditor& header = *windows->headerEditor;
-    header.EditorMode = vacplan::ScheduleHeaderEditor::Mode::NewSchedule;
-    header.show();
-    walk(header, {header.compiledDateField, header.yearRadio, header.monthRadio, header.yearSpin, header.monthBox,
-                  header.approvedDateField});
-    header.reject();
-
-    vacplan::VacationEntryEditor& entry = *windows->entryEditor;
-    entry.show();
-    walk(entry, {entry.daysSpin, entry.mainDaysSpin, entry.extraDaysSpin, entry.plannedDateField});
-    entry.reject();
+    inHeaderEditor(0, [&](QWidget* header) {
+        walk(header, {"cxDateEdit1", "cxRadioButton1", "cxRadioButton2", "cxSpinEdit1", "cxComboBox1", "cxDateEdit2"});
+    });
+    selectSchedule(1);
+    inEntryEditor(1, [&](QWidget* entry) {
+        walk(entry, {"cxSpinEdit1", "cxSpinEdit2", "cxSpinEdit3", "cxDateEdit1"});
+    });
 }
 
 TEST_F(VacplanCorrections, EnterOnTheFocusedSaveButtonSaves) {
     // From "Примечание" Enter moves to "Сохранить", and the next Enter saves.
     selectSchedule(1);
-    inEntryEditor(1, [&](vacplan::VacationEntryEditor& editor) {
-        editor.commentEdit->setFocus();
-        editor.commentEdit->setText(QStringLiteral("с клавиатуры"));
-        QTest::keyClick(editor.commentEdit, Qt::Key_Return);
-        ASSERT_EQ(editor.focusWidget(), editor.saveButton);
-        QTest::keyClick(editor.saveButton, Qt::Key_Return);
-        EXPECT_FALSE(editor.isVisible());
+    inEntryEditor(1, [&](QWidget* editor) {
+        auto* comment = child<QLineEdit>(editor, QStringLiteral("cxTextEdit2"));
+        auto* save = child<QPushButton>(editor, QStringLiteral("cxButton1"));
+        comment->setFocus();
+        comment->setText(QStringLiteral("с клавиатуры"));
+        QTest::keyClick(comment, Qt::Key_Return);
+        ASSERT_EQ(editor->focusWidget(), save);
+        QTest::keyClick(save, Qt::Key_Return);
+        EXPECT_FALSE(editor->isVisible());
     });
     EXPECT_EQ(storedRow(1)[u"COMMENT"].toString(), QStringLiteral("с клавиатуры"));
 
@@ -205,7 +183,7 @@ TEST_F(VacplanCorrections, EnterOnTheFocusedSaveButtonSaves) {
         yes->setFocus();
         QTest::keyClick(yes, Qt::Key_Return);
     });
-    QTest::mouseClick(main().deleteRowButton, Qt::LeftButton);
+    clickMain("cxButton7");
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(scheduleRows(1), 1);
 }
@@ -216,70 +194,65 @@ TEST_F(VacplanCorrections, DeletingAScheduleShowsTheOneThatBecameCurrent) {
     {
         ModalScript script;
         script.then(answer(true));
-        QTest::mouseClick(main().deleteScheduleButton, Qt::LeftButton);
+        clickMain("cxButton2");
     }
-    EXPECT_EQ(main().CurrentScheduleID(), 1);
-    EXPECT_EQ(main().rowsPane->title(), QStringLiteral("Работа с графиком №7 за 2026"));
-    EXPECT_EQ(main().rowsGrid->rows().size(), 2);
+    EXPECT_EQ(main().currentScheduleId(), 1);
+    EXPECT_EQ(rowsTitle(), QStringLiteral("Работа с графиком №7 за 2026"));
+    EXPECT_EQ(rowsGrid().rows().size(), 2);
     {
         ModalScript script;
         script.then(answer(true));
-        QTest::mouseClick(main().deleteScheduleButton, Qt::LeftButton);
+        clickMain("cxButton2");
     }
-    EXPECT_EQ(main().CurrentScheduleID(), 0);
-    EXPECT_EQ(main().rowsPane->title(), QStringLiteral("Работа с графиком № за "));
-    EXPECT_EQ(main().rowsGrid->rows().size(), 0);
+    EXPECT_EQ(main().currentScheduleId(), 0);
+    EXPECT_EQ(rowsTitle(), QStringLiteral("Работа с графиком № за "));
+    EXPECT_EQ(rowsGrid().rows().size(), 0);
 }
 
 TEST_F(VacplanCorrections, OrdersWindowNeverAddsTheOrdersOfAPeriodNotShown) {
     addVacationOrder();
-    vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
     selectSchedule(1);
     QString message;
-    ModalScript script;
-    script
-        .then([&](QWidget*) {
-            QTest::mouseClick(orders.refreshButton, Qt::LeftButton);
-            ASSERT_EQ(orders.ordersGrid->rows().size(), 1);
+    inWindowOf(
+        "CreateByDocs",
+        [&](QWidget* orders) {
+            auto* start = child<ui::DateField>(orders, QStringLiteral("cxDateEdit1"));
+            auto* end = child<ui::DateField>(orders, QStringLiteral("cxDateEdit2"));
+            const ui::FilterGrid& listed = *child<ui::FilterGrid>(orders, QStringLiteral("cxGrid1"));
+            click(orders, "BtnRefresh");
+            ASSERT_EQ(listed.rows().size(), 1);
             // Typed over with no date: the list of the old period goes at once.
-            orders.periodStartField->setText(QStringLiteral("31.02.2026"));
-            EXPECT_EQ(orders.ordersGrid->rows().size(), 0);
-            QTest::mouseClick(orders.refreshButton, Qt::LeftButton);  // names the field
-            EXPECT_EQ(orders.ordersGrid->rows().size(), 0);
-            QTest::mouseClick(orders.chooseButton, Qt::LeftButton);
-            EXPECT_TRUE(orders.isVisible());
+            start->setText(QStringLiteral("31.02.2026"));
+            EXPECT_EQ(listed.rows().size(), 0);
+            click(orders, "BtnRefresh");  // names the field
+            EXPECT_EQ(listed.rows().size(), 0);
+            click(orders, "BtnLastRecord");
+            EXPECT_TRUE(orders->isVisible());
             // Listed again, then another end typed: nothing of the old list is added.
-            orders.periodStartField->setDate(QDate(2026, 1, 1));
-            QTest::mouseClick(orders.refreshButton, Qt::LeftButton);
-            ASSERT_EQ(orders.ordersGrid->rows().size(), 1);
-            orders.periodEndField->setDate(QDate(2026, 6, 30));
-            EXPECT_EQ(orders.ordersGrid->rows().size(), 0);
-            QTest::mouseClick(orders.chooseButton, Qt::LeftButton);
-            EXPECT_TRUE(orders.isVisible());
+            start->setDate(QDate(2026, 1, 1));
+            click(orders, "BtnRefresh");
+            ASSERT_EQ(listed.rows().size(), 1);
+            end->setDate(QDate(2026, 6, 30));
+            EXPECT_EQ(listed.rows().size(), 0);
+            click(orders, "BtnLastRecord");
+            EXPECT_TRUE(orders->isVisible());
             // Back to the period listed: still nothing until "Обновить".
-            orders.periodEndField->setDate(QDate(2026, 12, 31));
-            EXPECT_EQ(orders.ordersGrid->rows().size(), 0);
-            QTest::mouseClick(orders.refreshButton, Qt::LeftButton);
-            EXPECT_EQ(orders.ordersGrid->rows().size(), 1);
-            orders.reject();
-        })
-        .then(readMessage(message));
-    QTest::mouseClick(main().fillFromOrdersButton, Qt::LeftButton);
-    EXPECT_TRUE(script.finished());
+            end->setDate(QDate(2026, 12, 31));
+            EXPECT_EQ(listed.rows().size(), 0);
+            click(orders, "BtnRefresh");
+            EXPECT_EQ(listed.rows().size(), 1);
+        },
+        &message);
     EXPECT_TRUE(message.contains(QStringLiteral("«Период с»"))) << message.toStdString();
     EXPECT_EQ(scheduleRows(1), 2);
 
     // Opened for another schedule whose period differs, the list of 2026 is gone.
     if (QDate::currentDate() != QDate(2026, 12, 31)) {
         selectSchedule(2);
-        ModalScript reopened;
-        reopened.then([&](QWidget*) {
-            EXPECT_EQ(orders.ordersGrid->rows().size(), 0);
-            QTest::mouseClick(orders.chooseButton, Qt::LeftButton);
-            orders.reject();
+        inWindowOf("CreateByDocs", [&](QWidget* orders) {
+            EXPECT_EQ(child<ui::FilterGrid>(orders, QStringLiteral("cxGrid1"))->rows().size(), 0);
+            click(orders, "BtnLastRecord");
         });
-        QTest::mouseClick(main().fillFromOrdersButton, Qt::LeftButton);
-        EXPECT_TRUE(reopened.finished());
         EXPECT_EQ(scheduleRows(2), 0);
     }
 }
@@ -287,7 +260,7 @@ TEST_F(VacplanCorrections, OrdersWindowNeverAddsTheOrdersOfAPeriodNotShown) {
 TEST_F(VacplanCorrections, EscapeDoesNotEndTheRun) {
     QTest::keyClick(&main(), Qt::Key_Escape);
     EXPECT_TRUE(main().isVisible());
-    QTest::keyClick(main().rowsGrid->view(), Qt::Key_Escape);
+    QTest::keyClick(rowsGrid().view(), Qt::Key_Escape);
     EXPECT_TRUE(main().isVisible());
     main().close();  // the close box
     EXPECT_FALSE(main().isVisible());
@@ -296,19 +269,22 @@ TEST_F(VacplanCorrections, EscapeDoesNotEndTheRun) {
 TEST_F(VacplanCorrections, ViewOnlyLocksWhatChangesTheScheduleButNotTheOrderDocument) {
     addVacationOrder();
     reopenAs(kViewer);
-    for (QAction* item : {main().notificationAction, main().deleteRowAction, main().deleteAllRowsAction})
-        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    EXPECT_TRUE(main().editRowAction->isEnabled());  // the editor opens; its save is locked
-    EXPECT_FALSE(windows->entryEditor->saveButton->isEnabled());
-    EXPECT_TRUE(main().createOrderAction->isEnabled());
-    EXPECT_TRUE(main().createOrderButton->isEnabled());
+    for (const char* item : {"N7", "N9", "N10"}) EXPECT_FALSE(mainControl<QAction>(item)->isEnabled()) << item;
+    EXPECT_TRUE(mainControl<QAction>("N6")->isEnabled());  // the editor opens; its save is locked
+    EXPECT_TRUE(mainControl<QAction>("N8")->isEnabled());
+    EXPECT_TRUE(mainControl<QToolButton>("RzToolButton1")->isEnabled());
+    selectSchedule(1);
+    ASSERT_TRUE(rowsGrid().selectWhere(QStringLiteral("ID"), 1));
+    inWindowOpenedBy([&] { trigger("N6"); },
+                     [](QWidget* editor) {
+                         EXPECT_EQ(editor->objectName(), QStringLiteral("EditOtp"));
+                         EXPECT_FALSE(child<QPushButton>(editor, QStringLiteral("cxButton1"))->isEnabled());
+                     });
 
     // "Создать приказ об отпуске" in the context menu asks for the order as its toolbar twin does.
-    selectSchedule(1);
-    ASSERT_TRUE(main().rowsGrid->selectWhere(QStringLiteral("ID"), 2));
+    ASSERT_TRUE(rowsGrid().selectWhere(QStringLiteral("ID"), 2));
     for (const std::function<void()>& ask :
-         std::vector<std::function<void()>>{[&] { main().createOrderAction->trigger(); },
-                                            [&] { QTest::mouseClick(main().createOrderButton, Qt::LeftButton); }}) {
+         std::vector<std::function<void()>>{[&] { trigger("N8"); }, [&] { clickMain("RzToolButton1"); }}) {
         ModalScript script;
         script.then([](QWidget* w) { w->close(); });
         ask();
@@ -319,17 +295,13 @@ TEST_F(VacplanCorrections, ViewOnlyLocksWhatChangesTheScheduleButNotTheOrderDocu
                   .repeated(2));
 
     // The orders window lists the orders but adds none of them.
-    vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
-    ModalScript script;
-    script.then([&](QWidget*) {
-        QTest::mouseClick(orders.refreshButton, Qt::LeftButton);
-        EXPECT_EQ(orders.ordersGrid->rows().size(), 1);
-        EXPECT_FALSE(orders.chooseButton->isEnabled());
-        QTest::mouseClick(orders.chooseButton, Qt::LeftButton);
-        orders.reject();
+    inWindowOf("CreateByDocs", [&](QWidget* orders) {
+        click(orders, "BtnRefresh");
+        EXPECT_EQ(child<ui::FilterGrid>(orders, QStringLiteral("cxGrid1"))->rows().size(), 1);
+        auto* choose = child<QToolButton>(orders, QStringLiteral("BtnLastRecord"));
+        EXPECT_FALSE(choose->isEnabled());
+        QTest::mouseClick(choose, Qt::LeftButton);
     });
-    QTest::mouseClick(main().fillFromOrdersButton, Qt::LeftButton);
-    EXPECT_TRUE(script.finished());
     EXPECT_EQ(scheduleRows(1), 2);
 }
 
@@ -341,14 +313,14 @@ TEST_F(VacplanCorrections, FailedEntrySaveNamesTheReasonAndIsLogged) {
         QString message;
         inEntryEditor(
             1,
-            [&](vacplan::VacationEntryEditor& editor) {
-                editor.commentEdit->setText(comment);
-                auto click = [&] { QTest::mouseClick(editor.saveButton, Qt::LeftButton); };
+            [&](QWidget* editor) {
+                child<QLineEdit>(editor, QStringLiteral("cxTextEdit2"))->setText(comment);
+                auto click = [&] { vdm::test::click(editor, "cxButton1"); };
                 if (around)
                     around(click);
                 else
                     click();
-                EXPECT_TRUE(editor.isVisible());
+                EXPECT_TRUE(editor->isVisible());
             },
             &message);
         return message;
@@ -372,7 +344,7 @@ TEST_F(VacplanCorrections, FailedEntrySaveNamesTheReasonAndIsLogged) {
     EXPECT_TRUE(message.contains(QStringLiteral("изменяет другой пользователь"))) << message.toStdString();
 
     // A text longer than the column of this database holds.
-    windows.reset();
+    frame.reset();
     t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR DROP COMMENT"));
     t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR ADD COMMENT VARCHAR(10)"));
     reopenAs(kClerk);
@@ -394,29 +366,31 @@ TEST_F(VacplanCorrections, EntryEditorKeepsTheTypingOverAnotherUsersChange) {
     for (const Case& c : {Case{"another field", false}, Case{"the same field", true}}) {
         SCOPED_TRACE(c.name);
         t.db().execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT=NULL, COUNT_DAY=NULL WHERE ID=1"));
-        main().ReloadRows();
+        main().reloadRows();
         selectSchedule(1);
         QString message;
         inEntryEditor(
             1,
-            [&](vacplan::VacationEntryEditor& editor) {
+            [&](QWidget* editor) {
+                auto* days = child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"));
+                auto* comment = child<QLineEdit>(editor, QStringLiteral("cxTextEdit2"));
                 // Clerk A saves a comment while B (here) has the row open.
                 t.db().execute(QStringLiteral("UPDATE OTP_GRAF_STR SET COMMENT='согласовано' WHERE ID=1"));
-                editor.daysSpin->setValue(28);
-                if (c.sameField) editor.commentEdit->setText(QStringLiteral("перенести"));
-                QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+                days->setValue(28);
+                if (c.sameField) comment->setText(QStringLiteral("перенести"));
+                click(editor, "cxButton1");
                 if (!c.sameField) {
-                    EXPECT_FALSE(editor.isVisible());
+                    EXPECT_FALSE(editor->isVisible());
                     return;
                 }
-                EXPECT_TRUE(editor.isVisible());
-                EXPECT_EQ(editor.commentEdit->text(), QStringLiteral("перенести"));  // the typing stays
-                EXPECT_EQ(editor.daysSpin->value(), 28);
+                EXPECT_TRUE(editor->isVisible());
+                EXPECT_EQ(comment->text(), QStringLiteral("перенести"));  // the typing stays
+                EXPECT_EQ(days->value(), 28);
                 const db::Row stored = storedRow(1);
                 EXPECT_TRUE(stored.isNull(u"COUNT_DAY"));
                 EXPECT_EQ(stored[u"COMMENT"].toString(), QStringLiteral("согласовано"));
-                QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-                EXPECT_FALSE(editor.isVisible());
+                click(editor, "cxButton1");
+                EXPECT_FALSE(editor->isVisible());
             },
             c.sameField ? &message : nullptr);
         const db::Row stored = storedRow(1);
@@ -437,32 +411,32 @@ TEST_F(VacplanCorrections, EntryEditorKeepsTheTypingOverAnotherUsersChange) {
 
 TEST_F(VacplanCorrections, HeaderEditorKeepsTheTypingOverAnotherUsersChange) {
     t.fill(QStringLiteral("UPDATE OTP_GRAF_H SET DOC_DATE='01.12.2025' WHERE ID=1"));
-    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
-    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
-    editor.EditedScheduleID = 1;
-    editor.show();
     // Another field: both go in with one "Сохранить".
-    t.db().execute(QStringLiteral("UPDATE OTP_GRAF_H SET RUK_FIO='Сидоров С.С.' WHERE ID=1"));
-    editor.numberEdit->setText(QStringLiteral("7-бис"));
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-    EXPECT_FALSE(editor.isVisible());
+    inHeaderEditor(1, [&](QWidget* editor) {
+        t.db().execute(QStringLiteral("UPDATE OTP_GRAF_H SET RUK_FIO='Сидоров С.С.' WHERE ID=1"));
+        child<QLineEdit>(editor, QStringLiteral("cxMaskEdit1"))->setText(QStringLiteral("7-бис"));
+        click(editor, "cxButton1");
+        EXPECT_FALSE(editor->isVisible());
+    });
     EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("7-бис"));
     EXPECT_EQ(storedHeader(1)[u"RUK_FIO"].toString(), QStringLiteral("Сидоров С.С."));
 
     // The same field: refused, our number kept, the other user's head shown.
-    editor.show();
-    t.db().execute(QStringLiteral("UPDATE OTP_GRAF_H SET DOC_NUM='8', RUK_FIO='Петров П.П.' WHERE ID=1"));
-    editor.numberEdit->setText(QStringLiteral("9"));
-    const QString message = clickForMessage(editor.saveButton);
-    EXPECT_TRUE(message.contains(QStringLiteral("«Номер графика»: у другого пользователя «8», у Вас «9»")))
-        << message.toStdString();
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.numberEdit->text(), QStringLiteral("9"));
-    EXPECT_EQ(editor.directorNameEdit->text(), QStringLiteral("Петров П.П."));
-    EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("8"));
+    inHeaderEditor(1, [&](QWidget* editor) {
+        auto* number = child<QLineEdit>(editor, QStringLiteral("cxMaskEdit1"));
+        t.db().execute(QStringLiteral("UPDATE OTP_GRAF_H SET DOC_NUM='8', RUK_FIO='Петров П.П.' WHERE ID=1"));
+        number->setText(QStringLiteral("9"));
+        const QString message = clickForMessage(child<QPushButton>(editor, QStringLiteral("cxButton1")));
+        EXPECT_TRUE(message.contains(QStringLiteral("«Номер графика»: у другого пользователя «8», у Вас «9»")))
+            << message.toStdString();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(number->text(), QStringLiteral("9"));
+        EXPECT_EQ(child<QLineEdit>(editor, QStringLiteral("cxTextEdit2"))->text(), QStringLiteral("Петров П.П."));
+        EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("8"));
 
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-    EXPECT_FALSE(editor.isVisible());
+        click(editor, "cxButton1");
+        EXPECT_FALSE(editor->isVisible());
+    });
     EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("9"));
     EXPECT_EQ(storedHeader(1)[u"RUK_FIO"].toString(), QStringLiteral("Петров П.П."));
 }
@@ -470,45 +444,37 @@ TEST_F(VacplanCorrections, HeaderEditorKeepsTheTypingOverAnotherUsersChange) {
 TEST_F(VacplanCorrections, HeaderEditorFailureIsShownAndLogged) {
     t.fill(QStringLiteral("UPDATE OTP_GRAF_H SET DOC_DATE='01.12.2025' WHERE ID=1"));
     reopenAs(kClerk, QStringLiteral("lock_timeout=1\n"));
-    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
-    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
-    editor.EditedScheduleID = 1;
-    editor.show();
-    editor.numberEdit->setText(QStringLiteral("7-бис"));
     QString shown;
-    t.db().change([&](db::WriteUnit& other) {
-        other.execute(QStringLiteral("UPDATE OTP_GRAF_H SET RUK_FIO='Сидоров С.С.' WHERE ID=1"));
-        ModalScript script;
-        script.then([&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            shown = box ? box->text() : QStringLiteral("not a message box: ") + messageOf(w);
-            w->close();
+    inHeaderEditor(1, [&](QWidget* editor) {
+        child<QLineEdit>(editor, QStringLiteral("cxMaskEdit1"))->setText(QStringLiteral("7-бис"));
+        t.db().change([&](db::WriteUnit& other) {
+            other.execute(QStringLiteral("UPDATE OTP_GRAF_H SET RUK_FIO='Сидоров С.С.' WHERE ID=1"));
+            ModalScript script;
+            script.then([&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                shown = box ? box->text() : QStringLiteral("not a message box: ") + messageOf(w);
+                w->close();
+            });
+            click(editor, "cxButton1");
         });
-        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+        EXPECT_TRUE(editor->isVisible());
     });
     EXPECT_TRUE(shown.startsWith(QStringLiteral("DbError : "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("изменяет другой пользователь"))) << shown.toStdString();
     EXPECT_TRUE(
         readHostFile(QStringLiteral("vdm-errors.log")).contains(QStringLiteral("изменяет другой пользователь")));
-    EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(storedHeader(1)[u"DOC_NUM"].toString(), QStringLiteral("7"));
-    editor.reject();
 }
 
 TEST_F(VacplanCorrections, CheckStoppedByADatabaseErrorShowsWhatWasDoneAndTheError) {
-    windows.reset();
+    frame.reset();
     t.fill(QStringLiteral("ALTER TABLE OTP_GRAF_STR DROP FIO"));
     reopenAs(kClerk);
     selectSchedule(1);
-    vacplan::VacationCheckWindow& check = *windows->checkWindow;
     QStringList report;
-    ModalScript script;
-    script.then([&](QWidget*) {
-        report = check.reportEdit->toPlainText().split(QLatin1Char('\n'));
-        check.reject();
+    inWindowOf("cxButton10", [&](QWidget* check) {
+        report = child<QPlainTextEdit>(check, QStringLiteral("cxRichEdit1"))->toPlainText().split(QLatin1Char('\n'));
     });
-    QTest::mouseClick(main().checkButton, Qt::LeftButton);
-    EXPECT_TRUE(script.finished());
     ASSERT_GE(report.size(), 3);
     EXPECT_EQ(report[0], QStringLiteral("Проверка началась!"));
     EXPECT_EQ(report[1], QStringLiteral("Проверка прервана из-за ошибки базы данных:"));

@@ -1,20 +1,19 @@
 // One run of the vacation-schedule module: the export, the connection from
 // options.ini, the view-only locks, help and F1.
 
-#include "tests/support/ModalScript.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/vacplan/VacplanWindowsFixture.h"
 
 #include "common/db/DbError.h"
 #include "common/frame/HostFolder.h"
 #include "common/ui/FilterGrid.h"
-#include "vacplan/ui/ScheduleHeaderEditor.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacationEntryEditor.h"
-#include "vacplan/ui/VacplanWindows.h"
+#include "vacplan/ui/VacplanFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -265,42 +264,74 @@ TEST_F(VacplanRun, WrongLoginOnAServerIsReportedOnce) {
 }
 
 TEST_F(VacplanRun, ViewOnlyLocksTheEditingControls) {
-    t.fill(QStringLiteral("INSERT INTO LIC (ID, IS_FULL_NAME_ORG) VALUES (1, 1)"));
+    t.fill(
+        QStringLiteral("INSERT INTO LIC (ID, IS_FULL_NAME_ORG) VALUES (1, 1);"
+                       "UPDATE ORGS SET FULL_NAME='Общество «Вектор»' WHERE ID=1;"
+                       "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, FIO) VALUES (1, 1, 'Первый')"));
     struct Case {
         int user;
         int viewOnly;
     };
     for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 0}, Case{4, 0}, Case{99, 0}}) {
         SCOPED_TRACE(c.user);
-        vacplan::VacplanWindows windows;
-        windows.workspace->CurrentUserID = c.user;
-        windows.workspace->CurrentOrgID = 1;
-        windows.workspace->show();
-        EXPECT_EQ(windows.workspace->ViewOnly, c.viewOnly);
-        EXPECT_EQ(windows.workspace->FullOrgNameMode, 1);
-        const vacplan::ScheduleWorkspace& f = *windows.workspace;
-        for (QWidget* locked :
-             std::initializer_list<QWidget*>{f.newScheduleButton, f.deleteScheduleButton, f.notificationButton,
-                                             f.addButton, f.deleteRowButton, f.editRowButton, f.editScheduleButton,
-                                             windows.headerEditor->saveButton, windows.entryEditor->saveButton}) {
-            EXPECT_EQ(locked->isEnabled(), c.viewOnly == 0) << locked->objectName().toStdString();
+        vacplan::VacplanFrame frame(c.user, 1);
+        QWidget* main = &frame.workspace();
+        main->show();
+        EXPECT_EQ(frame.context().viewOnly, c.viewOnly == 1);
+        for (const char* locked :
+             {"cxButton1", "cxButton2", "cxButton11", "cxButton3", "cxButton7", "RzToolButton3", "BtnEditRecord"}) {
+            EXPECT_EQ(child<QAbstractButton>(main, QString::fromLatin1(locked))->isEnabled(), c.viewOnly == 0)
+                << locked;
         }
-        for (QWidget* open :
-             std::initializer_list<QWidget*>{f.printButton, f.fillFromOrdersButton, f.createOrderButton,
-                                             f.employeeCardButton, f.exportImportButton, f.checkButton}) {
-            EXPECT_TRUE(open->isEnabled()) << open->objectName().toStdString();
+        for (const char* open :
+             {"cxButton9", "CreateByDocs", "RzToolButton1", "RzToolButton2", "BtnExport", "cxButton10"}) {
+            EXPECT_TRUE(child<QAbstractButton>(main, QString::fromLatin1(open))->isEnabled()) << open;
         }
-        windows.workspace->close();
+        // The editors open (a double click or Enter on a schedule, "Редактировать"
+        // in the rows' menu), their "Сохранить" locked.
+        auto saveEnabledIn = [&](const std::function<void()>& open) {
+            bool enabled = false;
+            inWindowOpenedBy(open, [&](QWidget* editor) {
+                enabled = child<QPushButton>(editor, QStringLiteral("cxButton1"))->isEnabled();
+            });
+            return enabled;
+        };
+        auto* schedules = child<ui::FilterGrid>(main, QStringLiteral("cxGrid2"));
+        ASSERT_TRUE(schedules->selectWhere(QStringLiteral("ID"), 1));
+        EXPECT_EQ(saveEnabledIn([&] { QTest::keyClick(schedules->view(), Qt::Key_Return); }), c.viewOnly == 0);
+        EXPECT_EQ(saveEnabledIn([&] { child<QAction>(main, QStringLiteral("N6"))->trigger(); }), c.viewOnly == 0);
+        // LIC.IS_FULL_NAME_ORG 1: a new schedule takes the organisation's full name.
+        if (c.viewOnly == 0) {
+            inWindowOpenedBy(
+                [&] { QTest::mouseClick(child<QAbstractButton>(main, QStringLiteral("cxButton1")), Qt::LeftButton); },
+                [&](QWidget* editor) {
+                    EXPECT_EQ(child<QLineEdit>(editor, QStringLiteral("cxButtonEdit2"))->text(),
+                              QStringLiteral("Общество «Вектор»"));
+                });
+        }
+        main->close();
     }
 }
 
 TEST_F(VacplanRun, EmptySettingsTableReadsAsShortNames) {
-    vacplan::VacplanWindows windows;
-    windows.workspace->CurrentUserID = 1;
-    windows.workspace->show();
-    EXPECT_EQ(windows.workspace->FullOrgNameMode, 0);
-    EXPECT_EQ(windows.workspace->scheduleGrid->rows().size(), 0);  // organisation 0 has no schedules
-    windows.workspace->close();
+    t.fill(QStringLiteral("UPDATE ORGS SET FULL_NAME='Общество «Вектор»' WHERE ID=1"));
+    {
+        vacplan::VacplanFrame frame(1, 0);
+        frame.workspace().show();
+        // organisation 0 has no schedules
+        EXPECT_EQ(child<ui::FilterGrid>(&frame.workspace(), QStringLiteral("cxGrid2"))->rows().size(), 0);
+        frame.workspace().close();
+    }
+    vacplan::VacplanFrame frame(1, 1);
+    frame.workspace().show();
+    inWindowOpenedBy(
+        [&] {
+            QTest::mouseClick(child<QAbstractButton>(&frame.workspace(), QStringLiteral("cxButton1")), Qt::LeftButton);
+        },
+        [&](QWidget* editor) {
+            EXPECT_EQ(child<QLineEdit>(editor, QStringLiteral("cxButtonEdit2"))->text(), QStringLiteral("Вектор"));
+        });
+    frame.workspace().close();
 }
 
 TEST_F(VacplanRun, SecondRunStartsFresh) {
@@ -329,12 +360,12 @@ TEST_F(VacplanRun, SecondRunStartsFresh) {
 TEST_F(VacplanRun, HelpTopicsComeFromHelpIni) {
     QFile::copy(QStringLiteral(VDM_BIN_DIR "/Help.chm"), hostFile(QStringLiteral("Help.chm")));
     writeHostFile(QStringLiteral("help.ini"), QStringLiteral("ГрафикОтпусков=vacplan\nПустой=\n"));
-    vacplan::VacplanWindows windows;
-    windows.workspace->CurrentUserID = 1;
-    windows.workspace->show();
+    vacplan::VacplanFrame frame(1, 0);
+    frame.workspace().show();
+    auto* helpButton = child<QAbstractButton>(&frame.workspace(), QStringLiteral("cxButton12"));
 
     // Found: the page opens in the help viewer, which does not block.
-    QTest::mouseClick(windows.workspace->helpButton, Qt::LeftButton);
+    QTest::mouseClick(helpButton, Qt::LeftButton);
     EXPECT_EQ(helpViewersOpen(), 1);
     closeHelpViewers();
 
@@ -346,7 +377,7 @@ TEST_F(VacplanRun, HelpTopicsComeFromHelpIni) {
             message = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
             w->close();
         });
-        windows.workspace->ShowHelpTopic(topic);
+        frame.context().showHelpTopic(topic);
         EXPECT_EQ(message, QStringLiteral("Данный раздел справки не найден!"));
         EXPECT_EQ(helpViewersOpen(), 0);
     }
@@ -354,11 +385,11 @@ TEST_F(VacplanRun, HelpTopicsComeFromHelpIni) {
     // help.ini missing: reported as an error, no help and no message of the module.
     QFile::remove(hostFile(QStringLiteral("help.ini")));
     ErrorCollector reported;
-    QTest::mouseClick(windows.workspace->helpButton, Qt::LeftButton);
+    QTest::mouseClick(helpButton, Qt::LeftButton);
     ASSERT_EQ(reported.errors.size(), 1);
     EXPECT_TRUE(reported.errors[0].contains(QStringLiteral("help.ini")));
     EXPECT_EQ(helpViewersOpen(), 0);
-    windows.workspace->close();
+    frame.workspace().close();
     QFile::remove(hostFile(QStringLiteral("Help.chm")));
 }
 

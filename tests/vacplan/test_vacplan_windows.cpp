@@ -8,13 +8,7 @@
 #include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/LookupTree.h"
-#include "vacplan/ui/OrdersFillWindow.h"
-#include "vacplan/ui/PrintSelectionWindow.h"
-#include "vacplan/ui/ScheduleHeaderEditor.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacationCheckWindow.h"
-#include "vacplan/ui/VacationEntryEditor.h"
-#include "vacplan/ui/VacplanWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +38,23 @@ using namespace vdm;
 using namespace vdm::test;
 
 TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
-    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
-    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::NewSchedule;
-    editor.show();
-    EXPECT_EQ(editor.yearSpin->value(), QDate::currentDate().year() + 1);
-    EXPECT_EQ(editor.organizationEdit->text(), QStringLiteral("Вектор"));  // short name: LIC is empty
-    EXPECT_EQ(editor.directorNameEdit->text(), QStringLiteral("Иванов И.И."));
+    inHeaderEditor(0, [&](QWidget* editor) {
+        auto* save = child<QPushButton>(editor, QStringLiteral("cxButton1"));
+        auto* number = child<QLineEdit>(editor, QStringLiteral("cxMaskEdit1"));
+        EXPECT_EQ(child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"))->value(), QDate::currentDate().year() + 1);
+        // short name: LIC is empty
+        EXPECT_EQ(child<QLineEdit>(editor, QStringLiteral("cxButtonEdit2"))->text(), QStringLiteral("Вектор"));
+        EXPECT_EQ(child<QLineEdit>(editor, QStringLiteral("cxTextEdit2"))->text(), QStringLiteral("Иванов И.И."));
 
-    EXPECT_EQ(clickForMessage(editor.saveButton), QStringLiteral("Не выбрана дата составления графика!"));
-    editor.compiledDateField->setDate(QDate(2026, 12, 1));
-    EXPECT_EQ(clickForMessage(editor.saveButton), QStringLiteral("Не задан номер графика!"));
-    EXPECT_EQ(editor.focusWidget(), editor.numberEdit);
-    editor.numberEdit->setText(QStringLiteral("12'А"));
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-    EXPECT_FALSE(editor.isVisible());
-    EXPECT_TRUE(editor.numberEdit->text().isEmpty());  // emptied on close
+        EXPECT_EQ(clickForMessage(save), QStringLiteral("Не выбрана дата составления графика!"));
+        child<ui::DateField>(editor, QStringLiteral("cxDateEdit1"))->setDate(QDate(2026, 12, 1));
+        EXPECT_EQ(clickForMessage(save), QStringLiteral("Не задан номер графика!"));
+        EXPECT_EQ(editor->focusWidget(), number);
+        number->setText(QStringLiteral("12'А"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(number->text().isEmpty());  // emptied on close
+    });
 
     const db::Rows saved =
         t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE DOC_NUM=?"), {QStringLiteral("12'А")});
@@ -70,20 +66,21 @@ TEST_F(VacplanWindows, NewScheduleProposesNextYearAndTheOrganisationsOfficers) {
 }
 
 TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
-    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
-    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::EditSchedule;
-    editor.EditedScheduleID = 2;
-    editor.show();
-    EXPECT_TRUE(editor.monthRadio->isChecked());
-    EXPECT_EQ(editor.monthBox->currentText(), QStringLiteral("Май"));
-    EXPECT_EQ(editor.yearSpin->value(), 0);
-    EXPECT_EQ(editor.approvedDateField->date(), QDate(2026, 4, 1));
-    EXPECT_EQ(clickForMessage(editor.saveButton), QStringLiteral("Не выбран год на который составляется график!"));
+    inHeaderEditor(2, [&](QWidget* editor) {
+        auto* save = child<QPushButton>(editor, QStringLiteral("cxButton1"));
+        auto* year = child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"));
+        auto* approved = child<ui::DateField>(editor, QStringLiteral("cxDateEdit2"));
+        EXPECT_TRUE(child<QRadioButton>(editor, QStringLiteral("cxRadioButton2"))->isChecked());
+        EXPECT_EQ(child<QComboBox>(editor, QStringLiteral("cxComboBox1"))->currentText(), QStringLiteral("Май"));
+        EXPECT_EQ(year->value(), 0);
+        EXPECT_EQ(approved->date(), QDate(2026, 4, 1));
+        EXPECT_EQ(clickForMessage(save), QStringLiteral("Не выбран год на который составляется график!"));
 
-    editor.yearSpin->setValue(2026);
-    editor.approvedDateField->clear();  // a date entered by mistake is removed
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-    EXPECT_FALSE(editor.isVisible());
+        year->setValue(2026);
+        approved->clear();  // a date entered by mistake is removed
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_FALSE(editor->isVisible());
+    });
     const db::Row row = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_H WHERE ID=2")).first();
     EXPECT_EQ(row[u"FOR_YEAR"].toString(), QStringLiteral("Май"));
     EXPECT_EQ(row[u"IS_YEAR"].toInt(), 1);
@@ -94,9 +91,6 @@ TEST_F(VacplanWindows, MonthlyScheduleReopensAsMonthAndNeedsAYear) {
 TEST_F(VacplanWindows, OrganisationComesBackFromTheOrganizationsModule) {
     t.fill(QStringLiteral(
         "INSERT INTO ORGS (ID, FULL_NAME, SMALL_NAME, FIO_RUK) VALUES (5, 'АО Второе', 'Второе', 'Сидоров С.С.')"));
-    vacplan::ScheduleHeaderEditor& editor = *windows->headerEditor;
-    editor.EditorMode = vacplan::ScheduleHeaderEditor::Mode::NewSchedule;
-    editor.show();
     // The list window belongs to liborgs: reach it through Qt's own classes.
     auto chooseRow = [](const QString& shortName) {
         return [shortName](QWidget* w) {
@@ -111,36 +105,43 @@ TEST_F(VacplanWindows, OrganisationComesBackFromTheOrganizationsModule) {
     struct Case {
         const char* name;
         ModalScript::Step leave;
-        int expectedTag;
         QString expectedName;
     };
     const std::vector<Case> cases = {
-        {"chosen", chooseRow(QStringLiteral("Второе")), 5, QStringLiteral("Второе")},
+        {"chosen", chooseRow(QStringLiteral("Второе")), QStringLiteral("Второе")},
         {"exit",
          [](QWidget* w) {
              QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("BtnError")), Qt::LeftButton);
          },
-         5, QStringLiteral("Второе")},
-        {"closed another way", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); }, 5,
+         QStringLiteral("Второе")},
+        {"closed another way", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); },
          QStringLiteral("Второе")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ModalScript script;
-        script.then(c.leave);
-        QTest::mouseClick(editor.organizationPickButton, Qt::LeftButton);
-        EXPECT_TRUE(script.finished());
-        EXPECT_EQ(editor.RequisitesOrgID, c.expectedTag);
-        EXPECT_EQ(editor.organizationEdit->text(), c.expectedName);
-        EXPECT_EQ(editor.directorNameEdit->text(), QStringLiteral("Сидоров С.С."));
-    }
-    editor.reject();
+    inHeaderEditor(0, [&](QWidget* editor) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ModalScript script;
+            script.then(c.leave);
+            click(editor, "cxButtonEdit2Button");
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(child<QLineEdit>(editor, QStringLiteral("cxButtonEdit2"))->text(), c.expectedName);
+            EXPECT_EQ(child<QLineEdit>(editor, QStringLiteral("cxTextEdit2"))->text(), QStringLiteral("Сидоров С.С."));
+        }
+        // The header carries the organisation chosen first.
+        child<ui::DateField>(editor, QStringLiteral("cxDateEdit1"))->setDate(QDate(2026, 12, 1));
+        child<QLineEdit>(editor, QStringLiteral("cxMaskEdit1"))->setText(QStringLiteral("99"));
+        click(editor, "cxButton1");
+        EXPECT_FALSE(editor->isVisible());
+    });
+    const db::Rows saved = t.db().query(QStringLiteral("SELECT REKV_ORG_ID FROM OTP_GRAF_H WHERE DOC_NUM='99'"));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().at(0).toInt(), 5);
 }
 
 TEST_F(VacplanWindows, FiltersNarrowTheRowsAndDeleteAllIgnoresThem) {
     selectSchedule(1);
-    EXPECT_EQ(main().rowsGrid->rows().size(), 2);
-    EXPECT_EQ(main().rowsPane->title(), QStringLiteral("Работа с графиком №7 за 2026"));
+    EXPECT_EQ(rowsGrid().rows().size(), 2);
+    EXPECT_EQ(rowsTitle(), QStringLiteral("Работа с графиком №7 за 2026"));
 
     // Employee filter through the picker: the genitive name is shown.
     ModalScript pick;
@@ -149,14 +150,17 @@ TEST_F(VacplanWindows, FiltersNarrowTheRowsAndDeleteAllIgnoresThem) {
         picker.SelectedID = 1;
         picker.close();
     });
-    QTest::mouseClick(main().employeeFilterPickButton, Qt::LeftButton);
-    EXPECT_EQ(main().employeeFilterEdit->text(), QStringLiteral("Д'Артаньяна Шарля"));
-    EXPECT_TRUE(main().employeeFilterBox->isChecked());
-    EXPECT_EQ(main().rowsGrid->rows().size(), 1);
+    clickMain("cxButtonEdit2Button");
+    auto* employeeFilter = mainControl<QCheckBox>("cxCheckBox1");
+    auto* positionFilter = mainControl<QCheckBox>("cxCheckBox2");
+    auto* positionTree = mainControl<ui::LookupTree>("dxLookupTreeView1");
+    EXPECT_EQ(mainControl<QLineEdit>("cxButtonEdit2")->text(), QStringLiteral("Д'Артаньяна Шарля"));
+    EXPECT_TRUE(employeeFilter->isChecked());
+    EXPECT_EQ(rowsGrid().rows().size(), 1);
 
     // The position tree holds the organisation's own staffing, none of organisation 4's.
     QStringList positions;
-    const QAbstractItemModel& tree = *main().positionFilterTree->tree()->model();
+    const QAbstractItemModel& tree = *positionTree->tree()->model();
     std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
         for (int r = 0; r < tree.rowCount(parent); ++r) {
             positions << tree.index(r, 0, parent).data().toString();
@@ -169,29 +173,29 @@ TEST_F(VacplanWindows, FiltersNarrowTheRowsAndDeleteAllIgnoresThem) {
                                       QStringLiteral("Цех")}));
 
     // The branch of the department "Цех" holds the turner; with both filters one row stays.
-    main().positionFilterTree->showPopup();
-    main().positionFilterTree->setCurrentId(2);
-    QTest::keyClick(main().positionFilterTree->tree(), Qt::Key_Escape);  // Escape still applies the node
-    EXPECT_EQ(main().ShtatFilterIDs, (QList<int>{2, 3}));
-    EXPECT_TRUE(main().positionFilterBox->isChecked());
-    EXPECT_EQ(main().rowsGrid->rows().size(), 1);
-    main().employeeFilterBox->setChecked(false);
-    EXPECT_EQ(main().rowsGrid->rows().size(), 1);
-    main().positionFilterTree->showPopup();
-    main().positionFilterTree->setCurrentId(4);
-    main().positionFilterTree->hidePopup();
-    EXPECT_EQ(main().rowsGrid->rows().size(), 1);
-    EXPECT_EQ((*main().rowsGrid->currentRow())[u"FIO"].toString(), QStringLiteral("Борисова Анна"));
+    positionTree->showPopup();
+    positionTree->setCurrentId(2);
+    QTest::keyClick(positionTree->tree(), Qt::Key_Escape);  // Escape still applies the node
+    EXPECT_EQ(main().positionFilterIds(), (QList<int>{2, 3}));
+    EXPECT_TRUE(positionFilter->isChecked());
+    EXPECT_EQ(rowsGrid().rows().size(), 1);
+    employeeFilter->setChecked(false);
+    EXPECT_EQ(rowsGrid().rows().size(), 1);
+    positionTree->showPopup();
+    positionTree->setCurrentId(4);
+    positionTree->hidePopup();
+    EXPECT_EQ(rowsGrid().rows().size(), 1);
+    EXPECT_EQ((*rowsGrid().currentRow())[u"FIO"].toString(), QStringLiteral("Борисова Анна"));
 
     ModalScript confirm;
     confirm.then(answer(true));
-    main().deleteAllRowsAction->trigger();
+    trigger("N10");
     EXPECT_EQ(scheduleRows(1), 0);
 }
 
 TEST_F(VacplanWindows, AddAllEmployeesIsAllOrNothing) {
     selectSchedule(1);
-    main().addAllAction->trigger();
+    trigger("N4");
     EXPECT_EQ(scheduleRows(1), 4);
 
     // A row the database refuses: none of this command's rows stays, and the user is told.
@@ -204,7 +208,7 @@ TEST_F(VacplanWindows, AddAllEmployeesIsAllOrNothing) {
     {
         ModalScript script;
         script.then(readMessage(message));
-        main().addAllAction->trigger();
+        trigger("N4");
         EXPECT_TRUE(script.finished());
     }
     EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось добавить сотрудников! Ни один сотрудник не добавлен")))
@@ -214,31 +218,27 @@ TEST_F(VacplanWindows, AddAllEmployeesIsAllOrNothing) {
 
 TEST_F(VacplanWindows, EntryEditorShowsZeroForNullAndStoresWhatIsTyped) {
     selectSchedule(1);
-    ASSERT_TRUE(main().rowsGrid->selectWhere(QStringLiteral("ID"), 2));
-    vacplan::VacationEntryEditor& editor = *windows->entryEditor;
-    ModalScript script;
-    script.then([&](QWidget*) {
-        EXPECT_EQ(editor.mainDaysSpin->value(), 0);
-        EXPECT_EQ(editor.nameLabel->text(), QStringLiteral("Борисова Анна"));
-        EXPECT_FALSE(editor.plannedDateField->hasDate());
-        editor.daysSpin->setValue(28);
-        editor.plannedDateField->setDate(QDate(2026, 7, 6));
-        editor.commentEdit->setText(QStringLiteral("по заявлению 'срочно'"));
-        QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    inEntryEditor(2, [&](QWidget* editor) {
+        EXPECT_EQ(child<QSpinBox>(editor, QStringLiteral("cxSpinEdit2"))->value(), 0);
+        EXPECT_EQ(child<QLabel>(editor, QStringLiteral("LabelFio"))->text(), QStringLiteral("Борисова Анна"));
+        auto* planned = child<ui::DateField>(editor, QStringLiteral("cxDateEdit1"));
+        EXPECT_FALSE(planned->hasDate());
+        child<QSpinBox>(editor, QStringLiteral("cxSpinEdit1"))->setValue(28);
+        planned->setDate(QDate(2026, 7, 6));
+        child<QLineEdit>(editor, QStringLiteral("cxTextEdit2"))->setText(QStringLiteral("по заявлению 'срочно'"));
+        click(editor, "cxButton1");
+        EXPECT_FALSE(editor->isVisible());
     });
-    QTest::mouseClick(main().editRowButton, Qt::LeftButton);
-    EXPECT_TRUE(script.finished());
     const db::Row row = t.db().query(QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE ID=2")).first();
     EXPECT_EQ(row[u"COUNT_DAY"].toInt(), 28);
     EXPECT_EQ(row[u"DAY_OSN"].toInt(), 0);
     EXPECT_EQ(row[u"PLAN_DATE"].toDate(), QDate(2026, 7, 6));
     EXPECT_EQ(row[u"COMMENT"].toString(), QStringLiteral("по заявлению 'срочно'"));
-    EXPECT_EQ((*main().rowsGrid->currentRow())[u"ID"].toInt(), 2);  // the edited row is current again
+    EXPECT_EQ((*rowsGrid().currentRow())[u"ID"].toInt(), 2);  // the edited row is current again
 }
 
 TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
     selectSchedule(1);
-    vacplan::PrintSelectionWindow& print = *windows->printWindow;
     auto closeOutsideWindow = [](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("OutsideCall"));
         w->close();
@@ -248,29 +248,33 @@ TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
     {
         ModalScript script;
         script
-            .then([&](QWidget*) {
-                EXPECT_TRUE(print.wholeScheduleRadio->isChecked());
-                EXPECT_FALSE(print.departmentBox->isEnabled());
-                EXPECT_EQ(print.departmentBox->count(), 1);  // "Цех"
-                QTest::mouseClick(print.continueButton, Qt::LeftButton);
+            .then([&](QWidget* print) {
+                EXPECT_TRUE(child<QRadioButton>(print, QStringLiteral("cxRadioButton1"))->isChecked());
+                auto* departments = child<QComboBox>(print, QStringLiteral("cxImageComboBox1"));
+                EXPECT_FALSE(departments->isEnabled());
+                EXPECT_EQ(departments->count(), 1);  // "Цех"
+                click(print, "cxButton2");
             })
             .then(closeOutsideWindow);
-        QTest::mouseClick(main().printButton, Qt::LeftButton);
+        clickMain("cxButton9");
         EXPECT_TRUE(script.finished());
     }
     // One department: first without a choice, then with one.
-    print.show();
-    print.departmentRadio->setChecked(true);
-    EXPECT_TRUE(print.departmentBox->isEnabled());
-    EXPECT_EQ(clickForMessage(print.continueButton), QStringLiteral("Не выбрано подразделение!"));
-    EXPECT_TRUE(print.isVisible());
-    print.departmentBox->setCurrentIndex(0);
-    {
-        ModalScript script;
-        script.then(closeOutsideWindow);
-        QTest::mouseClick(print.continueButton, Qt::LeftButton);
-    }
-    EXPECT_FALSE(print.isVisible());
+    inWindowOf("cxButton9", [&](QWidget* print) {
+        auto* departments = child<QComboBox>(print, QStringLiteral("cxImageComboBox1"));
+        auto* continueButton = child<QPushButton>(print, QStringLiteral("cxButton2"));
+        child<QRadioButton>(print, QStringLiteral("cxRadioButton2"))->setChecked(true);
+        EXPECT_TRUE(departments->isEnabled());
+        EXPECT_EQ(clickForMessage(continueButton), QStringLiteral("Не выбрано подразделение!"));
+        EXPECT_TRUE(print->isVisible());
+        departments->setCurrentIndex(0);
+        {
+            ModalScript script;
+            script.then(closeOutsideWindow);
+            QTest::mouseClick(continueButton, Qt::LeftButton);
+        }
+        EXPECT_FALSE(print->isVisible());
+    });
     EXPECT_EQ(
         readHostFile(QStringLiteral("outside-calls.log")),
         QStringLiteral("PrintDoc(5, 3, 7, 1, 1, 0, 0, 0, 0, 0, 0)\nPrintDoc(5, 3, 80, 1, 1, 2, 0, 0, 0, 0, 0)\n"));
@@ -279,21 +283,22 @@ TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
 TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
     t.fill(QStringLiteral("UPDATE OTP_GRAF_STR SET PLAN_DATE='01.07.2026', COUNT_DAY=14"));
     selectSchedule(1);
-    vacplan::VacationCheckWindow& check = *windows->checkWindow;
     QString report;
     QString message;
+    QWidget* check = nullptr;
     ModalScript script;
     script
-        .then([&](QWidget*) {
-            report = check.reportEdit->toPlainText();
-            QTest::mouseClick(check.copyButton, Qt::LeftButton);
+        .then([&](QWidget* w) {
+            check = w;
+            report = child<QPlainTextEdit>(w, QStringLiteral("cxRichEdit1"))->toPlainText();
+            click(w, "cxButton2");
         })
         .then([&](QWidget* w) {
             message = messageOf(w);
             w->close();
-            check.reject();
+            static_cast<QDialog*>(check)->reject();
         });
-    QTest::mouseClick(main().checkButton, Qt::LeftButton);
+    clickMain("cxButton10");
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(report.startsWith(QStringLiteral("Проверка началась!\nПроверка должности : ")));
     EXPECT_TRUE(report.endsWith(QStringLiteral("Проверка завершена!!")));
@@ -303,7 +308,6 @@ TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
 
 TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
     addVacationOrder();
-    vacplan::OrdersFillWindow& orders = *windows->ordersWindow;
     struct Period {
         int schedule;
         QDate from, to;
@@ -312,28 +316,22 @@ TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
     for (const Period p : {Period{1, QDate(2026, 1, 1), QDate(2026, 12, 31)},
                            Period{2, QDate(today.year(), 1, 1), today}}) {  // a monthly schedule names no year
         selectSchedule(p.schedule);
-        ModalScript script;
-        script.then([&](QWidget*) {
-            EXPECT_EQ(orders.periodStartField->date(), p.from);
-            EXPECT_EQ(orders.periodEndField->date(), p.to);
-            QTest::mouseClick(orders.chooseButton, Qt::LeftButton);  // nothing listed yet: stays open
-            EXPECT_TRUE(orders.isVisible());
-            orders.reject();
+        inWindowOf("CreateByDocs", [&](QWidget* orders) {
+            EXPECT_EQ(child<ui::DateField>(orders, QStringLiteral("cxDateEdit1"))->date(), p.from);
+            EXPECT_EQ(child<ui::DateField>(orders, QStringLiteral("cxDateEdit2"))->date(), p.to);
+            click(orders, "BtnLastRecord");  // nothing listed yet: stays open
+            EXPECT_TRUE(orders->isVisible());
         });
-        QTest::mouseClick(main().fillFromOrdersButton, Qt::LeftButton);
-        EXPECT_TRUE(script.finished());
     }
     EXPECT_EQ(scheduleRows(2), 0);
 
     selectSchedule(1);
-    ModalScript script;
-    script.then([&](QWidget*) {
-        QTest::mouseClick(orders.refreshButton, Qt::LeftButton);
-        EXPECT_EQ(orders.ordersGrid->rows().size(), 1);
-        QTest::mouseClick(orders.chooseButton, Qt::LeftButton);
+    inWindowOf("CreateByDocs", [&](QWidget* orders) {
+        click(orders, "BtnRefresh");
+        EXPECT_EQ(child<ui::FilterGrid>(orders, QStringLiteral("cxGrid1"))->rows().size(), 1);
+        click(orders, "BtnLastRecord");
+        EXPECT_FALSE(orders->isVisible());
     });
-    QTest::mouseClick(main().fillFromOrdersButton, Qt::LeftButton);
-    EXPECT_TRUE(script.finished());
     EXPECT_EQ(scheduleRows(1), 3);
-    EXPECT_EQ(main().rowsGrid->rows().size(), 3);
+    EXPECT_EQ(rowsGrid().rows().size(), 3);
 }

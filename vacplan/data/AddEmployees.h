@@ -19,7 +19,7 @@ namespace vdm::vacplan {
 
 // A place of work offered for the employee: SHTAT_ID with SHTAT.TITLE_FULL.
 struct Placement {
-    int shtatId = 0;
+    int positionId = 0;
     QString title;
 };
 // The employee's current placements (AGENTS_SHTAT.IS_WORK = 1), in the

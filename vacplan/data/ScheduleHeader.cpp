@@ -5,8 +5,9 @@ namespace {
 
 db::Params columnValues(const ScheduleHeader& h) {
     // In the order of kColumns below.
-    return {h.docDate, h.docNum,   h.forYear, h.isYear,    h.kadrDoljn, h.kadrFio, h.orgId,
-            h.orgName, h.profDate, h.profNum, h.rekvOrgId, h.rukDoljn,  h.rukFio,  h.utverjdDate};
+    return {h.docDate,         h.docNum,       h.forYear,  h.isYear,           h.hrHeadPosition,
+            h.hrHeadName,      h.orgId,        h.orgName,  h.unionOpinionDate, h.unionOpinionNumber,
+            h.requisitesOrgId, h.headPosition, h.headName, h.approvalDate};
 }
 
 // The columns with the editor's captions, in the order of columnValues().
@@ -44,16 +45,16 @@ ScheduleHeader headerOf(int id, const QList<db::Value>& v) {
     h.docNum = v.value(1).toString();
     h.forYear = v.value(2).toString();
     h.isYear = v.value(3).toInt();
-    h.kadrDoljn = v.value(4).toString();
-    h.kadrFio = v.value(5).toString();
+    h.hrHeadPosition = v.value(4).toString();
+    h.hrHeadName = v.value(5).toString();
     h.orgId = v.value(6).toInt();
     h.orgName = v.value(7).toString();
-    h.profDate = v.value(8).toDate();
-    h.profNum = v.value(9).toString();
-    h.rekvOrgId = v.value(10).toInt();
-    h.rukDoljn = v.value(11).toString();
-    h.rukFio = v.value(12).toString();
-    h.utverjdDate = v.value(13).toDate();
+    h.unionOpinionDate = v.value(8).toDate();
+    h.unionOpinionNumber = v.value(9).toString();
+    h.requisitesOrgId = v.value(10).toInt();
+    h.headPosition = v.value(11).toString();
+    h.headName = v.value(12).toString();
+    h.approvalDate = v.value(13).toDate();
     return h;
 }
 
@@ -65,15 +66,15 @@ ScheduleHeader headerFromRow(const db::Row& r) {
     h.forYear = r[u"FOR_YEAR"].toString();
     h.docNum = r[u"DOC_NUM"].toString();
     h.docDate = r[u"DOC_DATE"].toDate();
-    h.utverjdDate = r[u"UTVERJD_DATE"].toDate();
-    h.rekvOrgId = r[u"REKV_ORG_ID"].toInt();
+    h.approvalDate = r[u"UTVERJD_DATE"].toDate();
+    h.requisitesOrgId = r[u"REKV_ORG_ID"].toInt();
     h.orgName = r[u"ORG_NAME"].toString();
-    h.rukDoljn = r[u"RUK_DOLJN"].toString();
-    h.rukFio = r[u"RUK_FIO"].toString();
-    h.kadrDoljn = r[u"KADR_DOLJN"].toString();
-    h.kadrFio = r[u"KADR_FIO"].toString();
-    h.profNum = r[u"PROF_NUM"].toString();
-    h.profDate = r[u"PROF_DATE"].toDate();
+    h.headPosition = r[u"RUK_DOLJN"].toString();
+    h.headName = r[u"RUK_FIO"].toString();
+    h.hrHeadPosition = r[u"KADR_DOLJN"].toString();
+    h.hrHeadName = r[u"KADR_FIO"].toString();
+    h.unionOpinionNumber = r[u"PROF_NUM"].toString();
+    h.unionOpinionDate = r[u"PROF_DATE"].toDate();
     return h;
 }
 
@@ -110,7 +111,7 @@ std::optional<OrgRequisites> loadOrgRequisites(db::Database& db, int orgId, int 
 }
 
 HeaderCheck checkScheduleHeader(const ScheduleHeader& header, int yearFieldValue) {
-    if (header.rekvOrgId == 0) return HeaderCheck::NoOrganisation;
+    if (header.requisitesOrgId == 0) return HeaderCheck::NoOrganisation;
     if (!header.docDate.isValid()) return HeaderCheck::NoDocDate;
     if (yearFieldValue == 0) return HeaderCheck::NoYear;
     if (header.docNum.isEmpty()) return HeaderCheck::NoNumber;

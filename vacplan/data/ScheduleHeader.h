@@ -15,20 +15,20 @@ namespace vdm::vacplan {
 // writes. An invalid QDate stands for an empty date field (NULL).
 struct ScheduleHeader {
     int id = 0;
-    int orgId = 0;    // the organisation owning the schedule: set it to CurrentOrgID before saving
+    int orgId = 0;    // the organisation owning the schedule: the run's organisation
     int isYear = 0;   // 0 = for a year ("На год"), 1 = for a month ("На месяц")
     QString forYear;  // the year's digits, or the month's name
     QString docNum;
     QDate docDate;
-    QDate utverjdDate;
-    int rekvOrgId = 0;  // the organisation whose requisites the header carries (0 = none)
+    QDate approvalDate;
+    int requisitesOrgId = 0;  // the organisation whose requisites the header carries (0 = none)
     QString orgName;
-    QString rukDoljn;
-    QString rukFio;
-    QString kadrDoljn;
-    QString kadrFio;
-    QString profNum;
-    QDate profDate;
+    QString headPosition;
+    QString headName;
+    QString hrHeadPosition;
+    QString hrHeadName;
+    QString unionOpinionNumber;
+    QDate unionOpinionDate;
 
     bool operator==(const ScheduleHeader&) const = default;
 };
@@ -41,11 +41,11 @@ std::optional<ScheduleHeader> loadScheduleHeader(db::Database& db, int scheduleI
 
 // What a header takes over from an organisation (ORGS).
 struct OrgRequisites {
-    QString name;       // FULL_NAME when fullOrgNameMode is 1, else SMALL_NAME
-    QString rukDoljn;   // DOLJN_RUK
-    QString rukFio;     // FIO_RUK
-    QString kadrDoljn;  // DOLJN_KADR
-    QString kadrFio;    // FIO_KADR
+    QString name;            // FULL_NAME when fullOrgNameMode is 1, else SMALL_NAME
+    QString headPosition;    // DOLJN_RUK
+    QString headName;        // FIO_RUK
+    QString hrHeadPosition;  // DOLJN_KADR
+    QString hrHeadName;      // FIO_KADR
 };
 // nullopt when the organisation does not exist.
 std::optional<OrgRequisites> loadOrgRequisites(db::Database& db, int orgId, int fullOrgNameMode);
@@ -53,7 +53,7 @@ std::optional<OrgRequisites> loadOrgRequisites(db::Database& db, int orgId, int 
 // The save checks, in the order they are made; the first that fails wins.
 enum class HeaderCheck {
     Ok,
-    NoOrganisation,  // rekvOrgId is 0
+    NoOrganisation,  // requisitesOrgId is 0
     NoDocDate,       // docDate is empty
     NoYear,          // the year field holds 0 (checked for monthly schedules too)
     NoNumber,        // docNum is empty

@@ -9,16 +9,16 @@ namespace vdm::vacplan {
 db::Rows loadScheduleRows(db::Database& db, int scheduleId, const RowFilter& filter) {
     QString sql = QStringLiteral("SELECT * FROM OTP_GRAF_STR WHERE DOCH_ID=?");
     db::Params params{scheduleId};
-    if (filter.agentId != 0) {
+    if (filter.employeeId != 0) {
         sql += QStringLiteral(" AND AGENT_ID=?");
-        params.emplace_back(filter.agentId);
+        params.emplace_back(filter.employeeId);
     }
     // The rows in the order they were added, whatever the engine's order of
     // the moment (it changes after updates and garbage collection).
     const QString order = QStringLiteral(" ORDER BY ID");
-    if (filter.shtatIds.isEmpty()) return db.query(sql + order, params);
-    if (filter.shtatIds.size() <= kInListLimit) {
-        IdCondition positions = idInCondition(QStringLiteral("SHTAT_ID"), filter.shtatIds);
+    if (filter.positionIds.isEmpty()) return db.query(sql + order, params);
+    if (filter.positionIds.size() <= kInListLimit) {
+        IdCondition positions = idInCondition(QStringLiteral("SHTAT_ID"), filter.positionIds);
         sql += QStringLiteral(" AND ") + positions.sql;
         for (db::Value& v : positions.params) params.push_back(std::move(v));
         return db.query(sql + order, params);
@@ -27,7 +27,7 @@ db::Rows loadScheduleRows(db::Database& db, int scheduleId, const RowFilter& fil
     // parameters than reading the schedule's rows once and applying the
     // branch here; the result is the same.
     const db::Rows all = db.query(sql + order, params);
-    const QSet<int> positions(filter.shtatIds.begin(), filter.shtatIds.end());
+    const QSet<int> positions(filter.positionIds.begin(), filter.positionIds.end());
     std::vector<db::Row> kept;
     for (const db::Row& row : all) {
         const db::Value& shtat = row[u"SHTAT_ID"];

@@ -10,8 +10,8 @@ namespace vdm::vacplan {
 
 // The filters of the rows workspace; either, both or neither may be set.
 struct RowFilter {
-    int agentId = 0;      // only this employee's rows (AGENT_ID); 0 = no employee filter
-    QList<int> shtatIds;  // only rows on these positions (a branch, see Branch.h); empty = no position filter
+    int employeeId = 0;      // only this employee's rows (AGENT_ID); 0 = no employee filter
+    QList<int> positionIds;  // only rows on these positions (a branch, see Branch.h); empty = no position filter
 };
 
 // The rows (all columns of OTP_GRAF_STR) of one schedule that pass the

@@ -6,14 +6,14 @@ namespace {
 // An entry from values in the order of vacationEntryFields().
 VacationEntry entryOf(const QList<db::Value>& v) {
     VacationEntry e;
-    e.countDay = v.value(0).toInt();
-    e.dayOsn = v.value(1).toInt();
-    e.dayDop = v.value(2).toInt();
-    e.planDate = v.value(3).toDate();
-    e.faktDate = v.value(4).toDate();
-    e.dopDate = v.value(5).toDate();
-    e.perenosDoc = v.value(6).toString();
-    e.perenosDate = v.value(7).toDate();
+    e.days = v.value(0).toInt();
+    e.mainDays = v.value(1).toInt();
+    e.extraDays = v.value(2).toInt();
+    e.plannedDate = v.value(3).toDate();
+    e.actualDate = v.value(4).toDate();
+    e.extraStartDate = v.value(5).toDate();
+    e.postponementReason = v.value(6).toString();
+    e.postponedDate = v.value(7).toDate();
     e.comment = v.value(8).toString();
     return e;
 }
@@ -22,14 +22,14 @@ VacationEntry entryOf(const QList<db::Value>& v) {
 
 VacationEntry vacationEntryFromRow(const db::Row& row) {
     VacationEntry e;
-    e.countDay = row[u"COUNT_DAY"].toInt();
-    e.dayOsn = row[u"DAY_OSN"].toInt();
-    e.dayDop = row[u"DAY_DOP"].toInt();
-    e.planDate = row[u"PLAN_DATE"].toDate();
-    e.faktDate = row[u"FAKT_DATE"].toDate();
-    e.dopDate = row[u"DOP_DATE"].toDate();
-    e.perenosDoc = row[u"PERENOS_DOC"].toString();
-    e.perenosDate = row[u"PERENOS_DATE"].toDate();
+    e.days = row[u"COUNT_DAY"].toInt();
+    e.mainDays = row[u"DAY_OSN"].toInt();
+    e.extraDays = row[u"DAY_DOP"].toInt();
+    e.plannedDate = row[u"PLAN_DATE"].toDate();
+    e.actualDate = row[u"FAKT_DATE"].toDate();
+    e.extraStartDate = row[u"DOP_DATE"].toDate();
+    e.postponementReason = row[u"PERENOS_DOC"].toString();
+    e.postponedDate = row[u"PERENOS_DATE"].toDate();
     e.comment = row[u"COMMENT"].toString();
     return e;
 }
@@ -42,14 +42,14 @@ QList<data::EditedField> vacationEntryFields(const VacationEntry& loaded, const 
     const VacationEntry& a = loaded;
     const VacationEntry& b = typed;
     return {
-        field("COUNT_DAY", "Количество дней отпуска", a.countDay, b.countDay),
-        field("DAY_OSN", "Кол-во дней основного отпуска", a.dayOsn, b.dayOsn),
-        field("DAY_DOP", "Кол-во дней доп. отпуска", a.dayDop, b.dayDop),
-        field("PLAN_DATE", "Запланированная дата", a.planDate, b.planDate),
-        field("FAKT_DATE", "Фактическая дата", a.faktDate, b.faktDate),
-        field("DOP_DATE", "Дата начала доп. отпуска", a.dopDate, b.dopDate),
-        field("PERENOS_DOC", "Основание перенесения отпуска", a.perenosDoc, b.perenosDoc),
-        field("PERENOS_DATE", "Дата предполагаемого отпуска", a.perenosDate, b.perenosDate),
+        field("COUNT_DAY", "Количество дней отпуска", a.days, b.days),
+        field("DAY_OSN", "Кол-во дней основного отпуска", a.mainDays, b.mainDays),
+        field("DAY_DOP", "Кол-во дней доп. отпуска", a.extraDays, b.extraDays),
+        field("PLAN_DATE", "Запланированная дата", a.plannedDate, b.plannedDate),
+        field("FAKT_DATE", "Фактическая дата", a.actualDate, b.actualDate),
+        field("DOP_DATE", "Дата начала доп. отпуска", a.extraStartDate, b.extraStartDate),
+        field("PERENOS_DOC", "Основание перенесения отпуска", a.postponementReason, b.postponementReason),
+        field("PERENOS_DATE", "Дата предполагаемого отпуска", a.postponedDate, b.postponedDate),
         field("COMMENT", "Примечание", a.comment, b.comment),
     };
 }

@@ -12,15 +12,15 @@ namespace vdm::vacplan {
 // The values of the vacation entry editor for one schedule row
 // (OTP_GRAF_STR). An invalid QDate is an empty date field.
 struct VacationEntry {
-    int countDay = 0;    // COUNT_DAY, "Количество дней отпуска"
-    int dayOsn = 0;      // DAY_OSN, "Кол-во дней основного отпуска"
-    int dayDop = 0;      // DAY_DOP, "Кол-во дней доп. отпуска"
-    QDate planDate;      // PLAN_DATE, "Запланированная дата"
-    QDate faktDate;      // FAKT_DATE, "Фактическая дата"
-    QDate dopDate;       // DOP_DATE, "Дата начала доп. отпуска"
-    QString perenosDoc;  // PERENOS_DOC, "Основание перенесения отпуска"
-    QDate perenosDate;   // PERENOS_DATE, "Дата предполагаемого отпуска"
-    QString comment;     // COMMENT, "Примечание"
+    int days = 0;                // COUNT_DAY, "Количество дней отпуска"
+    int mainDays = 0;            // DAY_OSN, "Кол-во дней основного отпуска"
+    int extraDays = 0;           // DAY_DOP, "Кол-во дней доп. отпуска"
+    QDate plannedDate;           // PLAN_DATE, "Запланированная дата"
+    QDate actualDate;            // FAKT_DATE, "Фактическая дата"
+    QDate extraStartDate;        // DOP_DATE, "Дата начала доп. отпуска"
+    QString postponementReason;  // PERENOS_DOC, "Основание перенесения отпуска"
+    QDate postponedDate;         // PERENOS_DATE, "Дата предполагаемого отпуска"
+    QString comment;             // COMMENT, "Примечание"
 
     bool operator==(const VacationEntry&) const = default;
 };

@@ -2,10 +2,8 @@
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
-#include "common/ui/MessageWindow.h"
+#include "common/frame/RunContext.h"
 #include "vacplan/data/AddEmployees.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,40 +13,45 @@
 
 namespace vdm::vacplan {
 
-AddDepartmentWindow::AddDepartmentWindow(VacplanWindows& windows)
-    : ModuleWindow(QStringLiteral("AddManySotr"), QStringLiteral("Добавить подразделение")), windows_(windows) {
-    departmentBox = new QComboBox(this);
-    departmentBox->setObjectName(QStringLiteral("cxImageComboBox1"));
-    createButton = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Создать"));
-    cancelButton = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
+AddDepartmentWindow::AddDepartmentWindow(RunContext& context)
+    : ModuleWindow(QStringLiteral("AddManySotr"), QStringLiteral("Добавить подразделение")), context_(context) {
+    departmentBox_ = new QComboBox(this);
+    departmentBox_->setObjectName(QStringLiteral("cxImageComboBox1"));
+    createButton_ = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Создать"));
+    cancelButton_ = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Подразделение"), departmentBox);
-    QHBoxLayout* buttons = ui::buttonRow({createButton, cancelButton});
+    form->addRow(QStringLiteral("Подразделение"), departmentBox_);
+    QHBoxLayout* buttons = ui::buttonRow({createButton_, cancelButton_});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
     resize(560, 140);
-    connect(createButton, &QPushButton::clicked, this, guard([this] { addChosenDepartment(); }));
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(createButton_, &QPushButton::clicked, this, guard([this] { addChosenDepartment(); }));
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool AddDepartmentWindow::addTo(int scheduleId) {
+    scheduleId_ = scheduleId;
+    return showModal() == QDialog::Accepted;
 }
 
 void AddDepartmentWindow::FormShow() {
-    departmentBox->clear();
-    for (const Department& department : loadDepartments(windows_.workspace->db(), OrgID))
-        departmentBox->addItem(department.title, department.id);
-    departmentBox->setCurrentIndex(-1);
+    departmentBox_->clear();
+    for (const Department& department : loadDepartments(context_.db(), context_.organisationId))
+        departmentBox_->addItem(department.title, department.id);
+    departmentBox_->setCurrentIndex(-1);
 }
 
 void AddDepartmentWindow::addChosenDepartment() {
-    if (departmentBox->currentIndex() < 0) {
-        windows_.messageWindow->showMessage(QStringLiteral("Выбирете подразделение!"));
-        departmentBox->setFocus();
+    if (departmentBox_->currentIndex() < 0) {
+        context_.tell(QStringLiteral("Выбирете подразделение!"));
+        departmentBox_->setFocus();
         return;
     }
     try {
-        addDepartment(windows_.workspace->db(), ScheduleID, departmentBox->currentData().toInt());
+        addDepartment(context_.db(), scheduleId_, departmentBox_->currentData().toInt());
     } catch (const db::DbError&) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось добавить сотрудника!"));
+        context_.tell(QStringLiteral("Не удалось добавить сотрудника!"));
         return;
     }
     accept();

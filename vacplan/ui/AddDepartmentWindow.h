@@ -5,22 +5,21 @@
 class QComboBox;
 class QPushButton;
 
+namespace vdm {
+struct RunContext;
+}
+
 namespace vdm::vacplan {
 
-struct VacplanWindows;
-
-// Adds everybody who works in a department and the departments below it.
+// Adds everybody who works in a department of the run's organisation and the
+// departments below it.
 class AddDepartmentWindow : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    explicit AddDepartmentWindow(VacplanWindows& windows);
+    explicit AddDepartmentWindow(RunContext& context);
 
-    int OrgID = 0;       // handed in by the caller
-    int ScheduleID = 0;  // handed in by the caller
-
-    QComboBox* departmentBox;   // "Подразделение"
-    QPushButton* createButton;  // "Создать"
-    QPushButton* cancelButton;  // "Отмена"
+    // Shows the window over schedule `scheduleId`; true when a department was added.
+    bool addTo(int scheduleId);
 
 protected:
     void FormShow() override;
@@ -28,7 +27,12 @@ protected:
 private:
     void addChosenDepartment();
 
-    VacplanWindows& windows_;
+    RunContext& context_;
+    int scheduleId_ = 0;
+
+    QComboBox* departmentBox_;   // "Подразделение"
+    QPushButton* createButton_;  // "Создать"
+    QPushButton* cancelButton_;  // "Отмена"
 };
 
 }  // namespace vdm::vacplan

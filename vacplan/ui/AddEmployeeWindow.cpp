@@ -2,12 +2,10 @@
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
+#include "common/frame/RunContext.h"
 #include "common/ui/EmployeePicker.h"
-#include "common/ui/MessageWindow.h"
 #include "vacplan/data/AddEmployees.h"
 #include "vacplan/data/StaffingQueries.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,70 +18,76 @@
 
 namespace vdm::vacplan {
 
-AddEmployeeWindow::AddEmployeeWindow(VacplanWindows& windows)
+AddEmployeeWindow::AddEmployeeWindow(RunContext& context, ui::EmployeePicker& employeePicker)
     : ModuleWindow(QStringLiteral("AddUnoSotr"), QStringLiteral("Добавить сотрудника в график отпусков")),
-      windows_(windows) {
+      context_(context),
+      employeePicker_(employeePicker) {
     auto* group = new QGroupBox(QStringLiteral("Сотрудник"), this);
-    employeeEdit = new QLineEdit(group);
-    employeeEdit->setObjectName(QStringLiteral("cxButtonEdit1"));
-    employeeEdit->setReadOnly(true);
-    employeePickButton = new QToolButton(group);
-    employeePickButton->setObjectName(QStringLiteral("cxButtonEdit1Button"));
-    employeePickButton->setText(QStringLiteral("..."));
-    placementBox = new QComboBox(group);
-    placementBox->setObjectName(QStringLiteral("cxImageComboBox1"));
-    createButton = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Создать"));
-    cancelButton = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
+    employeeEdit_ = new QLineEdit(group);
+    employeeEdit_->setObjectName(QStringLiteral("cxButtonEdit1"));
+    employeeEdit_->setReadOnly(true);
+    employeePickButton_ = new QToolButton(group);
+    employeePickButton_->setObjectName(QStringLiteral("cxButtonEdit1Button"));
+    employeePickButton_->setText(QStringLiteral("..."));
+    placementBox_ = new QComboBox(group);
+    placementBox_->setObjectName(QStringLiteral("cxImageComboBox1"));
+    createButton_ = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Создать"));
+    cancelButton_ = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
 
     auto* employee = new QHBoxLayout;
-    employee->addWidget(employeeEdit, 1);
-    employee->addWidget(employeePickButton);
+    employee->addWidget(employeeEdit_, 1);
+    employee->addWidget(employeePickButton_);
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("ФИО"), employee);
-    form->addRow(QStringLiteral("Место работы"), placementBox);
-    QHBoxLayout* buttons = ui::buttonRow({createButton, cancelButton});
+    form->addRow(QStringLiteral("Место работы"), placementBox_);
+    QHBoxLayout* buttons = ui::buttonRow({createButton_, cancelButton_});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
     resize(600, 200);
 
-    ui::onInsertKey(employeeEdit, [this] { pickEmployee(); });
-    connect(employeePickButton, &QToolButton::clicked, this, guard([this] { pickEmployee(); }));
-    connect(createButton, &QPushButton::clicked, this, guard([this] { addChosenEmployee(); }));
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    ui::onInsertKey(employeeEdit_, [this] { pickEmployee(); });
+    connect(employeePickButton_, &QToolButton::clicked, this, guard([this] { pickEmployee(); }));
+    connect(createButton_, &QPushButton::clicked, this, guard([this] { addChosenEmployee(); }));
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool AddEmployeeWindow::addTo(int scheduleId) {
+    scheduleId_ = scheduleId;
+    return showModal() == QDialog::Accepted;
 }
 
 void AddEmployeeWindow::pickEmployee() {
-    const int chosen = windows_.employeePicker->pick(OrgID, 1);
+    const int chosen = employeePicker_.pick(context_.organisationId, 1);
     if (chosen == 0) return;
-    ChosenAgentID = chosen;
-    employeeEdit->setText(loadEmployeeNames(windows_.workspace->db(), ChosenAgentID).nominative);
-    placementBox->clear();
-    for (const Placement& placement : currentPlacements(windows_.workspace->db(), ChosenAgentID))
-        placementBox->addItem(placement.title, placement.shtatId);
-    placementBox->setCurrentIndex(placementBox->count() > 0 ? 0 : -1);
+    chosenEmployeeId_ = chosen;
+    employeeEdit_->setText(loadEmployeeNames(context_.db(), chosenEmployeeId_).nominative);
+    placementBox_->clear();
+    for (const Placement& placement : currentPlacements(context_.db(), chosenEmployeeId_))
+        placementBox_->addItem(placement.title, placement.positionId);
+    placementBox_->setCurrentIndex(placementBox_->count() > 0 ? 0 : -1);
 }
 
 void AddEmployeeWindow::addChosenEmployee() {
-    if (placementBox->currentIndex() < 0) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не выбрано место работы!"));
-        placementBox->setFocus();
+    if (placementBox_->currentIndex() < 0) {
+        context_.tell(QStringLiteral("Не выбрано место работы!"));
+        placementBox_->setFocus();
         return;
     }
     try {
-        addEmployee(windows_.workspace->db(), ScheduleID, ChosenAgentID, placementBox->currentData().toInt(),
-                    employeeEdit->text());
+        addEmployee(context_.db(), scheduleId_, chosenEmployeeId_, placementBox_->currentData().toInt(),
+                    employeeEdit_->text());
     } catch (const db::DbError&) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось добавить сотрудника!"));
+        context_.tell(QStringLiteral("Не удалось добавить сотрудника!"));
         return;
     }
     accept();
 }
 
 void AddEmployeeWindow::done(int result) {
-    employeeEdit->clear();
-    ChosenAgentID = 0;
-    placementBox->clear();
+    employeeEdit_->clear();
+    chosenEmployeeId_ = 0;
+    placementBox_->clear();
     ModuleWindow::done(result);
 }
 

@@ -7,25 +7,24 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace vdm {
+struct RunContext;
+}
+namespace vdm::ui {
+class EmployeePicker;
+}
+
 namespace vdm::vacplan {
 
-struct VacplanWindows;
-
-// Adds one employee, on one of his current positions, to the current schedule.
+// Adds one employee of the run's organisation, on one of his current
+// positions, to a schedule.
 class AddEmployeeWindow : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    explicit AddEmployeeWindow(VacplanWindows& windows);
+    AddEmployeeWindow(RunContext& context, ui::EmployeePicker& employeePicker);
 
-    int OrgID = 0;          // handed in by the caller
-    int ScheduleID = 0;     // handed in by the caller
-    int ChosenAgentID = 0;  // the chosen employee (0 = none)
-
-    QLineEdit* employeeEdit;  // the employee
-    QToolButton* employeePickButton;
-    QComboBox* placementBox;    // "Место работы"
-    QPushButton* createButton;  // "Создать"
-    QPushButton* cancelButton;  // "Отмена"
+    // Shows the window over schedule `scheduleId`; true when an employee was added.
+    bool addTo(int scheduleId);
 
 protected:
     void done(int result) override;
@@ -34,7 +33,16 @@ private:
     void pickEmployee();
     void addChosenEmployee();
 
-    VacplanWindows& windows_;
+    RunContext& context_;
+    ui::EmployeePicker& employeePicker_;
+    int scheduleId_ = 0;
+    int chosenEmployeeId_ = 0;  // 0 = none chosen
+
+    QLineEdit* employeeEdit_;  // the employee
+    QToolButton* employeePickButton_;
+    QComboBox* placementBox_;    // "Место работы"
+    QPushButton* createButton_;  // "Создать"
+    QPushButton* cancelButton_;  // "Отмена"
 };
 
 }  // namespace vdm::vacplan

@@ -2,13 +2,11 @@
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
+#include "common/frame/RunContext.h"
 #include "common/ui/DateField.h"
 #include "common/ui/DateInput.h"
 #include "common/ui/FilterGrid.h"
-#include "common/ui/MessageWindow.h"
 #include "vacplan/data/OrdersFill.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,38 +43,49 @@ QList<ui::FilterGrid::Column> orderColumns() {
 
 }  // namespace
 
-OrdersFillWindow::OrdersFillWindow(VacplanWindows& windows)
+OrdersFillWindow::OrdersFillWindow(RunContext& context)
     : ModuleWindow(QStringLiteral("SelectOtpusk"), QStringLiteral("Создание на основании приказов")),
-      windows_(windows) {
+      context_(context) {
     auto* bar = new QToolBar(this);
-    chooseButton = ui::makeToolButton(bar, QStringLiteral("BtnLastRecord"), QStringLiteral("Выбрать/Создать"));
-    refreshButton = ui::makeToolButton(bar, QStringLiteral("BtnRefresh"), QStringLiteral("Обновить"));
-    closeButton = ui::makeToolButton(bar, QStringLiteral("BtnError"), QStringLiteral("Закрыть"));
-    periodStartField = ui::named(new ui::DateField(this), "cxDateEdit1");
-    periodEndField = ui::named(new ui::DateField(this), "cxDateEdit2");
-    ordersGrid = ui::named(new ui::FilterGrid(this), "cxGrid1");
-    ordersGrid->setColumns(orderColumns());
-    ordersGrid->setWrapsText(true);
-    ordersGrid->setColumnsHideable(true);
-    ordersGrid->setFooterColumn(kFioColumn);
+    chooseButton_ = ui::makeToolButton(bar, QStringLiteral("BtnLastRecord"), QStringLiteral("Выбрать/Создать"));
+    refreshButton_ = ui::makeToolButton(bar, QStringLiteral("BtnRefresh"), QStringLiteral("Обновить"));
+    closeButton_ = ui::makeToolButton(bar, QStringLiteral("BtnError"), QStringLiteral("Закрыть"));
+    periodStartField_ = ui::named(new ui::DateField(this), "cxDateEdit1");
+    periodEndField_ = ui::named(new ui::DateField(this), "cxDateEdit2");
+    ordersGrid_ = ui::named(new ui::FilterGrid(this), "cxGrid1");
+    ordersGrid_->setColumns(orderColumns());
+    ordersGrid_->setWrapsText(true);
+    ordersGrid_->setColumnsHideable(true);
+    ordersGrid_->setFooterColumn(kFioColumn);
 
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("Период с "), this));
-    period->addWidget(periodStartField);
+    period->addWidget(periodStartField_);
     period->addWidget(new QLabel(QStringLiteral("по"), this));
-    period->addWidget(periodEndField);
+    period->addWidget(periodEndField_);
     period->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addLayout(period);
-    layout->addWidget(ordersGrid, 1);
+    layout->addWidget(ordersGrid_, 1);
     resize(1100, 600);
 
-    connect(refreshButton, &QToolButton::clicked, this, guard([this] { refreshOrders(); }));
-    connect(chooseButton, &QToolButton::clicked, this, guard([this] { fillSchedule(); }));
-    connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
-    for (ui::DateField* field : {periodStartField, periodEndField})
+    connect(refreshButton_, &QToolButton::clicked, this, guard([this] { refreshOrders(); }));
+    connect(chooseButton_, &QToolButton::clicked, this, guard([this] { fillSchedule(); }));
+    connect(closeButton_, &QToolButton::clicked, this, &QDialog::reject);
+    for (ui::DateField* field : {periodStartField_, periodEndField_})
         connect(field, &QLineEdit::textChanged, this, [this] { periodEdited(); });
+}
+
+bool OrdersFillWindow::fill(int scheduleId, const QString& forYear) {
+    scheduleId_ = scheduleId;
+    setPeriodFor(forYear);
+    return showModal() == QDialog::Accepted;
+}
+
+void OrdersFillWindow::FormShow() {
+    // The orders are still listed for a user who may only look, but added nowhere.
+    if (context_.viewOnly) chooseButton_->setEnabled(false);
 }
 
 void OrdersFillWindow::setPeriodFor(const QString& forYear) {
@@ -85,26 +94,25 @@ void OrdersFillWindow::setPeriodFor(const QString& forYear) {
     const int year = forYear.trimmed().toInt(&isYear);
     // A monthly schedule names a month, not a year: the current year's
     // period is offered then.
-    periodStartField->setDate(isYear ? QDate(year, 1, 1) : QDate(today.year(), 1, 1));
-    periodEndField->setDate(isYear ? QDate(year, 12, 31) : today);
+    periodStartField_->setDate(isYear ? QDate(year, 1, 1) : QDate(today.year(), 1, 1));
+    periodEndField_->setDate(isYear ? QDate(year, 12, 31) : today);
 }
 
 void OrdersFillWindow::refreshOrders() {
     auto blank = [](const ui::DateField* field) { return !field->hasDate() && !ui::holdsNoDate(*field); };
-    if (blank(periodStartField) || blank(periodEndField)) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не задан период!"));
+    if (blank(periodStartField_) || blank(periodEndField_)) {
+        context_.tell(QStringLiteral("Не задан период!"));
         return;
     }
     if (!ui::dateFieldsHoldDates(
-            {{periodStartField, QStringLiteral("Период с")}, {periodEndField, QStringLiteral("по")}},
-            [this](const QString& m) { windows_.messageWindow->showMessage(m); })) {
+            {{periodStartField_, QStringLiteral("Период с")}, {periodEndField_, QStringLiteral("по")}},
+            [this](const QString& m) { context_.tell(m); })) {
         showOrders(db::Rows());
         return;
     }
-    const ScheduleWorkspace& main = *windows_.workspace;
-    const QDate from = periodStartField->date();
-    const QDate to = periodEndField->date();
-    db::Rows orders = loadVacationOrders(windows_.workspace->db(), main.CurrentOrgID, from, to);
+    const QDate from = periodStartField_->date();
+    const QDate to = periodEndField_->date();
+    db::Rows orders = loadVacationOrders(context_.db(), context_.organisationId, from, to);
     listedFrom_ = from;
     listedTo_ = to;
     showOrders(std::move(orders));
@@ -112,19 +120,19 @@ void OrdersFillWindow::refreshOrders() {
 
 void OrdersFillWindow::showOrders(db::Rows orders) {
     if (orders.empty()) listedFrom_ = listedTo_ = QDate();
-    ordersGrid->setRows(std::move(orders));
-    ordersGrid->setFooterText(QStringLiteral("ФИО: %1").arg(ordersGrid->rows().size()));
+    ordersGrid_->setRows(std::move(orders));
+    ordersGrid_->setFooterText(QStringLiteral("ФИО: %1").arg(ordersGrid_->rows().size()));
 }
 
 void OrdersFillWindow::periodEdited() {
-    if (ordersGrid->rows().empty()) return;
-    if (periodStartField->date() != listedFrom_ || periodEndField->date() != listedTo_) showOrders(db::Rows());
+    if (ordersGrid_->rows().empty()) return;
+    if (periodStartField_->date() != listedFrom_ || periodEndField_->date() != listedTo_) showOrders(db::Rows());
 }
 
 void OrdersFillWindow::fillSchedule() {
     // A view-only user changes no schedule (the button is locked for them too).
-    if (ordersGrid->rows().empty() || ScheduleID == 0 || windows_.workspace->ViewOnly == 1) return;
-    fillScheduleFromOrders(windows_.workspace->db(), ScheduleID, ordersGrid->rows());
+    if (ordersGrid_->rows().empty() || scheduleId_ == 0 || context_.viewOnly) return;
+    fillScheduleFromOrders(context_.db(), scheduleId_, ordersGrid_->rows());
     accept();
 }
 

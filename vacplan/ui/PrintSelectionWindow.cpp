@@ -4,9 +4,7 @@
 
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/ModuleApi.h"
-#include "common/ui/MessageWindow.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
+#include "common/frame/RunContext.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,47 +20,51 @@ constexpr int kOneDepartment = 80;
 
 }  // namespace
 
-PrintSelectionWindow::PrintSelectionWindow(VacplanWindows& windows)
-    : ModuleWindow(QStringLiteral("FormSelect"), QStringLiteral("Печать")), windows_(windows) {
+PrintSelectionWindow::PrintSelectionWindow(RunContext& context)
+    : ModuleWindow(QStringLiteral("FormSelect"), QStringLiteral("Печать")), context_(context) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    wholeScheduleRadio = ui::named(new QRadioButton(QStringLiteral("по всем"), this), "cxRadioButton1");
-    departmentRadio = ui::named(new QRadioButton(QStringLiteral("по подразделению"), this), "cxRadioButton2");
-    departmentBox = ui::named(new QComboBox(this), "cxImageComboBox1");
-    departmentBox->setMinimumWidth(320);
-    continueButton = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Продолжить"));
-    cancelButton = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Отмена"));
+    wholeScheduleRadio_ = ui::named(new QRadioButton(QStringLiteral("по всем"), this), "cxRadioButton1");
+    departmentRadio_ = ui::named(new QRadioButton(QStringLiteral("по подразделению"), this), "cxRadioButton2");
+    departmentBox_ = ui::named(new QComboBox(this), "cxImageComboBox1");
+    departmentBox_->setMinimumWidth(320);
+    continueButton_ = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Продолжить"));
+    cancelButton_ = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Отмена"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(wholeScheduleRadio);
-    layout->addWidget(departmentRadio);
-    layout->addWidget(departmentBox);
-    layout->addLayout(ui::buttonRow({continueButton, cancelButton}));
+    layout->addWidget(wholeScheduleRadio_);
+    layout->addWidget(departmentRadio_);
+    layout->addWidget(departmentBox_);
+    layout->addLayout(ui::buttonRow({continueButton_, cancelButton_}));
 
-    connect(departmentRadio, &QRadioButton::toggled, departmentBox, &QWidget::setEnabled);
-    connect(continueButton, &QPushButton::clicked, this, guard([this] { printChosenForm(); }));
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(departmentRadio_, &QRadioButton::toggled, departmentBox_, &QWidget::setEnabled);
+    connect(continueButton_, &QPushButton::clicked, this, guard([this] { printChosenForm(); }));
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool PrintSelectionWindow::print(int scheduleId) {
+    scheduleId_ = scheduleId;
+    return showModal() == QDialog::Accepted;
 }
 
 void PrintSelectionWindow::FormShow() {
-    wholeScheduleRadio->setChecked(true);
-    departmentBox->clear();
-    departmentBox->setEnabled(false);
-    const db::Rows departments = loadPrintDepartments(windows_.workspace->db(), windows_.workspace->CurrentOrgID);
-    for (const db::Row& row : departments) departmentBox->addItem(row[u"TITLE_FULL"].toString(), row[u"ID"].toInt());
-    departmentBox->setCurrentIndex(-1);
+    wholeScheduleRadio_->setChecked(true);
+    departmentBox_->clear();
+    departmentBox_->setEnabled(false);
+    const db::Rows departments = loadPrintDepartments(context_.db(), context_.organisationId);
+    for (const db::Row& row : departments) departmentBox_->addItem(row[u"TITLE_FULL"].toString(), row[u"ID"].toInt());
+    departmentBox_->setCurrentIndex(-1);
 }
 
 void PrintSelectionWindow::printChosenForm() {
-    const ScheduleWorkspace& main = *windows_.workspace;
-    if (departmentRadio->isChecked()) {
-        if (departmentBox->currentIndex() < 0) {
-            windows_.messageWindow->showMessage(QStringLiteral("Не выбрано подразделение!"));
+    if (departmentRadio_->isChecked()) {
+        if (departmentBox_->currentIndex() < 0) {
+            context_.tell(QStringLiteral("Не выбрано подразделение!"));
             return;
         }
-        PrintDoc(main.CurrentUserID, main.CurrentOrgID, kOneDepartment, ScheduleID, ScheduleID,
-                 departmentBox->currentData().toInt(), 0, 0, 0, 0, 0);
+        PrintDoc(context_.userId, context_.organisationId, kOneDepartment, scheduleId_, scheduleId_,
+                 departmentBox_->currentData().toInt(), 0, 0, 0, 0, 0);
     } else {
-        PrintDoc(main.CurrentUserID, main.CurrentOrgID, kWholeSchedule, ScheduleID, ScheduleID, 0, 0, 0, 0, 0, 0);
+        PrintDoc(context_.userId, context_.organisationId, kWholeSchedule, scheduleId_, scheduleId_, 0, 0, 0, 0, 0, 0);
     }
     accept();
 }

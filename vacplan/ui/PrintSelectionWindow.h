@@ -6,30 +6,34 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 
+namespace vdm {
+struct RunContext;
+}
+
 namespace vdm::vacplan {
 
-struct VacplanWindows;
-
-// "Печать": the current schedule printed for the whole organisation (form 7)
-// or for one department (form 80) by the print module.
+// "Печать": a schedule printed for the whole organisation (form 7) or for
+// one department (form 80) by the print module.
 class PrintSelectionWindow : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    explicit PrintSelectionWindow(VacplanWindows& windows);
+    explicit PrintSelectionWindow(RunContext& context);
 
-    int ScheduleID = 0;  // handed in by the caller
-
-    QRadioButton* wholeScheduleRadio;  // "по всем"
-    QRadioButton* departmentRadio;     // "по подразделению"
-    QComboBox* departmentBox;          // the departments
-    QPushButton* continueButton;       // "Продолжить"
-    QPushButton* cancelButton;         // "Отмена"
+    // Shows the window for schedule `scheduleId`; true when a form was sent to print.
+    bool print(int scheduleId);
 
 private:
     void FormShow() override;
     void printChosenForm();
 
-    VacplanWindows& windows_;
+    RunContext& context_;
+    int scheduleId_ = 0;
+
+    QRadioButton* wholeScheduleRadio_;  // "по всем"
+    QRadioButton* departmentRadio_;     // "по подразделению"
+    QComboBox* departmentBox_;          // the departments
+    QPushButton* continueButton_;       // "Продолжить"
+    QPushButton* cancelButton_;         // "Отмена"
 };
 
 }  // namespace vdm::vacplan

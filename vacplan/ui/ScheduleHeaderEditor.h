@@ -12,48 +12,32 @@ class QRadioButton;
 class QSpinBox;
 class QToolButton;
 
+namespace vdm {
+struct RunContext;
+}
 namespace vdm::ui {
 class DateField;
 }
 
 namespace vdm::vacplan {
 
-struct VacplanWindows;
-
-// The header editor of a schedule: creates a new schedule or edits the
-// schedule EditedScheduleID, as the caller sets Mode before showing it.
+// The header editor of a schedule of the run's organisation. `orgNameMode`
+// is LIC.IS_FULL_NAME_ORG: which name of an organisation the header takes.
 class ScheduleHeaderEditor : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    explicit ScheduleHeaderEditor(VacplanWindows& windows);
+    explicit ScheduleHeaderEditor(RunContext& context);
 
-    enum class Mode { NewSchedule, EditSchedule };
-    Mode EditorMode = Mode::NewSchedule;
-    int EditedScheduleID = 0;
-    int RequisitesOrgID = 0;  // the organisation whose requisites the header carries (0 = none)
-
-    QLineEdit* numberEdit;             // "Номер графика"
-    ui::DateField* compiledDateField;  // "Дата составления"
-    QRadioButton* yearRadio;           // "На год"
-    QRadioButton* monthRadio;          // "На месяц"
-    QSpinBox* yearSpin;                // the year
-    QComboBox* monthBox;               // the month
-    ui::DateField* approvedDateField;  // "Дата утверждения"
-    QLineEdit* organizationEdit;       // "Организация"
-    QToolButton* organizationPickButton;
-    QLineEdit* directorPositionEdit;        // "Должность руководителя орг."
-    QLineEdit* directorNameEdit;            // "ФИО руководителя орг."
-    QLineEdit* hrHeadPositionEdit;          // "Должность рук. кадр. службы"
-    QLineEdit* hrHeadNameEdit;              // "ФИО рук. кадр. службы"
-    ui::DateField* approvalOrderDateField;  // "от"
-    QLineEdit* approvalOrderNumberEdit;     // "№"
-    QPushButton* saveButton;                // "Сохранить"
-    QPushButton* cancelButton;              // "Отмена"
+    // A new schedule; its ID when it was saved.
+    std::optional<int> create(int orgNameMode);
+    // Schedule `scheduleId`; its ID when it was saved.
+    std::optional<int> edit(int scheduleId, int orgNameMode);
 
 protected:
     void done(int result) override;
 
 private:
+    std::optional<int> open(int scheduleId, int orgNameMode);
     void FormShow() override;
     void showHeader(const ScheduleHeader& header);
     void pickOrganization();
@@ -70,11 +54,31 @@ private:
     };
     Period shownPeriod() const;
 
+    RunContext& context_;
+    int scheduleId_ = 0;  // the schedule edited, 0 for a new one
+    int orgNameMode_ = 0;
+    int requisitesOrgId_ = 0;  // the organisation whose requisites the header carries (0 = none)
     // The header as the editor loaded it (edit mode), and its period as shown then.
     std::optional<ScheduleHeader> loaded_;
     Period loadedPeriod_;
 
-    VacplanWindows& windows_;
+    QLineEdit* numberEdit_;             // "Номер графика"
+    ui::DateField* compiledDateField_;  // "Дата составления"
+    QRadioButton* yearRadio_;           // "На год"
+    QRadioButton* monthRadio_;          // "На месяц"
+    QSpinBox* yearSpin_;                // the year
+    QComboBox* monthBox_;               // the month
+    ui::DateField* approvedDateField_;  // "Дата утверждения"
+    QLineEdit* organizationEdit_;       // "Организация"
+    QToolButton* organizationPickButton_;
+    QLineEdit* directorPositionEdit_;        // "Должность руководителя орг."
+    QLineEdit* directorNameEdit_;            // "ФИО руководителя орг."
+    QLineEdit* hrHeadPositionEdit_;          // "Должность рук. кадр. службы"
+    QLineEdit* hrHeadNameEdit_;              // "ФИО рук. кадр. службы"
+    ui::DateField* approvalOrderDateField_;  // "от"
+    QLineEdit* approvalOrderNumberEdit_;     // "№"
+    QPushButton* saveButton_;                // "Сохранить"
+    QPushButton* cancelButton_;              // "Отмена"
 };
 
 }  // namespace vdm::vacplan

@@ -3,14 +3,12 @@
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
 #include "common/frame/HostFolder.h"
+#include "common/frame/RunContext.h"
 #include "common/handover/HandOverFolder.h"
 #include "common/handover/RecordsetXml.h"
 #include "common/ui/FilterGrid.h"
-#include "common/ui/MessageWindow.h"
 #include "common/ui/QuestionWindow.h"
 #include "vacplan/data/ScheduleImport.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,66 +61,79 @@ struct LoadStopped {};
 
 }  // namespace
 
-ScheduleImportWindow::ScheduleImportWindow(VacplanWindows& windows)
+ScheduleImportWindow::ScheduleImportWindow(RunContext& context)
     : ModuleWindow(QStringLiteral("FormImportExcel"), QStringLiteral("Импорт данных из MS Excel")),
-      programFolder(hostFolder()),
-      windows_(windows) {
+      context_(context),
+      programFolder_(hostFolder()),
+      confirmWindow_(std::make_unique<ui::QuestionWindow>(
+          ui::QuestionWindow::Variant::ClearsLines, [this](const QString& topic) { context_.showHelpTopic(topic); })) {
     auto* bar = new QToolBar(this);
-    openButton = ui::makeToolButton(bar, QStringLiteral("BtnOpen"), QStringLiteral("Выбрать файл"));
-    loadButton = ui::makeToolButton(bar, QStringLiteral("BtnUpOneLevel"), QStringLiteral("Загрузить"));
+    openButton_ = ui::makeToolButton(bar, QStringLiteral("BtnOpen"), QStringLiteral("Выбрать файл"));
+    loadButton_ = ui::makeToolButton(bar, QStringLiteral("BtnUpOneLevel"), QStringLiteral("Загрузить"));
 
-    waitPanel = ui::named(new QWidget(this), "WaitPanel");
-    waitLabel = ui::named(new QLabel(QStringLiteral("Ожидание данных от программы VDMImportExcel: выберите в ней "
-                                                    "файл MS Excel и передайте данные для загрузки."),
-                                     waitPanel),
-                          "WaitLabel");
-    waitLabel->setWordWrap(true);
-    waitLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
-    auto* stopBar = new QToolBar(waitPanel);
-    stopWaitingButton = ui::makeToolButton(stopBar, QStringLiteral("BtnStopWaiting"), QStringLiteral("Не ждать"));
-    auto* waitLayout = new QHBoxLayout(waitPanel);
+    waitPanel_ = ui::named(new QWidget(this), "WaitPanel");
+    waitLabel_ = ui::named(new QLabel(QStringLiteral("Ожидание данных от программы VDMImportExcel: выберите в ней "
+                                                     "файл MS Excel и передайте данные для загрузки."),
+                                      waitPanel_),
+                           "WaitLabel");
+    waitLabel_->setWordWrap(true);
+    waitLabel_->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
+    auto* stopBar = new QToolBar(waitPanel_);
+    stopWaitingButton_ = ui::makeToolButton(stopBar, QStringLiteral("BtnStopWaiting"), QStringLiteral("Не ждать"));
+    auto* waitLayout = new QHBoxLayout(waitPanel_);
     waitLayout->setContentsMargins(0, 0, 0, 0);
-    waitLayout->addWidget(waitLabel, 1);
+    waitLayout->addWidget(waitLabel_, 1);
     waitLayout->addWidget(stopBar);
-    waitPanel->hide();
+    waitPanel_->hide();
 
-    rowsGrid = ui::named(new ui::FilterGrid(this), "cxGrid1");
-    rowsGrid->setColumns(sheetColumns());
-    rowsGrid->setFilterRowVisible(false);
-    rowsGrid->view()->horizontalHeader()->setSectionsMovable(false);
+    rowsGrid_ = ui::named(new ui::FilterGrid(this), "cxGrid1");
+    rowsGrid_->setColumns(sheetColumns());
+    rowsGrid_->setFilterRowVisible(false);
+    rowsGrid_->view()->horizontalHeader()->setSectionsMovable(false);
 
-    watchTimer = new QTimer(this);
-    watchTimer->setObjectName(QStringLiteral("Timer1"));
-    watchTimer->setInterval(1000);
+    watchTimer_ = new QTimer(this);
+    watchTimer_->setObjectName(QStringLiteral("Timer1"));
+    watchTimer_->setInterval(1000);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
-    layout->addWidget(waitPanel);
-    layout->addWidget(rowsGrid, 1);
+    layout->addWidget(waitPanel_);
+    layout->addWidget(rowsGrid_, 1);
     resize(1240, 560);
 
-    connect(openButton, &QToolButton::clicked, this, guard([this] { startTool(); }));
-    connect(loadButton, &QToolButton::clicked, this, guard([this] { loadIntoSchedule(); }));
-    connect(stopWaitingButton, &QToolButton::clicked, this, guard([this] { stopWatch(); }));
-    connect(watchTimer, &QTimer::timeout, this, guard([this] { watchForHandOver(); }));
+    connect(openButton_, &QToolButton::clicked, this, guard([this] { startTool(); }));
+    connect(loadButton_, &QToolButton::clicked, this, guard([this] { loadIntoSchedule(); }));
+    connect(stopWaitingButton_, &QToolButton::clicked, this, guard([this] { stopWatch(); }));
+    connect(watchTimer_, &QTimer::timeout, this, guard([this] { watchForHandOver(); }));
 }
 
-QString ScheduleImportWindow::toolProgram() const { return QDir(programFolder).filePath(kToolName); }
+ScheduleImportWindow::~ScheduleImportWindow() = default;
 
-bool ScheduleImportWindow::isWaiting() const { return watchTimer->isActive(); }
+bool ScheduleImportWindow::importInto(int scheduleId, std::function<void()> loaded) {
+    scheduleId_ = scheduleId;
+    loaded_ = std::move(loaded);
+    anyLoaded_ = false;
+    confirmWindow_->setCentreOver(context_.mainWindow);
+    showModal();
+    return anyLoaded_;
+}
+
+QString ScheduleImportWindow::toolProgram() const { return QDir(programFolder_).filePath(kToolName); }
+
+bool ScheduleImportWindow::isWaiting() const { return watchTimer_->isActive(); }
 
 void ScheduleImportWindow::FormShow() {
     // A user who may only view the schedules loads nothing into them.
-    loadButton->setEnabled(windows_.workspace->ViewOnly != 1);
+    loadButton_->setEnabled(!context_.viewOnly);
 }
 
-void ScheduleImportWindow::showMessage(const QString& text) { windows_.messageWindow->showMessage(text); }
+void ScheduleImportWindow::showMessage(const QString& text) { context_.tell(text); }
 
 // "Выбрать файл": the tool in pass-through mode, then the watch for its file.
 void ScheduleImportWindow::startTool() {
-    QDir().mkpath(handover::handOverFolder(programFolder));
+    QDir().mkpath(handover::handOverFolder(programFolder_));
     // A file left over from an earlier run is not this tool's answer.
-    if (!isWaiting()) QFile::remove(handover::passThroughPath(programFolder));
+    if (!isWaiting()) QFile::remove(handover::passThroughPath(programFolder_));
     const QString tool = toolProgram();
     if (!QFileInfo(tool).isFile()) {
         showMessage(QStringLiteral("Не удалось запустить программу импорта: нет файла «%1». Программа %2 должна "
@@ -138,19 +149,19 @@ void ScheduleImportWindow::startTool() {
 }
 
 void ScheduleImportWindow::startWatch() {
-    watchTimer->start();
-    waitPanel->show();
+    watchTimer_->start();
+    waitPanel_->show();
 }
 
 void ScheduleImportWindow::stopWatch() {
-    watchTimer->stop();
-    waitPanel->hide();
+    watchTimer_->stop();
+    waitPanel_->hide();
 }
 
 // Each tick of the watch: the tool's file, once it is there, replaces the rows shown.
 void ScheduleImportWindow::watchForHandOver() {
-    QDir().mkpath(handover::handOverFolder(programFolder));
-    const QString handOverFile = handover::passThroughPath(programFolder);
+    QDir().mkpath(handover::handOverFolder(programFolder_));
+    const QString handOverFile = handover::passThroughPath(programFolder_);
     if (!QFile::exists(handOverFile)) return;
     // Stopped first: no tick may run while a message of this one is open.
     stopWatch();
@@ -168,13 +179,13 @@ void ScheduleImportWindow::watchForHandOver() {
 
 void ScheduleImportWindow::showSheet(handover::Recordset sheet) {
     sheet_ = std::move(sheet);
-    rowsGrid->setRows(importGridRows(sheet_));
-    fitColumnsToWidth(*rowsGrid->view());
-    rowsGrid->setFooterText(QStringLiteral("Строк: %1").arg(sheet_.rows.size()));
+    rowsGrid_->setRows(importGridRows(sheet_));
+    fitColumnsToWidth(*rowsGrid_->view());
+    rowsGrid_->setFooterText(QStringLiteral("Строк: %1").arg(sheet_.rows.size()));
 }
 
 bool ScheduleImportWindow::confirmLoad(const ImportCounts& plan) {
-    ui::QuestionWindow& question = *windows_.questionWindow;
+    ui::QuestionWindow& question = *confirmWindow_;
     question.setWindowTitle(QStringLiteral("Подтверждение загрузки"));
     question.QuestionLine1 = QStringLiteral("Загрузить данные в текущий график отпусков?");
     question.QuestionLine2 = QStringLiteral(
@@ -189,12 +200,12 @@ bool ScheduleImportWindow::confirmLoad(const ImportCounts& plan) {
 
 // "Загрузить": the rows shown, into the current schedule, as one change.
 void ScheduleImportWindow::loadIntoSchedule() {
-    if (sheet_.rows.isEmpty() || ScheduleID == 0) return;
-    if (windows_.workspace->ViewOnly == 1) {
+    if (sheet_.rows.isEmpty() || scheduleId_ == 0) return;
+    if (context_.viewOnly) {
         showMessage(QStringLiteral("Вам разрешён только просмотр графиков отпусков: загрузка данных недоступна."));
         return;
     }
-    db::Database& db = windows_.workspace->db();
+    db::Database& db = context_.db();
     PreparedImport prepared;
     try {
         prepared = prepareImport(sheet_);
@@ -202,7 +213,7 @@ void ScheduleImportWindow::loadIntoSchedule() {
         showMessage(kNothingLoaded + e.message());
         return;
     }
-    if (!confirmLoad(countImport(db, ScheduleID, prepared))) return;
+    if (!confirmLoad(countImport(db, scheduleId_, prepared))) return;
 
     QProgressDialog progress(QStringLiteral("Загрузка строк в график отпусков..."), QStringLiteral("Прервать"), 0, 0,
                              this);
@@ -210,7 +221,7 @@ void ScheduleImportWindow::loadIntoSchedule() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     try {
-        writeImport(db, ScheduleID, prepared, [&](int done, int total) {
+        writeImport(db, scheduleId_, prepared, [&](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
             if (progress.wasCanceled()) throw LoadStopped{};
@@ -229,8 +240,9 @@ void ScheduleImportWindow::loadIntoSchedule() {
         return;
     }
     progress.close();
+    anyLoaded_ = true;
     showMessage(QStringLiteral("Импорт завершен"));
-    windows_.workspace->ReloadRows();
+    if (loaded_) loaded_();
 }
 
 }  // namespace vdm::vacplan

@@ -3,51 +3,50 @@
 #include "common/handover/Recordset.h"
 #include "common/ui/ModuleWindow.h"
 
+#include <functional>
+#include <memory>
+
 class QLabel;
 class QTimer;
 class QToolButton;
 class QWidget;
 
+namespace vdm {
+struct RunContext;
+}
 namespace vdm::ui {
 class FilterGrid;
+class QuestionWindow;
 }  // namespace vdm::ui
 
 namespace vdm::vacplan {
 
-struct VacplanWindows;
 struct ImportCounts;
 
 // "Импорт данных из MS Excel": starts the import tool VDMImportExcel, waits
 // for the sheet it hands over (importExcel/data.xml), shows its rows and
-// loads them into the current schedule.
+// loads them into a schedule.
 class ScheduleImportWindow : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    explicit ScheduleImportWindow(VacplanWindows& windows);
+    explicit ScheduleImportWindow(RunContext& context);
+    ~ScheduleImportWindow() override;
 
-    int ScheduleID = 0;  // the schedule the rows go to; set by the caller
+    // Shows the window for schedule `scheduleId`; `loaded` runs after each
+    // load into it (the window stays open). True when something was loaded.
+    bool importInto(int scheduleId, std::function<void()> loaded);
 
     // The folder of the tool started by "Выбрать файл", in which it hands
     // its file over (common/handover/HandOverFolder.h): the host's unless a
     // caller says otherwise.
-    QString programFolder;
-    QString toolProgram() const;
-
-    bool isWaiting() const;
-    const handover::Recordset& loadedSheet() const { return sheet_; }
-
-    QToolButton* openButton;  // "Выбрать файл"
-    QToolButton* loadButton;  // "Загрузить"
-    ui::FilterGrid* rowsGrid;
-    QWidget* waitPanel;  // shown while the watch runs
-    QLabel* waitLabel;
-    QToolButton* stopWaitingButton;  // "Не ждать"
-    QTimer* watchTimer;
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
 protected:
     void FormShow() override;
 
 private:
+    QString toolProgram() const;
+    bool isWaiting() const;
     void startTool();
     void watchForHandOver();
     void startWatch();
@@ -57,8 +56,22 @@ private:
     bool confirmLoad(const ImportCounts& plan);
     void showMessage(const QString& text);
 
-    VacplanWindows& windows_;
+    RunContext& context_;
+    QString programFolder_;
+    int scheduleId_ = 0;
+    std::function<void()> loaded_;
+    bool anyLoaded_ = false;
     handover::Recordset sheet_;
+    // The confirmation of a load, whose second line gives the counts.
+    std::unique_ptr<ui::QuestionWindow> confirmWindow_;
+
+    QToolButton* openButton_;  // "Выбрать файл"
+    QToolButton* loadButton_;  // "Загрузить"
+    ui::FilterGrid* rowsGrid_;
+    QWidget* waitPanel_;  // shown while the watch runs
+    QLabel* waitLabel_;
+    QToolButton* stopWaitingButton_;  // "Не ждать"
+    QTimer* watchTimer_;
 };
 
 }  // namespace vdm::vacplan

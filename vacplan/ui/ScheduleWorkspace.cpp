@@ -2,15 +2,13 @@
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
-#include "common/frame/HelpTopics.h"
 #include "common/frame/HostFolder.h"
 #include "common/frame/ModuleApi.h"
+#include "common/frame/RunContext.h"
 #include "common/text/DateFormat.h"
 #include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/LookupTree.h"
-#include "common/ui/MessageWindow.h"
-#include "common/ui/QuestionWindow.h"
 #include "vacplan/data/AddEmployees.h"
 #include "vacplan/data/Branch.h"
 #include "vacplan/data/ExportTemplate.h"
@@ -29,7 +27,6 @@
 #include "vacplan/ui/ScheduleImportWindow.h"
 #include "vacplan/ui/VacationCheckWindow.h"
 #include "vacplan/ui/VacationEntryEditor.h"
-#include "vacplan/ui/VacplanWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,12 +51,6 @@
 namespace vdm::vacplan {
 namespace {
 
-// The database name the connection starts with until options.ini gives
-// `bdpath`. It is a drive-letter path, which checkDatabaseName refuses on this
-// system, and the window opens the connection only after reading
-// options.ini: a run without options.ini shows the window without one.
-const QString kBuiltInDatabase = QStringLiteral("C:\\VDMDemo\\ZELT.GDB");
-
 ui::FilterGrid* grid(QWidget* parent, const QString& name, const QList<ui::FilterGrid::Column>& columns) {
     auto* g = new ui::FilterGrid(parent);
     g->setObjectName(name);
@@ -82,10 +73,10 @@ QString proposedExportName(const QString& docNum, const QString& forYear) {
 
 }  // namespace
 
-ScheduleWorkspace::ScheduleWorkspace(VacplanWindows& windows)
+ScheduleWorkspace::ScheduleWorkspace(RunContext& context, ui::EmployeePicker& employeePicker)
     : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("График отпусков")),
-      connection(kBuiltInDatabase),
-      windows_(windows) {
+      context_(context),
+      employeePicker_(employeePicker) {
     setEscapeCloses(false);  // only "Выход" and the close box end the run
     openDocument = &QDesktopServices::openUrl;
     chooseExportFile = [](QFileDialog& dialog) {
@@ -99,8 +90,8 @@ ScheduleWorkspace::ScheduleWorkspace(VacplanWindows& windows)
         new QGroupBox(QStringLiteral("Выбор существующего или создание нового графика отпусков"), splitter);
     leftPane->setObjectName(QStringLiteral("LeftPane"));
     buildLeftPane(leftPane);
-    rowsPane = new QGroupBox(QStringLiteral("Работа с графиком"), splitter);
-    rowsPane->setObjectName(QStringLiteral("RightPane"));
+    rowsPane_ = new QGroupBox(QStringLiteral("Работа с графиком"), splitter);
+    rowsPane_->setObjectName(QStringLiteral("RightPane"));
     buildRightPane();
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
@@ -108,21 +99,42 @@ ScheduleWorkspace::ScheduleWorkspace(VacplanWindows& windows)
     layout->addWidget(splitter);
 
     connectHandlers();
-    guarded([this] { FormCreate(); });
+    guarded([this] { connectToDatabase(); });
+    createChildWindows(employeePicker);
 }
+
+ScheduleWorkspace::~ScheduleWorkspace() = default;
+
+void ScheduleWorkspace::createChildWindows(ui::EmployeePicker& employeePicker) {
+    headerEditor_ = std::make_unique<ScheduleHeaderEditor>(context_);
+    addEmployeeWindow_ = std::make_unique<AddEmployeeWindow>(context_, employeePicker);
+    entryEditor_ = std::make_unique<VacationEntryEditor>(context_);
+    addDepartmentWindow_ = std::make_unique<AddDepartmentWindow>(context_);
+    checkWindow_ = std::make_unique<VacationCheckWindow>(context_);
+    printWindow_ = std::make_unique<PrintSelectionWindow>(context_);
+    importWindow_ = std::make_unique<ScheduleImportWindow>(context_);
+    ordersWindow_ = std::make_unique<OrdersFillWindow>(context_);
+    for (ui::ModuleWindow* w : std::initializer_list<ui::ModuleWindow*>{
+             headerEditor_.get(), addEmployeeWindow_.get(), entryEditor_.get(), addDepartmentWindow_.get(),
+             checkWindow_.get(), printWindow_.get(), importWindow_.get(), ordersWindow_.get()}) {
+        w->setCentreOver(this);
+    }
+}
+
+void ScheduleWorkspace::setImportToolFolder(const QString& folder) { importWindow_->setProgramFolder(folder); }
 
 void ScheduleWorkspace::buildLeftPane(QWidget* pane) {
     auto* bar = new QToolBar(pane);
-    newScheduleButton = ui::makeToolButton(bar, QStringLiteral("cxButton1"), QStringLiteral("Новый"));
-    editScheduleButton = ui::makeToolButton(bar, QStringLiteral("BtnEditRecord"), QStringLiteral("Редактировать"));
-    deleteScheduleButton = ui::makeToolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Удалить"));
-    helpButton = ui::makeToolButton(bar, QStringLiteral("cxButton12"), QStringLiteral("Помощь"));
-    helpButton->setToolTip(QStringLiteral("ГрафикОтпусков"));
-    scheduleGrid = grid(pane, QStringLiteral("cxGrid2"), scheduleListColumns());
-    scheduleGrid->setFilterRowVisible(false);
+    newScheduleButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton1"), QStringLiteral("Новый"));
+    editScheduleButton_ = ui::makeToolButton(bar, QStringLiteral("BtnEditRecord"), QStringLiteral("Редактировать"));
+    deleteScheduleButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton2"), QStringLiteral("Удалить"));
+    helpButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton12"), QStringLiteral("Помощь"));
+    helpButton_->setToolTip(QStringLiteral("ГрафикОтпусков"));
+    scheduleGrid_ = grid(pane, QStringLiteral("cxGrid2"), scheduleListColumns());
+    scheduleGrid_->setFilterRowVisible(false);
     auto* layout = new QVBoxLayout(pane);
     layout->addWidget(bar);
-    layout->addWidget(scheduleGrid);
+    layout->addWidget(scheduleGrid_);
 }
 
 // The rows pane, top to bottom: the toolbar in two rows, the rows with their
@@ -134,10 +146,10 @@ void ScheduleWorkspace::buildRightPane() {
     QLabel* hint = buildFilterHint();
     QGroupBox* filter = buildFilterBox();
 
-    auto* layout = new QVBoxLayout(rowsPane);
+    auto* layout = new QVBoxLayout(rowsPane_);
     layout->addWidget(firstRow);
     layout->addWidget(secondRow);
-    layout->addWidget(rowsGrid, 1);
+    layout->addWidget(rowsGrid_, 1);
     layout->addWidget(hint);
     layout->addWidget(filter);
 }
@@ -145,20 +157,20 @@ void ScheduleWorkspace::buildRightPane() {
 // "Печать", "Добавить" with its menu (one employee, all, a department),
 // "Редактировать", "Заполнить на основании приказов", "Уведомления".
 QToolBar* ScheduleWorkspace::buildToolBarFirstRow() {
-    auto* bar = new QToolBar(rowsPane);
-    printButton = ui::makeToolButton(bar, QStringLiteral("cxButton9"), QStringLiteral("Печать"));
-    addButton = ui::makeToolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Добавить"));
-    auto* addMenu = new QMenu(addButton);
-    addOneAction = ui::makeAction(addMenu, QStringLiteral("N3"), QStringLiteral("Добавить сотрудника"));
-    addAllAction = ui::makeAction(addMenu, QStringLiteral("N4"), QStringLiteral("Добавить всех сотрудников"));
-    addDepartmentAction = ui::makeAction(addMenu, QStringLiteral("N5"), QStringLiteral("Добавить подразделение"));
-    addMenu->addActions({addOneAction, addAllAction, addDepartmentAction});
-    addButton->setMenu(addMenu);
-    addButton->setPopupMode(QToolButton::InstantPopup);
-    editRowButton = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Редактировать"));
-    fillFromOrdersButton =
+    auto* bar = new QToolBar(rowsPane_);
+    printButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton9"), QStringLiteral("Печать"));
+    addButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton3"), QStringLiteral("Добавить"));
+    auto* addMenu = new QMenu(addButton_);
+    addOneAction_ = ui::makeAction(addMenu, QStringLiteral("N3"), QStringLiteral("Добавить сотрудника"));
+    addAllAction_ = ui::makeAction(addMenu, QStringLiteral("N4"), QStringLiteral("Добавить всех сотрудников"));
+    addDepartmentAction_ = ui::makeAction(addMenu, QStringLiteral("N5"), QStringLiteral("Добавить подразделение"));
+    addMenu->addActions({addOneAction_, addAllAction_, addDepartmentAction_});
+    addButton_->setMenu(addMenu);
+    addButton_->setPopupMode(QToolButton::InstantPopup);
+    editRowButton_ = ui::makeToolButton(bar, QStringLiteral("RzToolButton3"), QStringLiteral("Редактировать"));
+    fillFromOrdersButton_ =
         ui::makeToolButton(bar, QStringLiteral("CreateByDocs"), QStringLiteral("Заполнить на основании приказов"));
-    notificationButton = ui::makeToolButton(bar, QStringLiteral("cxButton11"), QStringLiteral("Уведомления"));
+    notificationButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton11"), QStringLiteral("Уведомления"));
     return bar;
 }
 
@@ -166,122 +178,121 @@ QToolBar* ScheduleWorkspace::buildToolBarFirstRow() {
 // "Карточка сотрудника", "Создать приказ об отпуске", "Удалить" with "Удалить
 // всех" in its menu, "Экспорт/Импорт" with its menu.
 QToolBar* ScheduleWorkspace::buildToolBarSecondRow() {
-    auto* bar = new QToolBar(rowsPane);
-    employeeCardButton =
+    auto* bar = new QToolBar(rowsPane_);
+    employeeCardButton_ =
         ui::makeToolButton(bar, QStringLiteral("RzToolButton2"), QStringLiteral("Карточка сотрудника"));
-    createOrderButton =
+    createOrderButton_ =
         ui::makeToolButton(bar, QStringLiteral("RzToolButton1"), QStringLiteral("Создать приказ об отпуске"));
-    deleteRowButton = ui::makeToolButton(bar, QStringLiteral("cxButton7"), QStringLiteral("Удалить"));
-    auto* deleteMenu = new QMenu(deleteRowButton);
-    deleteAllRowsAction = ui::makeAction(deleteMenu, QStringLiteral("N10"), QStringLiteral("Удалить всех"));
-    deleteMenu->addAction(deleteAllRowsAction);
-    deleteRowButton->setMenu(deleteMenu);
-    deleteRowButton->setPopupMode(QToolButton::MenuButtonPopup);
-    exportImportButton = ui::makeToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Экспорт/Импорт"));
-    auto* exportMenu = new QMenu(exportImportButton);
-    exportAction = ui::makeAction(exportMenu, QStringLiteral("N1"), QStringLiteral("Экспорт"));
-    importAction = ui::makeAction(exportMenu, QStringLiteral("N2"), QStringLiteral("Импорт"));
-    exportMenu->addActions({exportAction, importAction});
-    exportImportButton->setMenu(exportMenu);
-    exportImportButton->setPopupMode(QToolButton::InstantPopup);
+    deleteRowButton_ = ui::makeToolButton(bar, QStringLiteral("cxButton7"), QStringLiteral("Удалить"));
+    auto* deleteMenu = new QMenu(deleteRowButton_);
+    deleteAllRowsAction_ = ui::makeAction(deleteMenu, QStringLiteral("N10"), QStringLiteral("Удалить всех"));
+    deleteMenu->addAction(deleteAllRowsAction_);
+    deleteRowButton_->setMenu(deleteMenu);
+    deleteRowButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    exportImportButton_ = ui::makeToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Экспорт/Импорт"));
+    auto* exportMenu = new QMenu(exportImportButton_);
+    exportAction_ = ui::makeAction(exportMenu, QStringLiteral("N1"), QStringLiteral("Экспорт"));
+    importAction_ = ui::makeAction(exportMenu, QStringLiteral("N2"), QStringLiteral("Импорт"));
+    exportMenu->addActions({exportAction_, importAction_});
+    exportImportButton_->setMenu(exportMenu);
+    exportImportButton_->setPopupMode(QToolButton::InstantPopup);
     return bar;
 }
 
 // The schedule's rows and their context menu.
 void ScheduleWorkspace::buildRowsGrid() {
-    rowsGrid = grid(rowsPane, QStringLiteral("cxGrid1"), scheduleRowsColumns());
-    rowsMenu = new QMenu(rowsGrid);
-    rowsMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    editRowAction = ui::makeAction(rowsMenu, QStringLiteral("N6"), QStringLiteral("Редактировать"));
-    notificationAction = ui::makeAction(rowsMenu, QStringLiteral("N7"), QStringLiteral("Создать уведомления"));
-    createOrderAction = ui::makeAction(rowsMenu, QStringLiteral("N8"), QStringLiteral("Создать приказ об отпуске"));
-    deleteRowAction = ui::makeAction(rowsMenu, QStringLiteral("N9"), QStringLiteral("Удалить"));
-    rowsMenu->addActions({editRowAction, notificationAction, createOrderAction, deleteRowAction});
+    rowsGrid_ = grid(rowsPane_, QStringLiteral("cxGrid1"), scheduleRowsColumns());
+    rowsMenu_ = new QMenu(rowsGrid_);
+    rowsMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    editRowAction_ = ui::makeAction(rowsMenu_, QStringLiteral("N6"), QStringLiteral("Редактировать"));
+    notificationAction_ = ui::makeAction(rowsMenu_, QStringLiteral("N7"), QStringLiteral("Создать уведомления"));
+    createOrderAction_ = ui::makeAction(rowsMenu_, QStringLiteral("N8"), QStringLiteral("Создать приказ об отпуске"));
+    deleteRowAction_ = ui::makeAction(rowsMenu_, QStringLiteral("N9"), QStringLiteral("Удалить"));
+    rowsMenu_->addActions({editRowAction_, notificationAction_, createOrderAction_, deleteRowAction_});
 }
 
 QLabel* ScheduleWorkspace::buildFilterHint() {
-    filterHintLabel =
+    filterHintLabel_ =
         new QLabel(QStringLiteral("Для поиска по части текста в фильтре по столбцам, сначала введите знак "
                                   "процента %, далее без пробела укажите необходимый фрагмент для поиска."),
-                   rowsPane);
-    filterHintLabel->setObjectName(QStringLiteral("cxLabel1"));
-    filterHintLabel->setWordWrap(true);
-    filterHintLabel->setAlignment(Qt::AlignCenter);
-    filterHintLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
-    return filterHintLabel;
+                   rowsPane_);
+    filterHintLabel_->setObjectName(QStringLiteral("cxLabel1"));
+    filterHintLabel_->setWordWrap(true);
+    filterHintLabel_->setAlignment(Qt::AlignCenter);
+    filterHintLabel_->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
+    return filterHintLabel_;
 }
 
 // "Фильтр": by employee, by staffing position, then "Проверка" and "Выход".
 QGroupBox* ScheduleWorkspace::buildFilterBox() {
-    auto* filter = new QGroupBox(QStringLiteral("Фильтр"), rowsPane);
+    auto* filter = new QGroupBox(QStringLiteral("Фильтр"), rowsPane_);
     filter->setObjectName(QStringLiteral("cxGroupBox1"));
-    employeeFilterBox = new QCheckBox(QStringLiteral("Сотрудник"), filter);
-    employeeFilterBox->setObjectName(QStringLiteral("cxCheckBox1"));
-    employeeFilterEdit = new QLineEdit(filter);
-    employeeFilterEdit->setObjectName(QStringLiteral("cxButtonEdit2"));
-    employeeFilterEdit->setReadOnly(true);
-    employeeFilterPickButton = new QToolButton(filter);
-    employeeFilterPickButton->setObjectName(QStringLiteral("cxButtonEdit2Button"));
-    employeeFilterPickButton->setText(QStringLiteral("..."));
-    positionFilterBox = new QCheckBox(QStringLiteral("Позиция ШР"), filter);
-    positionFilterBox->setObjectName(QStringLiteral("cxCheckBox2"));
-    positionFilterTree = new ui::LookupTree(filter);
-    positionFilterTree->setObjectName(QStringLiteral("dxLookupTreeView1"));
-    positionFilterTree->setMinimumWidth(260);
-    checkButton = ui::makeButton(filter, QStringLiteral("cxButton10"), QStringLiteral("Проверка"));
-    checkButton->setToolTip(
+    employeeFilterBox_ = new QCheckBox(QStringLiteral("Сотрудник"), filter);
+    employeeFilterBox_->setObjectName(QStringLiteral("cxCheckBox1"));
+    employeeFilterEdit_ = new QLineEdit(filter);
+    employeeFilterEdit_->setObjectName(QStringLiteral("cxButtonEdit2"));
+    employeeFilterEdit_->setReadOnly(true);
+    employeeFilterPickButton_ = new QToolButton(filter);
+    employeeFilterPickButton_->setObjectName(QStringLiteral("cxButtonEdit2Button"));
+    employeeFilterPickButton_->setText(QStringLiteral("..."));
+    positionFilterBox_ = new QCheckBox(QStringLiteral("Позиция ШР"), filter);
+    positionFilterBox_->setObjectName(QStringLiteral("cxCheckBox2"));
+    positionFilterTree_ = new ui::LookupTree(filter);
+    positionFilterTree_->setObjectName(QStringLiteral("dxLookupTreeView1"));
+    positionFilterTree_->setMinimumWidth(260);
+    checkButton_ = ui::makeButton(filter, QStringLiteral("cxButton10"), QStringLiteral("Проверка"));
+    checkButton_->setToolTip(
         QStringLiteral("Проверяет не окажутся ли все сотрудники подразделения одновлеменно в отпуске"));
-    exitButton = ui::makeButton(filter, QStringLiteral("cxButton5"), QStringLiteral("Выход"));
+    exitButton_ = ui::makeButton(filter, QStringLiteral("cxButton5"), QStringLiteral("Выход"));
     auto* filterLayout = new QHBoxLayout(filter);
-    filterLayout->addWidget(employeeFilterBox);
-    filterLayout->addWidget(employeeFilterEdit, 1);
-    filterLayout->addWidget(employeeFilterPickButton);
+    filterLayout->addWidget(employeeFilterBox_);
+    filterLayout->addWidget(employeeFilterEdit_, 1);
+    filterLayout->addWidget(employeeFilterPickButton_);
     filterLayout->addSpacing(12);
-    filterLayout->addWidget(positionFilterBox);
-    filterLayout->addWidget(positionFilterTree, 1);
+    filterLayout->addWidget(positionFilterBox_);
+    filterLayout->addWidget(positionFilterTree_, 1);
     filterLayout->addSpacing(12);
-    filterLayout->addWidget(checkButton);
-    filterLayout->addWidget(exitButton);
+    filterLayout->addWidget(checkButton_);
+    filterLayout->addWidget(exitButton_);
     return filter;
 }
 
-void ScheduleWorkspace::FormCreate() {
+void ScheduleWorkspace::connectToDatabase() {
     // Connects with the settings of options.ini; without the file, says so
     // and stays without a connection.
-    if (connection.readOptions())
-        connection.open();
+    if (context_.connection.readOptions())
+        context_.connection.open();
     else
-        windows_.messageWindow->showMessage(ModuleConnection::missingOptionsMessage());
+        context_.tell(ModuleConnection::missingOptionsMessage());
 }
 
 void ScheduleWorkspace::FormShow() {
     // Without a connection the create step has said why (the missing
     // options.ini, or the connection error); trying again would only report
     // the same failure a second time, so the window shows empty.
-    if (!connection.isConnected()) return;
-    ReloadSchedules();
-    positionFilterTree->setRows(loadStaffingTree(db(), CurrentOrgID), QStringLiteral("ID"), QStringLiteral("PARENT"),
-                                QStringLiteral("TITLE_FULL"));
-    FullOrgNameMode = readFullOrgNameMode(db());
-    ViewOnly = readViewOnly(db(), CurrentUserID);
+    if (!context_.connection.isConnected()) return;
+    reloadSchedules();
+    positionFilterTree_->setRows(loadStaffingTree(context_.db(), context_.organisationId), QStringLiteral("ID"),
+                                 QStringLiteral("PARENT"), QStringLiteral("TITLE_FULL"));
+    orgNameMode_ = readFullOrgNameMode(context_.db());
+    context_.viewOnly = readViewOnly(context_.db(), context_.userId) == 1;
     lockForViewOnly();
 }
 
 void ScheduleWorkspace::lockForViewOnly() {
-    if (ViewOnly != 1) return;
+    if (!context_.viewOnly) return;
     for (QWidget* control :
-         std::initializer_list<QWidget*>{newScheduleButton, deleteScheduleButton, notificationButton, addButton,
-                                         deleteRowButton, editRowButton, editScheduleButton}) {
+         std::initializer_list<QWidget*>{newScheduleButton_, deleteScheduleButton_, notificationButton_, addButton_,
+                                         deleteRowButton_, editRowButton_, editScheduleButton_}) {
         control->setEnabled(false);
     }
     // The context menu's changing items are locked like their buttons; an
     // order document changes no schedule, so "Создать приказ об отпуске"
-    // stays open here as on the toolbar.
-    for (QAction* item : {notificationAction, deleteRowAction, deleteAllRowsAction}) item->setEnabled(false);
-    windows_.headerEditor->saveButton->setEnabled(false);
-    windows_.entryEditor->saveButton->setEnabled(false);
-    // The orders window still lists orders, but adds no rows.
-    windows_.ordersWindow->chooseButton->setEnabled(false);
+    // stays open here as on the toolbar. The other windows lock what they
+    // change by the context's viewOnly themselves: the editors their
+    // "Сохранить", the orders window its "Выбрать/Создать", the import
+    // window its "Загрузить".
+    for (QAction* item : {notificationAction_, deleteRowAction_, deleteAllRowsAction_}) item->setEnabled(false);
 }
 
 void ScheduleWorkspace::connectHandlers() {
@@ -291,86 +302,85 @@ void ScheduleWorkspace::connectHandlers() {
     auto onTrigger = [this](QAction* action, void (ScheduleWorkspace::*handler)()) {
         connect(action, &QAction::triggered, this, guard([this, handler] { (this->*handler)(); }));
     };
-    onClick(helpButton, &ScheduleWorkspace::showHelp);
-    onClick(exitButton, &ScheduleWorkspace::exitModule);
-    onClick(newScheduleButton, &ScheduleWorkspace::createSchedule);
-    onClick(editScheduleButton, &ScheduleWorkspace::editCurrentSchedule);
-    onClick(deleteScheduleButton, &ScheduleWorkspace::confirmAndDeleteSchedule);
-    onClick(employeeFilterPickButton, &ScheduleWorkspace::pickFilterEmployee);
-    onClick(editRowButton, &ScheduleWorkspace::editRow);
-    onClick(deleteRowButton, &ScheduleWorkspace::deleteRow);
-    onClick(notificationButton, &ScheduleWorkspace::requestNotification);
-    onClick(createOrderButton, &ScheduleWorkspace::requestOrder);
-    onClick(employeeCardButton, &ScheduleWorkspace::openEmployeeCard);
-    onClick(printButton, &ScheduleWorkspace::printSchedule);
-    onClick(checkButton, &ScheduleWorkspace::checkSchedule);
-    onClick(fillFromOrdersButton, &ScheduleWorkspace::fillFromOrders);
-    onTrigger(addOneAction, &ScheduleWorkspace::addOneEmployee);
-    onTrigger(addAllAction, &ScheduleWorkspace::addEveryEmployee);
-    onTrigger(addDepartmentAction, &ScheduleWorkspace::addDepartmentBranch);
-    onTrigger(deleteAllRowsAction, &ScheduleWorkspace::deleteAllRows);
-    onTrigger(importAction, &ScheduleWorkspace::importFromExcel);
-    onTrigger(exportAction, &ScheduleWorkspace::exportRows);
-    onTrigger(editRowAction, &ScheduleWorkspace::editRow);
-    onTrigger(notificationAction, &ScheduleWorkspace::requestNotification);
-    onTrigger(createOrderAction, &ScheduleWorkspace::requestOrder);
-    onTrigger(deleteRowAction, &ScheduleWorkspace::deleteRow);
-    connect(scheduleGrid, &ui::FilterGrid::currentChanged, this, guard([this] { ReloadRows(); }));
-    connect(scheduleGrid, &ui::FilterGrid::activated, this, guard([this] { scheduleDoubleClicked(); }));
-    connect(rowsGrid, &ui::FilterGrid::activated, this, guard([this] { editRow(); }));
-    connect(rowsGrid, &ui::FilterGrid::contextMenuRequested, this, [this](const QPoint& at) { rowsMenu->exec(at); });
-    connect(employeeFilterBox, &QCheckBox::toggled, this, guard([this] { ReloadRows(); }));
-    connect(positionFilterBox, &QCheckBox::toggled, this, guard([this] { ReloadRows(); }));
-    connect(positionFilterTree, &ui::LookupTree::popupClosed, this,
+    onClick(helpButton_, &ScheduleWorkspace::showHelp);
+    onClick(exitButton_, &ScheduleWorkspace::exitModule);
+    onClick(newScheduleButton_, &ScheduleWorkspace::createSchedule);
+    onClick(editScheduleButton_, &ScheduleWorkspace::editCurrentSchedule);
+    onClick(deleteScheduleButton_, &ScheduleWorkspace::confirmAndDeleteSchedule);
+    onClick(employeeFilterPickButton_, &ScheduleWorkspace::pickFilterEmployee);
+    onClick(editRowButton_, &ScheduleWorkspace::editRow);
+    onClick(deleteRowButton_, &ScheduleWorkspace::deleteRow);
+    onClick(notificationButton_, &ScheduleWorkspace::requestNotification);
+    onClick(createOrderButton_, &ScheduleWorkspace::requestOrder);
+    onClick(employeeCardButton_, &ScheduleWorkspace::openEmployeeCard);
+    onClick(printButton_, &ScheduleWorkspace::printSchedule);
+    onClick(checkButton_, &ScheduleWorkspace::checkSchedule);
+    onClick(fillFromOrdersButton_, &ScheduleWorkspace::fillFromOrders);
+    onTrigger(addOneAction_, &ScheduleWorkspace::addOneEmployee);
+    onTrigger(addAllAction_, &ScheduleWorkspace::addEveryEmployee);
+    onTrigger(addDepartmentAction_, &ScheduleWorkspace::addDepartmentBranch);
+    onTrigger(deleteAllRowsAction_, &ScheduleWorkspace::deleteAllRows);
+    onTrigger(importAction_, &ScheduleWorkspace::importFromExcel);
+    onTrigger(exportAction_, &ScheduleWorkspace::exportRows);
+    onTrigger(editRowAction_, &ScheduleWorkspace::editRow);
+    onTrigger(notificationAction_, &ScheduleWorkspace::requestNotification);
+    onTrigger(createOrderAction_, &ScheduleWorkspace::requestOrder);
+    onTrigger(deleteRowAction_, &ScheduleWorkspace::deleteRow);
+    connect(scheduleGrid_, &ui::FilterGrid::currentChanged, this, guard([this] { reloadRows(); }));
+    connect(scheduleGrid_, &ui::FilterGrid::activated, this, guard([this] { scheduleDoubleClicked(); }));
+    connect(rowsGrid_, &ui::FilterGrid::activated, this, guard([this] { editRow(); }));
+    connect(rowsGrid_, &ui::FilterGrid::contextMenuRequested, this, [this](const QPoint& at) { rowsMenu_->exec(at); });
+    connect(employeeFilterBox_, &QCheckBox::toggled, this, guard([this] { reloadRows(); }));
+    connect(positionFilterBox_, &QCheckBox::toggled, this, guard([this] { reloadRows(); }));
+    connect(positionFilterTree_, &ui::LookupTree::popupClosed, this,
             [this](int id) { guarded([&] { positionFilterChosen(id); }); });
 }
 
-int ScheduleWorkspace::CurrentScheduleID() const {
-    const db::Row* row = scheduleGrid->currentRow();
+int ScheduleWorkspace::currentScheduleId() const {
+    const db::Row* row = scheduleGrid_->currentRow();
     return row ? (*row)[u"ID"].toInt() : 0;
 }
 
-void ScheduleWorkspace::ReloadSchedules() { scheduleGrid->setRows(loadScheduleList(db(), CurrentOrgID)); }
+void ScheduleWorkspace::reloadSchedules() {
+    scheduleGrid_->setRows(loadScheduleList(context_.db(), context_.organisationId));
+}
 
-void ScheduleWorkspace::ReloadRows() {
-    const db::Row* schedule = scheduleGrid->currentRow();
+void ScheduleWorkspace::reloadRows() {
+    const db::Row* schedule = scheduleGrid_->currentRow();
     const int id = schedule ? (*schedule)[u"ID"].toInt() : 0;
     db::Rows rows;
     if (schedule) {
         RowFilter filter;
-        if (employeeFilterBox->isChecked()) filter.agentId = FilterEmployeeID;
-        if (positionFilterBox->isChecked()) filter.shtatIds = ShtatFilterIDs;
+        if (employeeFilterBox_->isChecked()) filter.employeeId = filterEmployeeId_;
+        if (positionFilterBox_->isChecked()) filter.positionIds = positionFilterIds_;
         try {
-            rows = loadScheduleRows(db(), id, filter);
+            rows = loadScheduleRows(context_.db(), id, filter);
         } catch (...) {
             // The pane goes on showing the schedule it showed: its title, its
             // rows and, in the list, its selection.
-            const QSignalBlocker quiet(scheduleGrid);
-            if (shownScheduleId_ != id) scheduleGrid->selectWhere(QStringLiteral("ID"), shownScheduleId_);
+            const QSignalBlocker quiet(scheduleGrid_);
+            if (shownScheduleId_ != id) scheduleGrid_->selectWhere(QStringLiteral("ID"), shownScheduleId_);
             throw;
         }
     }
-    rowsPane->setTitle(QStringLiteral("Работа с графиком №") +
-                       (schedule ? (*schedule)[u"DOC_NUM"].toString() : QString()) + QStringLiteral(" за ") +
-                       (schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString()));
-    if (schedule) rowsGrid->setRows(std::move(rows));
+    rowsPane_->setTitle(QStringLiteral("Работа с графиком №") +
+                        (schedule ? (*schedule)[u"DOC_NUM"].toString() : QString()) + QStringLiteral(" за ") +
+                        (schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString()));
+    if (schedule) rowsGrid_->setRows(std::move(rows));
     shownScheduleId_ = id;
 }
 
 void ScheduleWorkspace::createSchedule() {
-    windows_.headerEditor->EditorMode = ScheduleHeaderEditor::Mode::NewSchedule;
-    windows_.headerEditor->showModal();
-    ReloadSchedules();
+    headerEditor_->create(orgNameMode_);
+    reloadSchedules();
 }
 
 void ScheduleWorkspace::editSchedule(bool reselect) {
-    const int id = CurrentScheduleID();
+    const int id = currentScheduleId();
     if (id == 0) return;
-    windows_.headerEditor->EditedScheduleID = id;
-    windows_.headerEditor->EditorMode = ScheduleHeaderEditor::Mode::EditSchedule;
-    windows_.headerEditor->showModal();
-    ReloadSchedules();
-    if (reselect) scheduleGrid->selectWhere(QStringLiteral("ID"), id);
+    headerEditor_->edit(id, orgNameMode_);
+    reloadSchedules();
+    if (reselect) scheduleGrid_->selectWhere(QStringLiteral("ID"), id);
 }
 
 void ScheduleWorkspace::editCurrentSchedule() { editSchedule(false); }
@@ -378,187 +388,176 @@ void ScheduleWorkspace::editCurrentSchedule() { editSchedule(false); }
 void ScheduleWorkspace::scheduleDoubleClicked() { editSchedule(true); }
 
 void ScheduleWorkspace::confirmAndDeleteSchedule() {
-    if (!windows_.questionWindow->ask(QStringLiteral("Подтверждение удаления"),
-                                      QStringLiteral("Удалить график отпусков?")))
-        return;
-    const int id = CurrentScheduleID();
+    if (!context_.ask(QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить график отпусков?"))) return;
+    const int id = currentScheduleId();
     if (id == 0) return;
     try {
-        deleteSchedule(db(), id);
+        deleteSchedule(context_.db(), id);
     } catch (const db::DbError& e) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить график отпусков!\n") + e.message());
+        context_.tell(QStringLiteral("Не удалось удалить график отпусков!\n") + e.message());
     }
     // The pane shows the schedule that is current now, or nothing when none is left.
     {
-        const QSignalBlocker quiet(scheduleGrid);
-        ReloadSchedules();
+        const QSignalBlocker quiet(scheduleGrid_);
+        reloadSchedules();
     }
-    if (CurrentScheduleID() == 0) rowsGrid->setRows(db::Rows());
-    ReloadRows();
+    if (currentScheduleId() == 0) rowsGrid_->setRows(db::Rows());
+    reloadRows();
 }
 
 void ScheduleWorkspace::pickFilterEmployee() {
-    const int chosen = windows_.employeePicker->pick(CurrentOrgID, 0);
+    const int chosen = employeePicker_.pick(context_.organisationId, 0);
     if (chosen == 0) return;
-    FilterEmployeeID = chosen;
-    employeeFilterEdit->setText(loadEmployeeNames(db(), FilterEmployeeID).genitive);
-    if (employeeFilterBox->isChecked())
-        ReloadRows();
+    filterEmployeeId_ = chosen;
+    employeeFilterEdit_->setText(loadEmployeeNames(context_.db(), filterEmployeeId_).genitive);
+    if (employeeFilterBox_->isChecked())
+        reloadRows();
     else
-        employeeFilterBox->setChecked(true);
+        employeeFilterBox_->setChecked(true);
 }
 
 void ScheduleWorkspace::positionFilterChosen(int id) {
     if (id == 0) return;
-    ShtatFilterIDs = loadBranch(db(), id).ids();
-    if (positionFilterBox->isChecked())
-        ReloadRows();
+    positionFilterIds_ = loadBranch(context_.db(), id).ids();
+    if (positionFilterBox_->isChecked())
+        reloadRows();
     else
-        positionFilterBox->setChecked(true);
+        positionFilterBox_->setChecked(true);
 }
 
 void ScheduleWorkspace::editRow() {
-    const db::Row* row = rowsGrid->currentRow();
+    const db::Row* row = rowsGrid_->currentRow();
     if (!row) return;
-    VacationEntryEditor& editor = *windows_.entryEditor;
-    editor.EditedRowID = (*row)[u"ID"].toInt();
-    editor.setRow(*row);
-    rowsGrid->setRows(db::Rows());  // the rows stay closed while the editor is open
-    editor.showModal();
-    ReloadRows();
-    rowsGrid->selectWhere(QStringLiteral("ID"), editor.EditedRowID);
+    const db::Row edited = *row;
+    rowsGrid_->setRows(db::Rows());  // the rows stay closed while the editor is open
+    entryEditor_->edit(edited);
+    reloadRows();
+    rowsGrid_->selectWhere(QStringLiteral("ID"), edited[u"ID"].toInt());
 }
 
 void ScheduleWorkspace::deleteRow() {
-    if (!windows_.questionWindow->ask(QStringLiteral("Подтверждение удаления"),
-                                      QStringLiteral("Удалить сотрудника из графика отпусков?")))
+    if (!context_.ask(QStringLiteral("Подтверждение удаления"),
+                      QStringLiteral("Удалить сотрудника из графика отпусков?")))
         return;
-    const db::Row* row = rowsGrid->currentRow();
+    const db::Row* row = rowsGrid_->currentRow();
     if (!row) return;
     try {
-        deleteScheduleRow(db(), (*row)[u"ID"].toInt());
+        deleteScheduleRow(context_.db(), (*row)[u"ID"].toInt());
     } catch (const db::DbError& e) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить запись графика отпусков!\n") +
-                                            e.message());
+        context_.tell(QStringLiteral("Не удалось удалить запись графика отпусков!\n") + e.message());
     }
-    ReloadRows();
+    reloadRows();
 }
 
 void ScheduleWorkspace::deleteAllRows() {
-    if (!windows_.questionWindow->ask(QStringLiteral("Подтверждение удаления"),
-                                      QStringLiteral("Удалить всех сотрудников из графика отпусков?")))
+    if (!context_.ask(QStringLiteral("Подтверждение удаления"),
+                      QStringLiteral("Удалить всех сотрудников из графика отпусков?")))
         return;
-    const int id = CurrentScheduleID();
+    const int id = currentScheduleId();
     if (id == 0) return;
     try {
-        deleteAllScheduleRows(db(), id);
+        deleteAllScheduleRows(context_.db(), id);
     } catch (const db::DbError& e) {
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось удалить запись графика отпусков!\n") +
-                                            e.message());
+        context_.tell(QStringLiteral("Не удалось удалить запись графика отпусков!\n") + e.message());
     }
-    ReloadRows();
+    reloadRows();
 }
 
 // "Добавить сотрудника" and "Добавить подразделение": the window adds to the
 // current schedule; the rows are reloaded afterwards.
-template <class AddWindow>
-void ScheduleWorkspace::showAddWindow(AddWindow& window) {
-    const int id = CurrentScheduleID();
+void ScheduleWorkspace::addOneEmployee() {
+    const int id = currentScheduleId();
     if (id == 0) return;
-    window.OrgID = CurrentOrgID;
-    window.ScheduleID = id;
-    window.showModal();
-    ReloadRows();
+    addEmployeeWindow_->addTo(id);
+    reloadRows();
 }
 
-void ScheduleWorkspace::addOneEmployee() { showAddWindow(*windows_.addEmployeeWindow); }
-
 void ScheduleWorkspace::addEveryEmployee() {
-    const int id = CurrentScheduleID();
+    const int id = currentScheduleId();
     if (id == 0) return;
     QProgressDialog progress(QStringLiteral("Добавление сотрудников в график отпусков..."), QString(), 0, 0, this);
     progress.setObjectName(QStringLiteral("AddAllProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     try {
-        addAllEmployees(db(), id, CurrentOrgID, [&](int done, int total) {
+        addAllEmployees(context_.db(), id, context_.organisationId, [&](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
         });
     } catch (const db::DbError& e) {
         progress.close();
-        windows_.messageWindow->showMessage(
-            QStringLiteral("Не удалось добавить сотрудников! Ни один сотрудник не добавлен в "
-                           "график.\n") +
-            e.message());
+        context_.tell(QStringLiteral("Не удалось добавить сотрудников! Ни один сотрудник не добавлен в "
+                                     "график.\n") +
+                      e.message());
     }
     progress.close();
-    ReloadRows();
+    reloadRows();
 }
 
-void ScheduleWorkspace::addDepartmentBranch() { showAddWindow(*windows_.addDepartmentWindow); }
+void ScheduleWorkspace::addDepartmentBranch() {
+    const int id = currentScheduleId();
+    if (id == 0) return;
+    addDepartmentWindow_->addTo(id);
+    reloadRows();
+}
 
 void ScheduleWorkspace::requestNotification() {
-    const db::Row* row = rowsGrid->currentRow();
+    const db::Row* row = rowsGrid_->currentRow();
     if (!row) return;
-    CreateUvedomOtpusk(CurrentUserID, CurrentOrgID, (*row)[u"AGENT_ID"].toInt(), (*row)[u"SHTAT_ID"].toInt(),
-                       (*row)[u"DAY_OSN"].toInt(), toDelphiDateTime((*row)[u"PLAN_DATE"].toDate()));
+    CreateUvedomOtpusk(context_.userId, context_.organisationId, (*row)[u"AGENT_ID"].toInt(),
+                       (*row)[u"SHTAT_ID"].toInt(), (*row)[u"DAY_OSN"].toInt(),
+                       toDelphiDateTime((*row)[u"PLAN_DATE"].toDate()));
 }
 
 void ScheduleWorkspace::requestOrder() {
-    const db::Row* row = rowsGrid->currentRow();
+    const db::Row* row = rowsGrid_->currentRow();
     if (!row) return;
-    CreateDocVacplan(CurrentUserID, CurrentOrgID, (*row)[u"AGENT_ID"].toInt(), (*row)[u"SHTAT_ID"].toInt(), 0, 0, 0, 0,
-                     0, (*row)[u"DAY_OSN"].toInt(), (*row)[u"DAY_DOP"].toInt(),
+    CreateDocVacplan(context_.userId, context_.organisationId, (*row)[u"AGENT_ID"].toInt(), (*row)[u"SHTAT_ID"].toInt(),
+                     0, 0, 0, 0, 0, (*row)[u"DAY_OSN"].toInt(), (*row)[u"DAY_DOP"].toInt(),
                      toDelphiDateTime((*row)[u"FAKT_DATE"].toDate()), toDelphiDateTime((*row)[u"DOP_DATE"].toDate()));
 }
 
 void ScheduleWorkspace::openEmployeeCard() {
-    const db::Row* row = rowsGrid->currentRow();
+    const db::Row* row = rowsGrid_->currentRow();
     std::int32_t agent = row ? (*row)[u"AGENT_ID"].toInt() : 0;
     if (agent == 0) return;
-    CreateAgent(CurrentUserID, CurrentOrgID, &agent, 0);
+    CreateAgent(context_.userId, context_.organisationId, &agent, 0);
 }
 
 void ScheduleWorkspace::printSchedule() {
-    const int id = CurrentScheduleID();
+    const int id = currentScheduleId();
     if (id == 0) return;
-    windows_.printWindow->ScheduleID = id;
-    windows_.printWindow->showModal();
+    printWindow_->print(id);
 }
 
 void ScheduleWorkspace::checkSchedule() {
-    const int id = CurrentScheduleID();
+    const int id = currentScheduleId();
     if (id == 0) return;
-    windows_.checkWindow->CheckScheduleID = id;
-    windows_.checkWindow->showModal();
+    checkWindow_->check(id);
 }
 
 void ScheduleWorkspace::fillFromOrders() {
-    const db::Row* schedule = scheduleGrid->currentRow();
-    OrdersFillWindow& orders = *windows_.ordersWindow;
-    orders.ScheduleID = schedule ? (*schedule)[u"ID"].toInt() : 0;
-    orders.setPeriodFor(schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString());
-    orders.showModal();
-    ReloadRows();
+    const db::Row* schedule = scheduleGrid_->currentRow();
+    ordersWindow_->fill(schedule ? (*schedule)[u"ID"].toInt() : 0,
+                        schedule ? (*schedule)[u"FOR_YEAR"].toString() : QString());
+    reloadRows();
 }
 
 void ScheduleWorkspace::importFromExcel() {
-    const int id = CurrentScheduleID();
+    const int id = currentScheduleId();
     if (id == 0) return;
-    windows_.importWindow->ScheduleID = id;
-    windows_.importWindow->showModal();
+    importWindow_->importInto(id, [this] { reloadRows(); });
 }
 
 void ScheduleWorkspace::exportRows() {
     // The rows the rows query holds under the employee and position filters;
     // the grid's filter row plays no part.
-    const db::Rows rows = rowsGrid->rows();
+    const db::Rows rows = rowsGrid_->rows();
     if (rows.empty()) {
-        windows_.messageWindow->showMessage(QStringLiteral("Нет записей для экспорта!"));
+        context_.tell(QStringLiteral("Нет записей для экспорта!"));
         return;
     }
-    const db::Row* schedule = scheduleGrid->currentRow();
+    const db::Row* schedule = scheduleGrid_->currentRow();
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -592,21 +591,17 @@ void ScheduleWorkspace::exportRows() {
         return;  // nothing was written
     } catch (const ExportError& e) {
         finishProgress();
-        windows_.messageWindow->showMessage(e.message());
+        context_.tell(e.message());
         return;
     }
     progress.hide();
-    rowsGrid->setCurrentIndex(rows.size() - 1);  // the export leaves the last exported row current
+    rowsGrid_->setCurrentIndex(rows.size() - 1);  // the export leaves the last exported row current
     openDocument(QUrl::fromLocalFile(target));
     finishProgress();
-    windows_.messageWindow->showMessage(QStringLiteral("Экспорт завершен!"));
+    context_.tell(QStringLiteral("Экспорт завершен!"));
 }
 
-void ScheduleWorkspace::ShowHelpTopic(const QString& topic) {
-    showHelpTopic(topic, [this](const QString& text) { windows_.messageWindow->showMessage(text); });
-}
-
-void ScheduleWorkspace::showHelp() { ShowHelpTopic(helpButton->toolTip()); }
+void ScheduleWorkspace::showHelp() { context_.showHelpTopic(helpButton_->toolTip()); }
 
 void ScheduleWorkspace::exitModule() { close(); }
 

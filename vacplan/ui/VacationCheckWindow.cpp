@@ -1,10 +1,8 @@
 #include "vacplan/ui/VacationCheckWindow.h"
 
 #include "common/frame/ErrorReporter.h"
-#include "common/ui/MessageWindow.h"
+#include "common/frame/RunContext.h"
 #include "vacplan/data/VacationCheck.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,40 +12,44 @@
 
 namespace vdm::vacplan {
 
-VacationCheckWindow::VacationCheckWindow(VacplanWindows& windows)
+VacationCheckWindow::VacationCheckWindow(RunContext& context)
     : ModuleWindow(QStringLiteral("CheckGraf"),
                    QStringLiteral("Проверка на одновременный отпуск всех сотрудников отдела")),
-      windows_(windows) {
-    reportEdit = ui::named(new QPlainTextEdit(this), "cxRichEdit1");
-    reportEdit->setReadOnly(true);
-    reportEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    copyButton = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Скопировать текст"));
-    closeButton = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Закрыть"));
+      context_(context) {
+    reportEdit_ = ui::named(new QPlainTextEdit(this), "cxRichEdit1");
+    reportEdit_->setReadOnly(true);
+    reportEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    copyButton_ = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Скопировать текст"));
+    closeButton_ = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Закрыть"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(reportEdit, 1);
-    layout->addLayout(ui::buttonRow({copyButton, closeButton}));
+    layout->addWidget(reportEdit_, 1);
+    layout->addLayout(ui::buttonRow({copyButton_, closeButton_}));
     resize(720, 520);
-    connect(copyButton, &QPushButton::clicked, this, guard([this] { copyReport(); }));
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(copyButton_, &QPushButton::clicked, this, guard([this] { copyReport(); }));
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void VacationCheckWindow::check(int scheduleId) {
+    scheduleId_ = scheduleId;
+    showModal();
 }
 
 void VacationCheckWindow::FormShow() {
-    reportEdit->clear();
-    ScheduleWorkspace& main = *windows_.workspace;
-    VacationCheckReport report = checkSimultaneousVacations(main.db(), main.CurrentOrgID, CheckScheduleID);
+    reportEdit_->clear();
+    VacationCheckReport report = checkSimultaneousVacations(context_.db(), context_.organisationId, scheduleId_);
     if (!report.error.isEmpty()) {
         // What was checked stays in view, followed by the reason it stopped.
         report.lines << QStringLiteral("Проверка прервана из-за ошибки базы данных:") << report.error;
         logError(report.error);
     }
-    reportEdit->setPlainText(report.lines.join(QLatin1Char('\n')));
+    reportEdit_->setPlainText(report.lines.join(QLatin1Char('\n')));
 }
 
 void VacationCheckWindow::copyReport() {
-    reportEdit->setFocus();
-    reportEdit->selectAll();
-    QGuiApplication::clipboard()->setText(reportEdit->toPlainText());
-    windows_.messageWindow->showMessage(QStringLiteral("Текст скопирован!"));
+    reportEdit_->setFocus();
+    reportEdit_->selectAll();
+    QGuiApplication::clipboard()->setText(reportEdit_->toPlainText());
+    context_.tell(QStringLiteral("Текст скопирован!"));
 }
 
 }  // namespace vdm::vacplan

@@ -5,28 +5,32 @@
 class QPlainTextEdit;
 class QPushButton;
 
-namespace vdm::vacplan {
+namespace vdm {
+struct RunContext;
+}
 
-struct VacplanWindows;
+namespace vdm::vacplan {
 
 // "Проверка на одновременный отпуск всех сотрудников отдела": the report of
 // the positions whose staff would be on leave at the same time.
 class VacationCheckWindow : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    explicit VacationCheckWindow(VacplanWindows& windows);
+    explicit VacationCheckWindow(RunContext& context);
 
-    int CheckScheduleID = 0;  // set by the caller
-
-    QPlainTextEdit* reportEdit;  // the report
-    QPushButton* copyButton;     // "Скопировать текст"
-    QPushButton* closeButton;    // "Закрыть"
+    // Checks schedule `scheduleId` and shows the report until it is closed.
+    void check(int scheduleId);
 
 private:
     void FormShow() override;
     void copyReport();
 
-    VacplanWindows& windows_;
+    RunContext& context_;
+    int scheduleId_ = 0;
+
+    QPlainTextEdit* reportEdit_;  // the report
+    QPushButton* copyButton_;     // "Скопировать текст"
+    QPushButton* closeButton_;    // "Закрыть"
 };
 
 }  // namespace vdm::vacplan

@@ -3,13 +3,11 @@
 #include "common/data/SaveRule.h"
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
+#include "common/frame/RunContext.h"
 #include "common/ui/DateField.h"
 #include "common/ui/DateInput.h"
 #include "common/ui/EnterNavigation.h"
-#include "common/ui/MessageWindow.h"
 #include "vacplan/data/VacationEntry.h"
-#include "vacplan/ui/ScheduleWorkspace.h"
-#include "vacplan/ui/VacplanWindows.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,108 +32,119 @@ QSpinBox* dayCount(QWidget* parent, const char* name) {
 
 }  // namespace
 
-VacationEntryEditor::VacationEntryEditor(VacplanWindows& windows)
-    : ModuleWindow(QStringLiteral("EditOtp"), QStringLiteral("Редактирование сведений об отпуске")), windows_(windows) {
-    nameLabel = ui::named(new QLabel(this), "LabelFio");
-    departmentLabel = ui::named(new QLabel(this), "LabelOtdel");
-    positionLabel = ui::named(new QLabel(this), "LabelDoljn");
-    daysSpin = dayCount(this, "cxSpinEdit1");
-    mainDaysSpin = dayCount(this, "cxSpinEdit2");
-    extraDaysSpin = dayCount(this, "cxSpinEdit3");
-    plannedDateField = ui::named(new ui::DateField(this), "cxDateEdit1");
-    actualDateField = ui::named(new ui::DateField(this), "cxDateEdit2");
-    ordersButton = ui::named(new QToolButton(this), "cxButton3");
-    ordersButton->setText(QStringLiteral("..."));
-    ordersButton->setFocusPolicy(Qt::NoFocus);
-    ordersButton->setPopupMode(QToolButton::InstantPopup);
-    ordersMenu = ui::named(new QMenu(ordersButton), "OrdersMenu");
-    ordersButton->setMenu(ordersMenu);
-    extraStartDateField = ui::named(new ui::DateField(this), "cxDateEdit4");
-    postponementReasonEdit = ui::named(new QLineEdit(this), "cxTextEdit1");
-    postponementReasonEdit->setMaxLength(150);
-    postponedDateField = ui::named(new ui::DateField(this), "cxDateEdit3");
-    commentEdit = ui::named(new QLineEdit(this), "cxTextEdit2");
-    commentEdit->setMaxLength(150);
-    saveButton = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Сохранить"));
-    cancelButton = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
+VacationEntryEditor::VacationEntryEditor(RunContext& context)
+    : ModuleWindow(QStringLiteral("EditOtp"), QStringLiteral("Редактирование сведений об отпуске")), context_(context) {
+    nameLabel_ = ui::named(new QLabel(this), "LabelFio");
+    departmentLabel_ = ui::named(new QLabel(this), "LabelOtdel");
+    positionLabel_ = ui::named(new QLabel(this), "LabelDoljn");
+    daysSpin_ = dayCount(this, "cxSpinEdit1");
+    mainDaysSpin_ = dayCount(this, "cxSpinEdit2");
+    extraDaysSpin_ = dayCount(this, "cxSpinEdit3");
+    plannedDateField_ = ui::named(new ui::DateField(this), "cxDateEdit1");
+    actualDateField_ = ui::named(new ui::DateField(this), "cxDateEdit2");
+    ordersButton_ = ui::named(new QToolButton(this), "cxButton3");
+    ordersButton_->setText(QStringLiteral("..."));
+    ordersButton_->setFocusPolicy(Qt::NoFocus);
+    ordersButton_->setPopupMode(QToolButton::InstantPopup);
+    ordersMenu_ = ui::named(new QMenu(ordersButton_), "OrdersMenu");
+    ordersButton_->setMenu(ordersMenu_);
+    extraStartDateField_ = ui::named(new ui::DateField(this), "cxDateEdit4");
+    postponementReasonEdit_ = ui::named(new QLineEdit(this), "cxTextEdit1");
+    postponementReasonEdit_->setMaxLength(150);
+    postponedDateField_ = ui::named(new ui::DateField(this), "cxDateEdit3");
+    commentEdit_ = ui::named(new QLineEdit(this), "cxTextEdit2");
+    commentEdit_->setMaxLength(150);
+    saveButton_ = ui::makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Сохранить"));
+    cancelButton_ = ui::makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Отмена"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Сотрудник"), nameLabel);
-    form->addRow(QStringLiteral("Отдел"), departmentLabel);
-    form->addRow(QStringLiteral("Должность"), positionLabel);
-    form->addRow(QStringLiteral("Количество дней отпуска"), daysSpin);
-    form->addRow(QStringLiteral("Кол-во дней основного отпуска"), mainDaysSpin);
-    form->addRow(QStringLiteral("Кол-во дней доп. отпуска"), extraDaysSpin);
-    form->addRow(QStringLiteral("Запланированная дата"), plannedDateField);
+    form->addRow(QStringLiteral("Сотрудник"), nameLabel_);
+    form->addRow(QStringLiteral("Отдел"), departmentLabel_);
+    form->addRow(QStringLiteral("Должность"), positionLabel_);
+    form->addRow(QStringLiteral("Количество дней отпуска"), daysSpin_);
+    form->addRow(QStringLiteral("Кол-во дней основного отпуска"), mainDaysSpin_);
+    form->addRow(QStringLiteral("Кол-во дней доп. отпуска"), extraDaysSpin_);
+    form->addRow(QStringLiteral("Запланированная дата"), plannedDateField_);
     auto* actual = new QHBoxLayout;
-    actual->addWidget(actualDateField);
-    actual->addWidget(ordersButton);
+    actual->addWidget(actualDateField_);
+    actual->addWidget(ordersButton_);
     actual->addStretch(1);
     form->addRow(QStringLiteral("Фактическая дата"), actual);
-    form->addRow(QStringLiteral("Дата начала доп. отпуска"), extraStartDateField);
-    form->addRow(QStringLiteral("Основание перенесения отпуска"), postponementReasonEdit);
-    form->addRow(QStringLiteral("Дата предполагаемого отпуска"), postponedDateField);
-    form->addRow(QStringLiteral("Примечание"), commentEdit);
-    QHBoxLayout* buttons = ui::buttonRow({saveButton, cancelButton});
+    form->addRow(QStringLiteral("Дата начала доп. отпуска"), extraStartDateField_);
+    form->addRow(QStringLiteral("Основание перенесения отпуска"), postponementReasonEdit_);
+    form->addRow(QStringLiteral("Дата предполагаемого отпуска"), postponedDateField_);
+    form->addRow(QStringLiteral("Примечание"), commentEdit_);
+    QHBoxLayout* buttons = ui::buttonRow({saveButton_, cancelButton_});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
     resize(560, 440);
 
-    new ui::EnterNavigation(this, commentEdit, saveButton);
-    connect(saveButton, &QPushButton::clicked, this, guard([this] { save(); }));
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ordersMenu, &QMenu::aboutToShow, this, guard([this] { fillOrdersMenu(); }));
+    new ui::EnterNavigation(this, commentEdit_, saveButton_);
+    connect(saveButton_, &QPushButton::clicked, this, guard([this] { save(); }));
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ordersMenu_, &QMenu::aboutToShow, this, guard([this] { fillOrdersMenu(); }));
 }
 
-void VacationEntryEditor::setRow(const db::Row& row) {
-    nameLabel->setText(row[u"FIO"].toString());
-    departmentLabel->setText(row[u"OTDEL"].toString());
-    positionLabel->setText(row[u"DOLJN"].toString());
-    EditedAgentID = row[u"AGENT_ID"].toInt();
+std::optional<int> VacationEntryEditor::edit(const db::Row& row) {
+    showRow(row);
+    if (showModal() != QDialog::Accepted) return std::nullopt;
+    return rowId_;
+}
+
+void VacationEntryEditor::showRow(const db::Row& row) {
+    rowId_ = row[u"ID"].toInt();
+    nameLabel_->setText(row[u"FIO"].toString());
+    departmentLabel_->setText(row[u"OTDEL"].toString());
+    positionLabel_->setText(row[u"DOLJN"].toString());
+    employeeId_ = row[u"AGENT_ID"].toInt();
     loaded_ = vacationEntryFromRow(row);
     showEntry(loaded_);
 }
 
 void VacationEntryEditor::showEntry(const VacationEntry& entry) {
-    daysSpin->setValue(entry.countDay);
-    mainDaysSpin->setValue(entry.dayOsn);
-    extraDaysSpin->setValue(entry.dayDop);
-    plannedDateField->setDate(entry.planDate);
-    actualDateField->setDate(entry.faktDate);
-    postponedDateField->setDate(entry.perenosDate);
-    extraStartDateField->setDate(entry.dopDate);
-    postponementReasonEdit->setText(entry.perenosDoc);
-    commentEdit->setText(entry.comment);
+    daysSpin_->setValue(entry.days);
+    mainDaysSpin_->setValue(entry.mainDays);
+    extraDaysSpin_->setValue(entry.extraDays);
+    plannedDateField_->setDate(entry.plannedDate);
+    actualDateField_->setDate(entry.actualDate);
+    postponedDateField_->setDate(entry.postponedDate);
+    extraStartDateField_->setDate(entry.extraStartDate);
+    postponementReasonEdit_->setText(entry.postponementReason);
+    commentEdit_->setText(entry.comment);
 }
 
-void VacationEntryEditor::FormShow() { daysSpin->setFocus(); }
+void VacationEntryEditor::FormShow() {
+    // A user who may only look saves nothing.
+    if (context_.viewOnly) saveButton_->setEnabled(false);
+    daysSpin_->setFocus();
+}
 
 void VacationEntryEditor::save() {
-    if (!ui::dateFieldsHoldDates({{plannedDateField, QStringLiteral("Запланированная дата")},
-                                  {actualDateField, QStringLiteral("Фактическая дата")},
-                                  {extraStartDateField, QStringLiteral("Дата начала доп. отпуска")},
-                                  {postponedDateField, QStringLiteral("Дата предполагаемого отпуска")}},
-                                 [this](const QString& m) { windows_.messageWindow->showMessage(m); }))
+    if (!ui::dateFieldsHoldDates({{plannedDateField_, QStringLiteral("Запланированная дата")},
+                                  {actualDateField_, QStringLiteral("Фактическая дата")},
+                                  {extraStartDateField_, QStringLiteral("Дата начала доп. отпуска")},
+                                  {postponedDateField_, QStringLiteral("Дата предполагаемого отпуска")}},
+                                 [this](const QString& m) { context_.tell(m); }))
         return;
     VacationEntry entry;
-    entry.countDay = daysSpin->value();
-    entry.dayOsn = mainDaysSpin->value();
-    entry.dayDop = extraDaysSpin->value();
-    entry.planDate = plannedDateField->date();
-    entry.faktDate = actualDateField->date();
-    entry.dopDate = extraStartDateField->date();
-    entry.perenosDoc = postponementReasonEdit->text();
-    entry.perenosDate = postponedDateField->date();
-    entry.comment = commentEdit->text();
-    db::Database& db = windows_.workspace->db();
+    entry.days = daysSpin_->value();
+    entry.mainDays = mainDaysSpin_->value();
+    entry.extraDays = extraDaysSpin_->value();
+    entry.plannedDate = plannedDateField_->date();
+    entry.actualDate = actualDateField_->date();
+    entry.extraStartDate = extraStartDateField_->date();
+    entry.postponementReason = postponementReasonEdit_->text();
+    entry.postponedDate = postponedDateField_->date();
+    entry.comment = commentEdit_->text();
+    db::Database& db = context_.db();
     data::SaveResult result;
     try {
-        result = saveVacationEntry(db, EditedRowID, loaded_, entry);
+        result = saveVacationEntry(db, rowId_, loaded_, entry);
     } catch (const db::DbError& e) {
         logError(e.message());
-        windows_.messageWindow->showMessage(QStringLiteral("Не удалось сохранить запись графика отпусков!\n") +
-                                            data::saveErrorText(e, db.settings().lockTimeoutSeconds));
+        context_.tell(QStringLiteral("Не удалось сохранить запись графика отпусков!\n") +
+                      data::saveErrorText(e, db.settings().lockTimeoutSeconds));
         return;
     }
     switch (result.status) {
@@ -143,7 +152,7 @@ void VacationEntryEditor::save() {
             accept();
             return;
         case data::SaveStatus::Gone:
-            windows_.messageWindow->showMessage(
+            context_.tell(
                 QStringLiteral("Не удалось сохранить запись графика отпусков: её удалил другой пользователь."));
             return;
         case data::SaveStatus::Refused:
@@ -151,24 +160,23 @@ void VacationEntryEditor::save() {
             // other user's values are shown now.
             takeRefusal(loaded_, entry, result);
             showEntry(entry);
-            windows_.messageWindow->showMessage(QStringLiteral("Не удалось сохранить запись графика отпусков!\n") +
-                                                data::refusalMessage(result));
+            context_.tell(QStringLiteral("Не удалось сохранить запись графика отпусков!\n") +
+                          data::refusalMessage(result));
             return;
     }
 }
 
 void VacationEntryEditor::fillOrdersMenu() {
-    ordersMenu->clear();
-    for (const QString& caption : vacationOrderCaptions(windows_.workspace->db(), EditedAgentID))
-        ordersMenu->addAction(caption);
+    ordersMenu_->clear();
+    for (const QString& caption : vacationOrderCaptions(context_.db(), employeeId_)) ordersMenu_->addAction(caption);
 }
 
 void VacationEntryEditor::done(int result) {
-    for (QLabel* label : {nameLabel, departmentLabel, positionLabel}) label->clear();
-    daysSpin->setValue(0);
-    for (QLineEdit* field : {static_cast<QLineEdit*>(plannedDateField), static_cast<QLineEdit*>(actualDateField),
-                             static_cast<QLineEdit*>(postponedDateField), static_cast<QLineEdit*>(extraStartDateField),
-                             postponementReasonEdit, commentEdit})
+    for (QLabel* label : {nameLabel_, departmentLabel_, positionLabel_}) label->clear();
+    daysSpin_->setValue(0);
+    for (QLineEdit* field : {static_cast<QLineEdit*>(plannedDateField_), static_cast<QLineEdit*>(actualDateField_),
+                             static_cast<QLineEdit*>(postponedDateField_),
+                             static_cast<QLineEdit*>(extraStartDateField_), postponementReasonEdit_, commentEdit_})
         field->clear();
     ModuleWindow::done(result);
 }

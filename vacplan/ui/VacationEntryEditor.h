@@ -3,6 +3,8 @@
 #include "common/ui/ModuleWindow.h"
 #include "vacplan/data/VacationEntry.h"
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -10,6 +12,9 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 
+namespace vdm {
+struct RunContext;
+}
 namespace vdm::db {
 class Row;
 }
@@ -19,51 +24,49 @@ class DateField;
 
 namespace vdm::vacplan {
 
-struct VacplanWindows;
-
 // "Редактирование сведений об отпуске": the days and dates of one schedule row.
 class VacationEntryEditor : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    explicit VacationEntryEditor(VacplanWindows& windows);
+    explicit VacationEntryEditor(RunContext& context);
 
-    int EditedRowID = 0;    // set by the caller
-    int EditedAgentID = 0;  // the row's employee, taken on show
-
-    // The row shown: the workspace's current row, handed in before showing.
-    // What it holds is what a save expects to find stored (another user's
-    // change made meanwhile stops the save).
-    void setRow(const db::Row& row);
-
-    QLabel* nameLabel;
-    QLabel* departmentLabel;
-    QLabel* positionLabel;
-    QSpinBox* daysSpin;               // "Количество дней отпуска"
-    QSpinBox* mainDaysSpin;           // "Кол-во дней основного отпуска"
-    QSpinBox* extraDaysSpin;          // "Кол-во дней доп. отпуска"
-    ui::DateField* plannedDateField;  // "Запланированная дата"
-    ui::DateField* actualDateField;   // "Фактическая дата"
-    QToolButton* ordersButton;        // "..."
-    QMenu* ordersMenu;
-    ui::DateField* extraStartDateField;  // "Дата начала доп. отпуска"
-    QLineEdit* postponementReasonEdit;   // "Основание перенесения отпуска"
-    ui::DateField* postponedDateField;   // "Дата предполагаемого отпуска"
-    QLineEdit* commentEdit;              // "Примечание"
-    QPushButton* saveButton;             // "Сохранить"
-    QPushButton* cancelButton;           // "Отмена"
+    // Edits the schedule row `row` as the rows workspace shows it (all
+    // columns of OTP_GRAF_STR). What it holds is what a save expects to find
+    // stored: another user's change made meanwhile stops the save. The row's
+    // ID when it was saved.
+    std::optional<int> edit(const db::Row& row);
 
 protected:
     void FormShow() override;
     void done(int result) override;
 
 private:
+    void showRow(const db::Row& row);
     void save();
     void showEntry(const VacationEntry& entry);
     void fillOrdersMenu();
 
+    RunContext& context_;
+    int rowId_ = 0;
+    int employeeId_ = 0;  // the row's employee, whose orders "..." lists
     VacationEntry loaded_;
 
-    VacplanWindows& windows_;
+    QLabel* nameLabel_;
+    QLabel* departmentLabel_;
+    QLabel* positionLabel_;
+    QSpinBox* daysSpin_;               // "Количество дней отпуска"
+    QSpinBox* mainDaysSpin_;           // "Кол-во дней основного отпуска"
+    QSpinBox* extraDaysSpin_;          // "Кол-во дней доп. отпуска"
+    ui::DateField* plannedDateField_;  // "Запланированная дата"
+    ui::DateField* actualDateField_;   // "Фактическая дата"
+    QToolButton* ordersButton_;        // "..."
+    QMenu* ordersMenu_;
+    ui::DateField* extraStartDateField_;  // "Дата начала доп. отпуска"
+    QLineEdit* postponementReasonEdit_;   // "Основание перенесения отпуска"
+    ui::DateField* postponedDateField_;   // "Дата предполагаемого отпуска"
+    QLineEdit* commentEdit_;              // "Примечание"
+    QPushButton* saveButton_;             // "Сохранить"
+    QPushButton* cancelButton_;           // "Отмена"
 };
 
 }  // namespace vdm::vacplan
