@@ -1,4 +1,5 @@
 #include "conthist/ui/HistoryFileWindow.h"
+#include "common/core/Progress.h"
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
@@ -123,7 +124,7 @@ void HistoryFileWindow::save() {
             change.sourcePath = sourcePath();
             replaceFile(main.db(), change, progress.callback());
         }
-    } catch (const db::BlobCopyCancelled&) {
+    } catch (const Cancelled&) {
         return;
     } catch (const ChangeDenied&) {
         showPlainMessage(this, isNewFile() ? QStringLiteral("У Вас нет прав на добавление файла к этой записи!")
