@@ -49,7 +49,10 @@ double exportSchedule(Context& context) {
         timer.start();
         int reported = 0;
         try {
-            vacplan::exportSchedule(templatePath, target, rows, [&](int done, int) { reported = done; });
+            vacplan::exportSchedule(templatePath, target, rows, [&](qint64 done, qint64) {
+                reported = static_cast<int>(done);
+                return true;
+            });
         } catch (const vacplan::ExportError& e) {
             throw db::DbError(db::ErrorKind::General, e.message());
         }

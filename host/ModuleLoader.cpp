@@ -1,4 +1,5 @@
 #include "host/ModuleLoader.h"
+#include "common/core/Error.h"
 
 #include "common/frame/HostFolder.h"
 #include "common/frame/ModuleApi.h"
@@ -14,7 +15,7 @@
 namespace vdm::host {
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+[[noreturn]] void fail(const QString& text) { throw Error(text); }
 
 void* openModule(const QString& module) {
     static QHash<QString, void*> loaded;

@@ -9,7 +9,7 @@ namespace vdm::host {
 
 // Loads the product's modules (lib<name>.so beside the host) with dlopen and
 // keeps them loaded for the life of the process, as module-wide state lives
-// on between runs. Every failure is a std::runtime_error whose text names the
+// on between runs. Every failure is a vdm::Error whose text names the
 // missing module, library or function.
 class ModuleLoader {
 public:

@@ -29,7 +29,7 @@ bool sprValueAccepted(SprVariant variant, const QString& value) {
     return !(variant == SprVariant::ContactHistory && value == QStringLiteral(" "));
 }
 
-SprEditDenied::SprEditDenied() : std::runtime_error("Пользователю запрещено изменять справочники") {}
+SprEditDenied::SprEditDenied() : Error(QStringLiteral("Пользователю запрещено изменять справочники")) {}
 
 int saveSprValue(db::Database& db, SprVariant variant, const SprEdit& edit, int userId) {
     return db.change([&](db::WriteUnit& u) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 #include "common/data/ReferenceKinds.h"
 #include "common/db/Database.h"
 
@@ -32,7 +34,7 @@ struct SprEdit {
 };
 
 // Thrown by saveSprValue when the user's right forbids the change.
-class SprEditDenied : public std::runtime_error {
+class SprEditDenied : public Error {
 public:
     SprEditDenied();
 };

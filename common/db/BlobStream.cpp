@@ -42,8 +42,6 @@ qint64 totalLength(Session& s, IBlob* blob) {
     return static_cast<qint64>(isc_portable_integer(answer + 3, static_cast<short>(length)));
 }
 
-bool tell(const BlobProgress& progress, qint64 done, qint64 total) { return !progress || progress(done, total); }
-
 }  // namespace
 
 ISC_QUAD blobQuad(const BlobId& id) { return toQuad(id); }
@@ -149,33 +147,33 @@ qsizetype BlobReader::read(char* into, qsizetype max) {
 
 // --- Copies -------------------------------------------------------------------
 
-BlobId writeBlobFrom(WriteUnit& unit, QIODevice& source, const BlobProgress& progress) {
+BlobId writeBlobFrom(WriteUnit& unit, QIODevice& source, const Progress& progress) {
     BlobWriter writer = unit.createBlob();
     const qint64 total = source.isSequential() ? -1 : source.size() - source.pos();
     std::vector<char> buffer(static_cast<size_t>(kMaxBlobSegment));
     qint64 done = 0;
-    if (!tell(progress, done, total)) throw BlobCopyCancelled();
+    reportProgress(progress, done, total);
     for (;;) {
         const qint64 got = source.read(buffer.data(), kMaxBlobSegment);
-        if (got < 0) throw std::runtime_error(source.errorString().toStdString());
+        if (got < 0) throw Error(source.errorString());
         if (got == 0) break;
         writer.write(buffer.data(), got);
         done += got;
-        if (!tell(progress, done, total)) throw BlobCopyCancelled();
+        reportProgress(progress, done, total);
     }
     return writer.finish();
 }
 
-qint64 readBlobInto(BlobReader& reader, QIODevice& target, const BlobProgress& progress) {
+qint64 readBlobInto(BlobReader& reader, QIODevice& target, const Progress& progress) {
     std::vector<char> buffer(static_cast<size_t>(kMaxBlobSegment));
     qint64 done = 0;
-    if (!tell(progress, done, reader.size())) throw BlobCopyCancelled();
+    reportProgress(progress, done, reader.size());
     for (;;) {
         const qsizetype got = reader.read(buffer.data(), kMaxBlobSegment);
         if (got == 0) break;
-        if (target.write(buffer.data(), got) != got) throw std::runtime_error(target.errorString().toStdString());
+        if (target.write(buffer.data(), got) != got) throw Error(target.errorString());
         done += got;
-        if (!tell(progress, done, reader.size())) throw BlobCopyCancelled();
+        reportProgress(progress, done, reader.size());
     }
     return done;
 }

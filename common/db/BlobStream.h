@@ -12,12 +12,12 @@
 //   db::BlobReader reader = db.openBlob(rows.first()[u"DATA"].toBlobId());
 //   db::readBlobInto(reader, target, progress);
 
+#include "common/core/Progress.h"
 #include "common/db/Value.h"
 
 #include <QtGlobal>
 
 #include <functional>
-#include <stdexcept>
 
 class QIODevice;
 
@@ -34,15 +34,6 @@ class WriteUnit;
 
 // The longest segment the engine takes in one call.
 constexpr qsizetype kMaxBlobSegment = 65535;
-
-// Told as a blob is copied: the bytes done so far and the whole size (-1 when
-// it is not known). Returning false stops the copy with BlobCopyCancelled.
-using BlobProgress = std::function<bool(qint64 done, qint64 total)>;
-
-class BlobCopyCancelled : public std::runtime_error {
-public:
-    BlobCopyCancelled() : std::runtime_error("blob copy cancelled") {}
-};
 
 // A new blob being written in one WriteUnit (WriteUnit::createBlob). Its id
 // binds to a blob column of a statement of the same unit; a writer dropped
@@ -91,13 +82,13 @@ private:
 };
 
 // Copies what is left of `source` into a new blob of `unit`, a segment at a
-// time, and returns the blob's id. Throws std::runtime_error when the device
-// cannot be read and BlobCopyCancelled when `progress` says stop.
-BlobId writeBlobFrom(WriteUnit& unit, QIODevice& source, const BlobProgress& progress = {});
+// time, and returns the blob's id. Throws vdm::Error when the device
+// cannot be read and Cancelled when `progress` says stop.
+BlobId writeBlobFrom(WriteUnit& unit, QIODevice& source, const Progress& progress = {});
 
 // Copies a stored blob into `target` a segment at a time; returns the bytes
-// copied. Throws std::runtime_error when the device refuses to write and
-// BlobCopyCancelled when `progress` says stop.
-qint64 readBlobInto(BlobReader& reader, QIODevice& target, const BlobProgress& progress = {});
+// copied. Throws vdm::Error when the device refuses to write and
+// Cancelled when `progress` says stop.
+qint64 readBlobInto(BlobReader& reader, QIODevice& target, const Progress& progress = {});
 
 }  // namespace vdm::db

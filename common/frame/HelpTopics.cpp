@@ -1,4 +1,5 @@
 #include "common/frame/HelpTopics.h"
+#include "common/core/Error.h"
 
 #include "common/frame/HostFolder.h"
 #include "common/help/HelpViewer.h"
@@ -11,7 +12,7 @@ namespace vdm {
 QString helpPageFor(const QString& topic) {
     const QString path = hostFile(QStringLiteral("help.ini"));
     const auto helpIni = KeyValueFile::load(path);
-    if (!helpIni) throw std::runtime_error(("Не удалось открыть файл " + path).toStdString());
+    if (!helpIni) throw Error(QStringLiteral("Не удалось открыть файл ") + path);
     return helpIni->value(topic).trimmed();
 }
 

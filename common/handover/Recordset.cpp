@@ -39,6 +39,4 @@ QString textOf(const Value& value) {
     }
 }
 
-FormatError::FormatError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-
 }  // namespace vdm::handover

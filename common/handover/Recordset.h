@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -42,13 +44,9 @@ struct Recordset {
 QString textOf(const Value& value);
 
 // A file that is not a recordset in this layout, or cannot be read or written.
-class FormatError : public std::runtime_error {
+class FormatError : public Error {
 public:
-    explicit FormatError(const QString& message);
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 }  // namespace vdm::handover

@@ -1,4 +1,5 @@
 #include "common/settings/KeyValueFile.h"
+#include "common/core/Error.h"
 
 #include "common/files/WriteAll.h"
 
@@ -51,10 +52,9 @@ QByteArray encode(const QString& text, KeyValueFile::Encoding encoding, const QS
     if (windows1251.hasError() || written != text) {
         qsizetype at = 0;
         while (at < text.size() && at < written.size() && text.at(at) == written.at(at)) ++at;
-        throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: символ «%2» нельзя записать "
-                                                "в его кодировке Windows-1251.")
-                                     .arg(path, text.mid(at, at < text.size() && text.at(at).isHighSurrogate() ? 2 : 1))
-                                     .toStdString());
+        throw Error(QStringLiteral("Не удалось записать файл %1: символ «%2» нельзя записать "
+                                   "в его кодировке Windows-1251.")
+                        .arg(path, text.mid(at, at < text.size() && text.at(at).isHighSurrogate() ? 2 : 1)));
     }
     return bytes;
 }
@@ -97,7 +97,7 @@ void KeyValueFile::save(const QString& path) const {
     QString cause;
     if (file.open(QIODevice::WriteOnly) && files::writeAll(file, bytes, &cause) && file.commit()) return;
     if (cause.isEmpty()) cause = file.errorString();
-    throw std::runtime_error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, cause).toStdString());
+    throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, cause), cause);
 }
 
 QString KeyValueFile::usualLineEnd() const {

@@ -27,7 +27,7 @@ public:
 
     // nullopt when the file does not exist or cannot be read.
     static std::optional<KeyValueFile> load(const QString& path);
-    // Throws std::runtime_error with the reason when the file cannot be
+    // Throws vdm::Error with the reason when the file cannot be
     // written, or when a value holds a character the file's encoding lacks.
     void save(const QString& path) const;
 

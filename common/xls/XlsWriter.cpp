@@ -15,8 +15,6 @@
 
 namespace vdm::xls {
 
-XlsError::XlsError(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
-
 std::uint32_t SharedStrings::add(const QString& text) {
     const auto found = index_.constFind(text);
     if (found != index_.cend()) return found.value();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 // A small writer of Excel 97–2003 workbooks (.xls): a BIFF8 Workbook stream
 // inside an OLE2 compound file. Cells are text, numbers or dates; a cell that
 // is never set stays empty. Used for the schedule export and to make .xls
@@ -20,15 +22,9 @@
 namespace vdm::xls {
 
 // A workbook that cannot be made or written; message() is meant for the user.
-class XlsError : public std::exception {
+class XlsError : public Error {
 public:
-    explicit XlsError(QString message);
-    const QString& message() const { return message_; }
-    const char* what() const noexcept override { return utf8_.c_str(); }
-
-private:
-    QString message_;
-    std::string utf8_;
+    using Error::Error;
 };
 
 // The texts of all sheets, each stored once (the shared-string table).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 #include "common/db/Database.h"
 
 #include <optional>
@@ -10,16 +12,16 @@ namespace vdm::conthist {
 // Thrown by a change that the user may not make: the record or file is
 // neither his nor is he the privileged user, or it belongs to another
 // employee. Nothing is written then.
-class ChangeDenied : public std::runtime_error {
+class ChangeDenied : public Error {
 public:
-    ChangeDenied() : std::runtime_error("change denied") {}
+    ChangeDenied() : Error(QStringLiteral("change denied")) {}
 };
 
 // Thrown by a change of a record that no longer exists (another user deleted
 // it). Nothing is written then.
-class RecordGone : public std::runtime_error {
+class RecordGone : public Error {
 public:
-    RecordGone() : std::runtime_error("record gone") {}
+    RecordGone() : Error(QStringLiteral("record gone")) {}
 };
 
 // The privileged user of contact history: IS_USER_DIR of the settings row

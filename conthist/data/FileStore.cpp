@@ -26,7 +26,7 @@ db::DbError fileGone(int fileId) {
     return db::DbError(db::ErrorKind::General, QStringLiteral("Файл %1 не найден в базе данных").arg(fileId));
 }
 
-[[noreturn]] void refuse(const QString& reason) { throw SourceRefused(reason.toStdString()); }
+[[noreturn]] void refuse(const QString& reason) { throw SourceRefused(reason); }
 
 // Opens the file to be stored: only a regular file, so that a device or a
 // pipe (which would be read for ever, or block the opening) is refused.
@@ -92,7 +92,7 @@ QString fitNameLength(const QString& name) {
     return stem + extension;
 }
 
-int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress) {
+int storeNewFile(db::Database& db, const NewHistoryFile& file, const Progress& progress) {
     const QString name = storedNameOf(file.sourcePath);
     const std::unique_ptr<QFile> source = openSource(file.sourcePath);
     return db.change([&](db::WriteUnit& unit) {
@@ -106,7 +106,7 @@ int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobPro
     });
 }
 
-void replaceFile(db::Database& db, const FileReplacement& change, const db::BlobProgress& progress) {
+void replaceFile(db::Database& db, const FileReplacement& change, const Progress& progress) {
     QString name;
     std::unique_ptr<QFile> source;
     if (!change.sourcePath.isEmpty()) {
@@ -139,7 +139,7 @@ void deleteFile(db::Database& db, int fileId, int agentId, int userId) {
     });
 }
 
-QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const db::BlobProgress& progress) {
+QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const Progress& progress) {
     const db::Rows rows = db.query(QStringLiteral("SELECT FILENAME, OUT_FILE FROM HIST_FILE WHERE ID = ?"), {fileId},
                                    db::BlobColumns::Ids);
     if (rows.empty()) throw fileGone(fileId);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 #include "common/db/Database.h"
 #include "conthist/data/AccessRule.h"
 
@@ -13,9 +15,9 @@ namespace vdm::conthist {
 // Thrown when the file chosen cannot be stored; what() says why in the
 // clerk's words: it cannot be read, it is no regular file (a folder, a
 // device, a pipe), or its name does not fit the column. Nothing is stored.
-class SourceRefused : public std::runtime_error {
+class SourceRefused : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // The most characters FILENAME holds.
@@ -51,9 +53,9 @@ struct NewHistoryFile {
 // stays locked until the file is in). Throws ChangeDenied or RecordGone
 // when that fails, SourceRefused when the file cannot be read, is no regular
 // file or its name does not fit FILENAME (Windows-1251, 200 characters),
-// db::DbError when the database refuses, db::BlobCopyCancelled when
+// db::DbError when the database refuses, Cancelled when
 // `progress` says stop; nothing is stored then.
-int storeNewFile(db::Database& db, const NewHistoryFile& file, const db::BlobProgress& progress = {});
+int storeNewFile(db::Database& db, const NewHistoryFile& file, const Progress& progress = {});
 
 // A change of a stored file by the user `userId`.
 struct FileReplacement {
@@ -71,7 +73,7 @@ struct FileReplacement {
 // another employee's or the user is neither its owner nor the privileged
 // user, db::DbError when the file is gone or the database refuses, and as
 // storeNewFile for the source.
-void replaceFile(db::Database& db, const FileReplacement& change, const db::BlobProgress& progress = {});
+void replaceFile(db::Database& db, const FileReplacement& change, const Progress& progress = {});
 
 // Deletes the file of the employee `agentId`, when the user is its owner or
 // the privileged user (otherwise ChangeDenied, nothing deleted). A file
@@ -81,9 +83,9 @@ void deleteFile(db::Database& db, int fileId, int agentId, int userId);
 // Writes the file's content into `folder` under its bare name for this user
 // only (see writePrivateCopy: a link of that name is replaced, never written
 // through), and returns the path written. The copy appears only once
-// complete; until then what was there stays. Throws std::runtime_error
+// complete; until then what was there stays. Throws vdm::Error
 // naming the file and the cause when it cannot be written, db::DbError when
 // the file is gone.
-QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const db::BlobProgress& progress = {});
+QString writeFileCopy(db::Database& db, int fileId, const QString& folder, const Progress& progress = {});
 
 }  // namespace vdm::conthist

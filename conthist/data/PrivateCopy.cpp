@@ -1,4 +1,5 @@
 #include "conthist/data/PrivateCopy.h"
+#include "common/core/Error.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,7 @@ constexpr mode_t kFileRights = 0600;
 const QString kCannotWrite = QStringLiteral("Не удалось записать файл");
 
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& cause) {
-    throw std::runtime_error(
-        QStringLiteral("%1 «%2»: %3.").arg(what, QDir::toNativeSeparators(path), cause).toStdString());
+    throw Error(QStringLiteral("%1 «%2»: %3.").arg(what, QDir::toNativeSeparators(path), cause), cause);
 }
 
 [[noreturn]] void fail(const QString& what, const QString& path, int error) {
@@ -107,7 +107,7 @@ QString writePrivateCopy(const QString& folder, const QString& name, const std::
         fail(kCannotWrite, path, file.errorString());
     try {
         fill(file);
-    } catch (const std::runtime_error&) {
+    } catch (const Error&) {
         // A write the system refused: the file keeps the system's words for it.
         if (file.error() != QFileDevice::NoError) fail(kCannotWrite, path, file.errorString());
         throw;

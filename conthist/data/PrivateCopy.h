@@ -14,7 +14,7 @@ namespace vdm::conthist {
 // written by `fill`, goes to a new file of a name of its own and takes the
 // place of `name` by renaming, so a link planted under `name` is replaced,
 // never written through, and what was there stays until the copy is whole.
-// Throws std::runtime_error naming the file and the system's cause ("No
+// Throws vdm::Error naming the file and the system's cause ("No
 // space left on device", "Permission denied") when it cannot be written;
 // whatever `fill` throws passes on. Nothing is left behind on failure.
 QString writePrivateCopy(const QString& folder, const QString& name, const std::function<void(QIODevice&)>& fill);

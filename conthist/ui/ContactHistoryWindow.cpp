@@ -1,4 +1,5 @@
 #include "conthist/ui/ContactHistoryWindow.h"
+#include "common/core/Progress.h"
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
@@ -295,12 +296,12 @@ void ContactHistoryWindow::openStoredFile(int fileId) {
         FileProgress progress(this, QStringLiteral("Чтение файла из базы данных..."));
         try {
             path = writeFileCopy(db(), fileId, hostFile(QStringLiteral("temp")), progress.callback());
-        } catch (const db::BlobCopyCancelled&) {
+        } catch (const Cancelled&) {
             return;
-        } catch (const std::runtime_error& e) {
+        } catch (const Error& e) {
             // The copy could not be written (a full disk, no rights): the
             // message names the file and the cause.
-            showPlainMessage(this, QString::fromStdString(e.what()));
+            showPlainMessage(this, e.message());
             return;
         }
     }

@@ -25,7 +25,7 @@ FileProgress::FileProgress(QWidget* parent, const QString& label, int showAfterM
 
 FileProgress::~FileProgress() { dialog_.close(); }
 
-db::BlobProgress FileProgress::callback() {
+Progress FileProgress::callback() {
     return [this](qint64 done, qint64 total) {
         if (total > 0 && done <= total) {
             if (dialog_.maximum() != kSteps) dialog_.setRange(0, kSteps);

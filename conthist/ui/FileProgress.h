@@ -19,7 +19,7 @@ public:
     FileProgress& operator=(const FileProgress&) = delete;
 
     // To pass to the copy: moves the bar, false once the user stopped it.
-    db::BlobProgress callback();
+    Progress callback();
 
 private:
     QProgressDialog dialog_;

@@ -1,4 +1,5 @@
 #include "conthist/ui/HistoryFileWindow.h"
+#include "common/core/Progress.h"
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
@@ -144,7 +145,7 @@ void HistoryFileWindow::save() {
             change.sourcePath = sourcePath();
             replaceFile(context_.db(), change, progress.callback());
         }
-    } catch (const db::BlobCopyCancelled&) {
+    } catch (const Cancelled&) {
         return;
     } catch (const ChangeDenied&) {
         showPlainMessage(this, isNewFile() ? QStringLiteral("У Вас нет прав на добавление файла к этой записи!")

@@ -6,9 +6,6 @@
 
 namespace vdm::importexcel {
 
-DefinitionsError::DefinitionsError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
-
 DefinitionFields definitionFields(const QString& line) {
     DefinitionFields fields;
     QString* const targets[] = {&fields.idRow, &fields.idParent, &fields.name, &fields.code};

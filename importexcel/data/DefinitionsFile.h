@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,13 +12,9 @@
 // fields separated by ";".
 namespace vdm::importexcel {
 
-class DefinitionsError : public std::runtime_error {
+class DefinitionsError : public Error {
 public:
-    explicit DefinitionsError(const QString& message);
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 // The texts of a line's fields, taken by position: field n lies between the

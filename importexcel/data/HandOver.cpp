@@ -1,4 +1,5 @@
 #include "importexcel/data/HandOver.h"
+#include "common/core/Error.h"
 
 #include "common/handover/HandOverFolder.h"
 #include "common/handover/RecordsetXml.h"
@@ -65,9 +66,8 @@ HandOverOutcome writeMapping(const ParameterTables& tables, const Workbook& work
     const QString mapping = target.filePath(handover::kMappingFile);
     try {
         saveMappingSnapshot(mapping, tables.mem());
-    } catch (const std::runtime_error& e) {
-        return failed(QStringLiteral("Не удалось записать файл %1: %2").arg(mapping, QString::fromUtf8(e.what())),
-                      written);
+    } catch (const Error& e) {
+        return failed(QStringLiteral("Не удалось записать файл %1: %2").arg(mapping, e.message()), written);
     }
     written << mapping;
     return HandOverOutcome{true, {}, written};

@@ -1,4 +1,5 @@
 #include "importexcel/data/MappingSnapshot.h"
+#include "common/core/Error.h"
 
 #include "common/files/WriteAll.h"
 
@@ -81,13 +82,13 @@ QByteArray mappingSnapshot(const std::vector<ParamRow>& mem) {
 
 void saveMappingSnapshot(const QString& path, const std::vector<ParamRow>& mem) {
     QFile earlier(path);
-    if (earlier.exists() && !earlier.remove()) throw std::runtime_error(earlier.errorString().toStdString());
+    if (earlier.exists() && !earlier.remove()) throw Error(earlier.errorString());
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     QString cause;
     if (file.open(QIODevice::WriteOnly) && files::writeAll(file, mappingSnapshot(mem), &cause) && file.commit()) return;
     if (cause.isEmpty()) cause = file.errorString();
-    throw std::runtime_error(cause.toStdString());
+    throw Error(cause);
 }
 
 }  // namespace vdm::importexcel

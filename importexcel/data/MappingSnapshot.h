@@ -11,7 +11,7 @@ namespace vdm::importexcel {
 QByteArray mappingSnapshot(const std::vector<ParamRow>& mem);
 
 // Writes the snapshot to `path` (under another name first, then renamed).
-// Throws std::runtime_error, the system's reason as its text, when it cannot
+// Throws vdm::Error, the system's reason as its text, when it cannot
 // be written.
 void saveMappingSnapshot(const QString& path, const std::vector<ParamRow>& mem);
 

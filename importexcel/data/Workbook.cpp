@@ -19,8 +19,7 @@ const Sheet* Workbook::sheet(const QString& name) const {
 
 QString bookFileName(const QString& path) { return QFileInfo(path).fileName(); }
 
-WorkbookError::WorkbookError(Kind kind, const QString& message)
-    : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
+WorkbookError::WorkbookError(Kind kind, const QString& message) : Error(message), kind_(kind) {}
 
 WorkbookError WorkbookError::unreadable(const QString& path, const QString& detail) {
     return WorkbookError(Kind::Unreadable,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,7 +42,7 @@ struct Workbook {
 QString bookFileName(const QString& path);
 
 // Why a workbook or a sheet cannot be used; the message is for the user.
-class WorkbookError : public std::runtime_error {
+class WorkbookError : public Error {
 public:
     enum class Kind { Unreadable, Protected, NotSpreadsheet, EmptySheet, MissingSheet, Cancelled, TooLarge };
     WorkbookError(Kind kind, const QString& message);
@@ -48,11 +50,9 @@ public:
     static WorkbookError unreadable(const QString& path, const QString& detail);
     static WorkbookError passwordProtected(const QString& path);
     Kind kind() const { return kind_; }
-    QString message() const { return message_; }
 
 private:
     Kind kind_;
-    QString message_;
 };
 
 // Told while a workbook is read; returning false stops the reading

@@ -30,9 +30,6 @@ QString defaultDaDataUrl() {
     return QStringLiteral("https://suggestions.dadata.ru/suggestions/api/4_1/rs/findById/party");
 }
 
-ApiDataFileError::ApiDataFileError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
-
 ApiKeys loadApiKeys(const QString& path) {
     const ApiKeys defaults = defaultApiKeys();
     KeyValueFile file;
@@ -52,8 +49,8 @@ ApiKeys loadApiKeys(const QString& path) {
     file.setValue(kSecretKey, defaults.secretKey);
     try {
         file.save(path);
-    } catch (const std::runtime_error& notWritten) {
-        throw ApiDataFileError(QString::fromUtf8(notWritten.what()) +
+    } catch (const Error& notWritten) {
+        throw ApiDataFileError(notWritten.message() +
                                QStringLiteral(". Ключи сервиса DaData не сохранены; загрузка данных организации "
                                               "из DaData недоступна, пока файл нельзя записать."));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -21,13 +23,9 @@ QString defaultDaDataUrl();
 
 // apidata.ini cannot be read, or the keys it lacks cannot be written to it.
 // The file is left as it was; the message says which and why.
-class ApiDataFileError : public std::runtime_error {
+class ApiDataFileError : public Error {
 public:
-    explicit ApiDataFileError(const QString& message);
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 // Reads apidata.ini. A missing file is created with the default keys; a file

@@ -1,4 +1,5 @@
 #include "orgs/data/OrgFiles.h"
+#include "common/core/Error.h"
 
 #include "common/db/DbError.h"
 #include "common/db/Win1251.h"
@@ -14,8 +15,8 @@ namespace {
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()).toStdString());
+        throw Error(QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()),
+                    file.errorString());
     return file.readAll();
 }
 
@@ -140,7 +141,7 @@ int registerTemplates(db::Database& db, int orgId, const QString& folder) {
     return stored;
 }
 
-TemplateDeletionRefused::TemplateDeletionRefused() : std::runtime_error("Шаблоны удалить нельзя!") {}
+TemplateDeletionRefused::TemplateDeletionRefused() : Error(QStringLiteral("Шаблоны удалить нельзя!")) {}
 
 void deleteOrgFile(db::Database& db, int fileId) {
     db.change([&](db::WriteUnit& unit) {
@@ -153,8 +154,7 @@ void deleteOrgFile(db::Database& db, int fileId) {
 void writeFileContent(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) return;
-    throw std::runtime_error(
-        QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()).toStdString());
+    throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()), file.errorString());
 }
 
 }  // namespace vdm::orgs

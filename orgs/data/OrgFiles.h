@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 #include "common/db/Database.h"
 
 #include <QByteArray>
@@ -50,7 +52,7 @@ FileAddCheck checkFileToAdd(int orgId, const QString& path, const QString& typeN
 QString fileAddCheckMessage(FileAddCheck check);
 
 // Stores the file at `path` (read whole) under its file name part, with
-// TYPES_ID 0 and SH left NULL; returns the new ID. Throws std::runtime_error
+// TYPES_ID 0 and SH left NULL; returns the new ID. Throws vdm::Error
 // when the file cannot be read, db::DbError when the database refuses.
 int addOrgFile(db::Database& db, int orgId, const QString& typeName, const QString& path, const QString& comment);
 
@@ -60,7 +62,7 @@ int addOrgFile(db::Database& db, int orgId, const QString& typeName, const QStri
 int registerTemplates(db::Database& db, int orgId, const QString& folder);
 
 // Thrown by deleteOrgFile for a template.
-class TemplateDeletionRefused : public std::runtime_error {
+class TemplateDeletionRefused : public Error {
 public:
     TemplateDeletionRefused();
 };
@@ -70,7 +72,7 @@ public:
 void deleteOrgFile(db::Database& db, int fileId);
 
 // Writes `data` to exactly `path`, replacing a file there. Throws
-// std::runtime_error with the reason when it cannot.
+// vdm::Error with the reason when it cannot.
 void writeFileContent(const QString& path, const QByteArray& data);
 
 }  // namespace vdm::orgs

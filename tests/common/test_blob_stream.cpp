@@ -78,6 +78,6 @@ TEST(BlobStream, StoppedCopyLeavesNothingBehind) {
         const BlobId blob = writeBlobFrom(unit, source, [](qint64 done, qint64) { return done < 2 * kMaxBlobSegment; });
         unit.execute(QStringLiteral("INSERT INTO HIST_FILE (ID, OUT_FILE) VALUES (1, ?)"), {blob});
     }),
-                 BlobCopyCancelled);
+                 Cancelled);
     EXPECT_EQ(countFiles(t.db()), 0);
 }

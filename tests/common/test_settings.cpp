@@ -49,7 +49,7 @@ TEST(KeyValueFile, KeepsOtherLinesWhenAValueChanges) {
                            QStringLiteral("Other=Значение=с равенством"), QStringLiteral("DadataAPIKey=second"),
                            QStringLiteral("DadataSecretKey=def")}));
     EXPECT_FALSE(KeyValueFile::load(dir.path() + QStringLiteral("/missing.ini")));
-    EXPECT_THROW(again->save(dir.path() + QStringLiteral("/no/such/folder/x.ini")), std::runtime_error);
+    EXPECT_THROW(again->save(dir.path() + QStringLiteral("/no/such/folder/x.ini")), Error);
 }
 
 TEST(ConnectionOptions, BuiltInLoginIsTheDefaultAndCanBeChanged) {
@@ -122,7 +122,7 @@ TEST(KeyValueFile, WindowsFileRefusesACharacterItsEncodingLacks) {
     try {
         file->save(path);
         ADD_FAILURE() << "a character outside Windows-1251 was written as something else";
-    } catch (const std::runtime_error& e) {
+    } catch (const Error& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("中"))) << e.what();
     }
     EXPECT_EQ(readFileBytes(path), original);

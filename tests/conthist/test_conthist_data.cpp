@@ -281,8 +281,8 @@ TEST_F(ConthistData, StoredFileComesBackByteForByte) {
 
 TEST_F(ConthistData, UnreadableSourceStoresNothing) {
     EXPECT_THROW(storeNewFile(t.db(), {3, 5, 3, QDate(), QString(), sources.filePath(QStringLiteral("нет.pdf"))}),
-                 std::runtime_error);
-    EXPECT_THROW(storeNewFile(t.db(), {3, 5, 3, QDate(), QString(), sources.path()}), std::runtime_error);
+                 Error);
+    EXPECT_THROW(storeNewFile(t.db(), {3, 5, 3, QDate(), QString(), sources.path()}), Error);
     EXPECT_EQ(t.db().query(QStringLiteral("SELECT COUNT(*) FROM HIST_FILE")).first().at(0).toInt(), 7);
 }
 
@@ -539,7 +539,7 @@ TEST_F(ConthistData, CopiesReplaceLinksAndAreForThisUserOnly) {
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const QString linkedFolder = tempFolder.filePath(QStringLiteral("linked-temp"));
     ASSERT_TRUE(QFile::link(elsewhere, linkedFolder));
-    EXPECT_THROW(writeFileCopy(t.db(), 50, linkedFolder), std::runtime_error);
+    EXPECT_THROW(writeFileCopy(t.db(), 50, linkedFolder), Error);
     EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 
     // Nothing but the copies stays in the folder.
@@ -618,7 +618,7 @@ TEST_F(ConthistData, CopyThatCannotBeWrittenNamesTheFileAndTheCauseAndKeepsTheOl
         try {
             writeFileCopy(t.db(), 50, folder);
             ADD_FAILURE() << "written";
-        } catch (const std::runtime_error& e) {
+        } catch (const Error& e) {
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.contains(copy)) << message.toStdString();
             EXPECT_TRUE(message.contains(c.cause)) << message.toStdString();

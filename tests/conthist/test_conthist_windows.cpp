@@ -783,7 +783,7 @@ TEST_F(ConthistWindowsTest, FileThatCannotBeStoredSaysWhyAndKeepsTheWindowOpen) 
 TEST_F(ConthistWindowsTest, CopyOfUnknownSizeShowsProgressAndStopsOnRequest) {
     open();
     FileProgress progress(&main(), QStringLiteral("Запись файла в базу данных..."), 0);
-    const db::BlobProgress tell = progress.callback();
+    const Progress tell = progress.callback();
     QString label;
     ModalScript script;
     script.then([&](QWidget* w) {

@@ -84,7 +84,7 @@ TEST_F(OrgFilesData, AUserFileIsStoredUnderItsNameAndDeleted) {
     writeFileContent(chosen, loadOrgFileData(t.db(), id));
     EXPECT_EQ(readFileBytes(chosen), content);
     EXPECT_THROW(writeFileContent(QDir(folder.path()).filePath(QStringLiteral("no/such/folder/x.pdf")), content),
-                 std::runtime_error);
+                 Error);
 
     deleteOrgFile(t.db(), id);
     EXPECT_TRUE(loadOrgFiles(t.db(), 1).empty());

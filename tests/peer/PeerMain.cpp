@@ -181,13 +181,14 @@ void obey(Database& db, const QStringList& fields) {
     } else if (verb == QStringLiteral("addall")) {
         const int stopAt = fields.value(3).toInt();
         const int added =
-            addAllEmployees(db, fields.value(1).toInt(), fields.value(2).toInt(), [&](int done, int total) {
+            addAllEmployees(db, fields.value(1).toInt(), fields.value(2).toInt(), [&](qint64 done, qint64 total) {
                 answer(QStringLiteral("progress %1 %2").arg(done).arg(total));
                 if (stopAt > 0 && done >= stopAt) {
                     QString never;
                     while (readLine(never)) {}
                     std::_Exit(3);  // stdin closed: ended without a word, like a kill
                 }
+                return true;
             });
         answer(QStringLiteral("ok %1").arg(added));
     } else {

@@ -607,7 +607,10 @@ TEST(AddAllEmployees, EveryPlacementOfKindsZeroToTwoWhateverIsWorkOrderedByName)
     t.fill(kStaffFixture);
     t.fill(QStringLiteral("INSERT INTO OTP_GRAF_STR (DOCH_ID, AGENT_ID, FIO) VALUES (7, 1, 'was there before')"));
     std::vector<std::pair<int, int>> progress;
-    const int added = addAllEmployees(t.db(), 7, 1, [&](int done, int total) { progress.emplace_back(done, total); });
+    const int added = addAllEmployees(t.db(), 7, 1, [&](qint64 done, qint64 total) {
+        progress.emplace_back(done, total);
+        return true;
+    });
     // Position name from FULL_NAME (also of another organisation's
     // position); a placement on no position gets no SHTAT_ID and empty
     // names; past placements are added too.
@@ -693,7 +696,10 @@ TEST(AddEmployeesFailure, OneFailingRowLeavesNoneOfTheCommandsRows) {
             if (c.department)
                 addDepartment(t.db(), 7, 10);
             else
-                addAllEmployees(t.db(), 7, 1, [&](int done, int) { lastDone = done; });
+                addAllEmployees(t.db(), 7, 1, [&](qint64 done, qint64) {
+                    lastDone = static_cast<int>(done);
+                    return true;
+                });
             ADD_FAILURE() << "no error reached the caller";
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusedName))) << str(e.message());

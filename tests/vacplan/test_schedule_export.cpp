@@ -153,8 +153,10 @@ TEST(ScheduleExport, RowsGoUnderTheTemplateHeaderAsNumbersDatesAndTexts) {
     const QString target = dir.filePath(QStringLiteral("график отпусков № 1 2024.xls"));
 
     std::vector<std::pair<int, int>> progress;
-    exportSchedule(templatePath, target, scheduleRows(kSample),
-                   [&](int done, int total) { progress.emplace_back(done, total); });
+    exportSchedule(templatePath, target, scheduleRows(kSample), [&](qint64 done, qint64 total) {
+        progress.emplace_back(done, total);
+        return true;
+    });
 
     const auto sheets = readBack(target);
     ASSERT_EQ(sheets.size(), 1u);
@@ -201,9 +203,10 @@ TEST(ScheduleExport, ProgressIsReportedAsRowsAreWritten) {
         many.push_back({{QStringLiteral("ID"), i + 1}, {QStringLiteral("FIO"), QStringLiteral("Сотрудник %1").arg(i)}});
     std::vector<int> done;
     const QString target = dir.filePath(QStringLiteral("many.xls"));
-    exportSchedule(templatePath, target, scheduleRows(many), [&](int d, int total) {
+    exportSchedule(templatePath, target, scheduleRows(many), [&](qint64 d, qint64 total) {
         EXPECT_EQ(total, 600);
-        done.push_back(d);
+        done.push_back(static_cast<int>(d));
+        return true;
     });
     ASSERT_GE(done.size(), 3u);
     EXPECT_EQ(done.front(), 0);
@@ -215,15 +218,11 @@ TEST(ScheduleExport, ProgressIsReportedAsRowsAreWritten) {
 
     // Stopped from the progress ("Отмена"), the export leaves the earlier
     // file as it was and nothing beside it.
-    struct Cancelled {};
     QFile before(target);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray earlier = before.readAll();
     before.close();
-    EXPECT_THROW(exportSchedule(templatePath, target, scheduleRows(many),
-                                [](int d, int) {
-                                    if (d > 0) throw Cancelled{};
-                                }),
+    EXPECT_THROW(exportSchedule(templatePath, target, scheduleRows(many), [](qint64 d, qint64) { return d == 0; }),
                  Cancelled);
     QFile after(target);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));

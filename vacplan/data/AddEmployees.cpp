@@ -75,7 +75,7 @@ QHash<int, PositionNames> positionNames(db::WriteUnit& unit, int orgId, const QS
 
 }  // namespace
 
-int addAllEmployees(db::Database& db, int scheduleId, int orgId, const AddProgress& progress) {
+int addAllEmployees(db::Database& db, int scheduleId, int orgId, const Progress& progress) {
     return db.change([&](db::WriteUnit& unit) {
         // The names of the positions are read apart: the server sorts its
         // rows at their full declared width, and these texts are long.
@@ -90,7 +90,7 @@ int addAllEmployees(db::Database& db, int scheduleId, int orgId, const AddProgre
 
         const int total = people.size();
         const int step = std::max(1, total / 100);
-        if (progress) progress(0, total);
+        reportProgress(progress, 0, total);
         db::PreparedStatement insert = unit.prepare(kInsertRow);
         int done = 0;
         for (const db::Row& person : people) {
@@ -104,7 +104,7 @@ int addAllEmployees(db::Database& db, int scheduleId, int orgId, const AddProgre
                 rethrowFor(e, fio);
             }
             ++done;
-            if (progress && (done % step == 0 || done == total)) progress(done, total);
+            if (done % step == 0 || done == total) reportProgress(progress, done, total);
         }
         return done;
     });

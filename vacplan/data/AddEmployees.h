@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/Progress.h"
 #include "common/db/Database.h"
 
 #include <QList>
@@ -33,10 +34,6 @@ int addEmployee(db::Database& db, int scheduleId, int agentId, int shtatId, cons
 
 // --- All employees of an organisation ---
 
-// done rows of total; called now and then (at most about a hundred times, and
-// always with done == total at the end) so that a progress dialog can follow.
-using AddProgress = std::function<void(int done, int total)>;
-
 // Adds a row for every placement of kind 0, 1 or 2 (VID_WORK) of every
 // employee (STATUS = 1) of the organisation, whatever its IS_WORK, ordered by
 // the employee's full name: DOLJN := the position's FULL_NAME, OTDEL := its
@@ -44,7 +41,7 @@ using AddProgress = std::function<void(int done, int total)>;
 // one change: when one fails none is added and the error is thrown (a DbError
 // whose message names the employee and carries the server's text). Returns
 // the number of rows added.
-int addAllEmployees(db::Database& db, int scheduleId, int orgId, const AddProgress& progress = {});
+int addAllEmployees(db::Database& db, int scheduleId, int orgId, const Progress& progress = {});
 
 // --- One department branch ---
 

@@ -14,8 +14,6 @@
 
 namespace vdm::vacplan {
 
-ExportError::ExportError(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
-
 const std::vector<ExportColumn>& exportColumns() {
     static const std::vector<ExportColumn> columns = {
         {QStringLiteral("ID"), QStringLiteral("ID")},

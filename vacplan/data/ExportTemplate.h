@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/Error.h"
+
 // The template "Export.xls" of the schedule export: which sheet columns it
 // must have, reading its header through FreeXL, and making our own copy.
 
@@ -15,15 +17,9 @@ namespace vdm::vacplan {
 
 // An export that cannot be done; message() names the file and the cause and
 // is shown to the user as it stands.
-class ExportError : public std::exception {
+class ExportError : public Error {
 public:
-    explicit ExportError(QString message);
-    const QString& message() const { return message_; }
-    const char* what() const noexcept override { return utf8_.c_str(); }
-
-private:
-    QString message_;
-    std::string utf8_;
+    using Error::Error;
 };
 
 // A sheet column of the export and the schedule row column it is filled from.

@@ -95,7 +95,7 @@ void putHeader(xls::Sheet& sheet, const QList<QVariant>& header, std::vector<int
 }  // namespace
 
 void exportSchedule(const QString& templatePath, const QString& targetPath, const db::Rows& rows,
-                    const ExportProgress& progress) {
+                    const Progress& progress) {
     const ExportTemplate shape = readExportTemplate(templatePath);
     const int total = rows.size();
     if (total + 1 > xls::Sheet::kMaxRows)
@@ -115,7 +115,7 @@ void exportSchedule(const QString& templatePath, const QString& targetPath, cons
         std::vector<int> widths(static_cast<size_t>(shape.header.size()), 0);
         putHeader(sheet, shape.header, widths);
 
-        if (progress) progress(0, total);
+        reportProgress(progress, 0, total);
         for (int r = 0; r < total; ++r) {
             const db::Row& row = rows[r];
             for (const Target& t : targets) {
@@ -123,7 +123,7 @@ void exportSchedule(const QString& templatePath, const QString& targetPath, cons
                 int& widest = widths[static_cast<size_t>(t.sheetColumn)];
                 widest = std::max(widest, width);
             }
-            if (progress && (r + 1) % kProgressStep == 0 && r + 1 < total) progress(r + 1, total);
+            if ((r + 1) % kProgressStep == 0 && r + 1 < total) reportProgress(progress, r + 1, total);
         }
         for (size_t c = 0; c < widths.size(); ++c)
             sheet.setColumnWidth(static_cast<int>(c), std::clamp(widths[c] + 2, 8, 60));
@@ -136,7 +136,7 @@ void exportSchedule(const QString& templatePath, const QString& targetPath, cons
     } catch (const xls::XlsError& e) {
         throw ExportError(e.message());  // names the file and the cause
     }
-    if (progress) progress(total, total);
+    if (progress) progress(total, total);  // the file is in place: too late to stop
 }
 
 }  // namespace vdm::vacplan

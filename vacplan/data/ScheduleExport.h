@@ -3,6 +3,7 @@
 // "Экспорт" of the rows workspace: the schedule rows written into a new
 // Excel 97–2003 workbook made from the template "Export.xls".
 
+#include "common/core/Progress.h"
 #include "common/db/Rows.h"
 
 #include <QString>
@@ -10,10 +11,6 @@
 #include <functional>
 
 namespace vdm::vacplan {
-
-// Called as rows are written: `done` of `total`, first with 0, last with
-// total once the file is in place. It may throw to cancel; nothing is written then.
-using ExportProgress = std::function<void(int done, int total)>;
 
 // The file written for the name chosen in the save dialog: the name with
 // ".xls" appended, unless it already ends in ".xls" (any letter case).
@@ -31,6 +28,6 @@ QString exportTargetPath(const QString& chosen);
 // place when complete; on any failure the target is left as it was. Throws
 // ExportError (ExportTemplate.h) naming the file and the cause.
 void exportSchedule(const QString& templatePath, const QString& targetPath, const db::Rows& rows,
-                    const ExportProgress& progress = {});
+                    const Progress& progress = {});
 
 }  // namespace vdm::vacplan

@@ -11,8 +11,6 @@
 
 namespace vdm::vacplan {
 
-ImportError::ImportError(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
-
 namespace {
 
 using Kind = ImportColumn::Kind;
@@ -198,8 +196,7 @@ ImportCounts countImport(db::Database& db, int scheduleId, const PreparedImport&
     return counts;
 }
 
-ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport& import,
-                         const ImportProgress& progress) {
+ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport& import, const Progress& progress) {
     const int total = static_cast<int>(import.rows.size());
     return db.change([&](db::WriteUnit& unit) {
         const QSet<int> existing = rowIdsOf(unit.query(kScheduleRowIds, {scheduleId}));
@@ -208,7 +205,7 @@ ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport&
         ImportCounts counts;
         counts.skipped = import.skipped;
         db::Params params;
-        if (progress) progress(0, total);
+        reportProgress(progress, 0, total);
         for (int i = 0; i < total; ++i) {
             const ImportRow& row = import.rows[static_cast<size_t>(i)];
             try {
@@ -229,9 +226,9 @@ ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport&
                                       .arg(row.sheetRow)
                                       .arg(e.message()));
             }
-            if (progress && (i + 1) % kProgressStep == 0 && i + 1 < total) progress(i + 1, total);
+            if ((i + 1) % kProgressStep == 0 && i + 1 < total) reportProgress(progress, i + 1, total);
         }
-        if (progress) progress(total, total);
+        reportProgress(progress, total, total);
         return counts;
     });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/core/Error.h"
+#include "common/core/Progress.h"
+
 // "Импорт" of the rows workspace: the rows of a sheet that the import tool
 // hands over as importExcel/data.xml, written into a schedule. A row whose
 // ID names a row of that schedule updates it; any other row is added.
@@ -18,15 +21,9 @@ namespace vdm::vacplan {
 
 // An import that cannot be done; message() names the row and the column or
 // the cause and is shown to the user as it stands. Nothing has been written.
-class ImportError : public std::exception {
+class ImportError : public Error {
 public:
-    explicit ImportError(QString message);
-    const QString& message() const { return message_; }
-    const char* what() const noexcept override { return utf8_.c_str(); }
-
-private:
-    QString message_;
-    std::string utf8_;
+    using Error::Error;
 };
 
 // A column of data.xml and the schedule row column it feeds.
@@ -77,14 +74,11 @@ ImportCounts countImport(db::Database& db, int scheduleId, const PreparedImport&
 
 // Called as rows are written: `done` of `total`, first with 0. It may throw
 // to cancel; nothing of the import is written then.
-using ImportProgress = std::function<void(int done, int total)>;
-
 // Writes the rows into the schedule as one change: a row whose ID names a row
 // of this schedule updates that row, every other row is added (the sheet's ID
 // itself is never written). When a statement fails, nothing of the import is
 // written and ImportError names the row.
-ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport& import,
-                         const ImportProgress& progress = {});
+ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport& import, const Progress& progress = {});
 
 // The rows of the sheet as the import window shows them: the fifteen columns
 // as text under their sheet names, a column the sheet lacks empty.

@@ -1,4 +1,5 @@
 #include "vacplan/ui/ScheduleImportWindow.h"
+#include "common/core/Progress.h"
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
@@ -57,7 +58,6 @@ void fitColumnsToWidth(QTableView& view) {
 }
 
 // Thrown from the progress of a load the user stops.
-struct LoadStopped {};
 
 }  // namespace
 
@@ -221,12 +221,12 @@ void ScheduleImportWindow::loadIntoSchedule() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     try {
-        writeImport(db, scheduleId_, prepared, [&](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            if (progress.wasCanceled()) throw LoadStopped{};
+        writeImport(db, scheduleId_, prepared, [&](qint64 done, qint64 total) {
+            progress.setMaximum(static_cast<int>(total));
+            progress.setValue(static_cast<int>(done));
+            return !progress.wasCanceled();
         });
-    } catch (const LoadStopped&) {
+    } catch (const Cancelled&) {
         progress.close();
         showMessage(QStringLiteral("Загрузка прервана: ничего из данных не записано в график."));
         return;

@@ -1,4 +1,5 @@
 #include "vacplan/ui/ScheduleWorkspace.h"
+#include "common/core/Progress.h"
 
 #include "common/db/DbError.h"
 #include "common/frame/ErrorReporter.h"
@@ -59,7 +60,6 @@ ui::FilterGrid* grid(QWidget* parent, const QString& name, const QList<ui::Filte
 }
 
 // The user stopped an export in its progress window.
-struct ExportCancelled {};
 
 // The name the save dialog proposes: "график отпусков № <number> <year>",
 // without the characters a file name cannot hold.
@@ -480,9 +480,10 @@ void ScheduleWorkspace::addEveryEmployee() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     try {
-        addAllEmployees(context_.db(), id, context_.organisationId, [&](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
+        addAllEmployees(context_.db(), id, context_.organisationId, [&](qint64 done, qint64 total) {
+            progress.setMaximum(static_cast<int>(total));
+            progress.setValue(static_cast<int>(done));
+            return true;
         });
     } catch (const db::DbError& e) {
         progress.close();
@@ -581,12 +582,12 @@ void ScheduleWorkspace::exportRows() {
         progress.reset();  // also stops its timer, so that it cannot show up later
     };
     try {
-        exportSchedule(hostFile(kExportTemplateFile), target, rows, [&](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            if (progress.wasCanceled() && done < total) throw ExportCancelled{};
+        exportSchedule(hostFile(kExportTemplateFile), target, rows, [&](qint64 done, qint64 total) {
+            progress.setMaximum(static_cast<int>(total));
+            progress.setValue(static_cast<int>(done));
+            return !progress.wasCanceled();
         });
-    } catch (const ExportCancelled&) {
+    } catch (const Cancelled&) {
         finishProgress();
         return;  // nothing was written
     } catch (const ExportError& e) {
