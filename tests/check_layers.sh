@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the lower layers of common/ include nothing above them: each
 # folder below may include only the folders listed with it (and Qt, the
-# standard library and the Firebird client).
+# standard library and the Firebird client). common/core (the error base and
+# the progress type) is the bottom: every layer may use it.
 set -u
 cd "$1" || exit 2
 status=0
@@ -24,11 +25,12 @@ allow() {
   done < <(grep -rH '^#include "' "$folder")
 }
 
+allow common/core
 allow common/text
 allow common/files
-allow common/settings common/files
-allow common/db common/text common/files common/settings
-allow common/xls common/text common/files
-allow common/handover common/text common/files
+allow common/settings common/core common/files
+allow common/db common/core common/text common/files common/settings
+allow common/xls common/core common/text common/files
+allow common/handover common/core common/text common/files
 
 exit $status
