@@ -5,7 +5,7 @@
 #include "conthist/data/HistoryLists.h"
 #include "print/data/DocumentError.h"
 #include "print/data/Employee.h"
-#include "print/data/ScheduleForm.h"
+#include "print/data/FileName.h"
 
 namespace vdm::print {
 

@@ -2,9 +2,9 @@
 
 #include "common/text/DateFormat.h"
 #include "print/data/DocumentError.h"
+#include "print/data/FileName.h"
 #include "vacplan/data/Branch.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace vdm::print {
@@ -149,11 +149,6 @@ Table personnelOfficerSignature(const db::Row& header) {
 }
 
 }  // namespace
-
-QString fileNameOf(const QString& words) {
-    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    return QString(words).replace(forbidden, QStringLiteral(" ")).simplified();
-}
 
 Document scheduleForm(const db::Row& header, const db::Rows& rows, const QString& department) {
     const QString number = header[u"DOC_NUM"].toString();

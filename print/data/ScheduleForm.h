@@ -20,8 +20,4 @@ Document loadScheduleForm(db::Database& db, int scheduleId, int departmentId);
 // department printed alone, or empty.
 Document scheduleForm(const db::Row& header, const db::Rows& rows, const QString& department);
 
-// A file name from a document's own words: characters a file name may not
-// hold become spaces.
-QString fileNameOf(const QString& words);
-
 }  // namespace vdm::print
