@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QPen>
 
+#include <QHash>
+
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace vdm::print {
@@ -30,6 +33,50 @@ struct Page {
     std::vector<QLineF> lines;
 };
 
+// Breaks one line of text (no line breaks in it) at spaces.
+using Advance = std::function<double(const QString&)>;
+
+void wrapLine(const QString& text, double width, const Advance& advance, QStringList& lines) {
+    if (advance(text) <= width) {
+        lines << text;
+        return;
+    }
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (advance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line = word;
+        // A word wider than the column is cut where it fills the line.
+        while (line.size() > 1 && advance(line) > width) {
+            qsizetype fits = 1;
+            while (fits < line.size() && advance(line.left(fits + 1)) <= width) ++fits;
+            lines << line.left(fits);
+            line = line.mid(fits);
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+}
+
+// `text` broken at its line breaks, then each line at spaces.
+QStringList wrapWith(const QString& text, double width, const Advance& advance) {
+    QStringList lines;
+    if (text.isEmpty()) return lines;
+    if (!text.contains(QLatin1Char('\n'))) {
+        wrapLine(text, width, advance, lines);
+        return lines;
+    }
+    for (const QString& part : text.split(QLatin1Char('\n'))) {
+        const qsizetype before = lines.size();
+        wrapLine(part, width, advance, lines);
+        if (lines.size() == before) lines << QString();  // an empty line keeps its place
+    }
+    return lines;
+}
+
 // The fonts of one rendering, each measured once for the device.
 class Fonts {
 public:
@@ -46,16 +93,34 @@ public:
         styles_.push_back(style);
         fonts_.push_back(font);
         metrics_.emplace_back(font, &device_);
+        advances_.emplace_back();
         return static_cast<int>(styles_.size() - 1);
     }
     const QFont& font(int index) const { return fonts_[static_cast<size_t>(index)]; }
     const QFontMetricsF& metrics(int index) const { return metrics_[static_cast<size_t>(index)]; }
+
+    // The width of a text in a font; a table repeats many of its texts
+    // (departments, positions, dates), and each is measured once.
+    double advance(int index, const QString& text) {
+        QHash<QString, double>& known = advances_[static_cast<size_t>(index)];
+        auto found = known.constFind(text);
+        if (found != known.constEnd()) return *found;
+        const double width = metrics_[static_cast<size_t>(index)].horizontalAdvance(text);
+        known.insert(text, width);
+        return width;
+    }
+
+    // `text` wrapped to `width` in a font.
+    QStringList wrap(int index, const QString& text, double width) {
+        return wrapWith(text, width, [this, index](const QString& t) { return advance(index, t); });
+    }
 
 private:
     QPaintDevice& device_;
     std::vector<TextStyle> styles_;
     std::vector<QFont> fonts_;
     std::vector<QFontMetricsF> metrics_;
+    std::vector<QHash<QString, double>> advances_;
 };
 
 // A cell's lines placed in a box [left, right) of a row.
@@ -100,7 +165,7 @@ public:
         ruled_ = table.ruled;
         columnX_ = columnEdges(table.columnWidths);
         y_ += table.spaceBefore * pt_;
-        header_ = table.header;
+        layOutHeader(table.header);
         startSegment();
         std::vector<CellText> cells(static_cast<size_t>(columnX_.size() - 1));
         for (const QStringList& row : table.rows) {
@@ -109,8 +174,7 @@ public:
                 cell.left = columnX_[c];
                 cell.right = columnX_[c + 1];
                 cell.alignment = table.centredColumns.contains(c) ? Qt::AlignHCenter : Qt::AlignLeft;
-                cell.lines =
-                    wrapText(row.value(c), cell.right - cell.left - 2 * kCellPadding * pt_, fonts_.metrics(font_));
+                cell.lines = fonts_.wrap(font_, row.value(c), cell.right - cell.left - 2 * kCellPadding * pt_);
             }
             const double height = rowHeight(cells, font_);
             if (y_ + height > bottom_ && rowsInSegment_ > 0) {
@@ -182,8 +246,7 @@ private:
                 top = y_ + (height - static_cast<double>(cell.lines.size()) * metrics.lineSpacing()) / 2;
             for (const QString& line : cell.lines) {
                 double x = cell.left + kCellPadding * pt_;
-                if (cell.alignment & Qt::AlignHCenter)
-                    x = (cell.left + cell.right - metrics.horizontalAdvance(line)) / 2;
+                if (cell.alignment & Qt::AlignHCenter) x = (cell.left + cell.right - fonts_.advance(font, line)) / 2;
                 addText(QPointF(x, top + metrics.ascent()), line, font);
                 top += metrics.lineSpacing();
             }
@@ -200,21 +263,27 @@ private:
     void startSegment() {
         rowsInSegment_ = 0;
         if (ruled_) page().lines.emplace_back(0, y_, columnX_.last(), y_);
-        for (const QList<HeaderCell>& headerRow : header_) {
-            std::vector<CellText> cells;
+        for (const HeaderRow& row : headerRows_) placeRow(row.cells, headerFont_, row.height, true);
+        segmentTop_ = y_;
+    }
+
+    // The header rows laid out once for the table, placed again on every page.
+    void layOutHeader(const QList<QList<HeaderCell>>& header) {
+        headerRows_.clear();
+        for (const QList<HeaderCell>& headerRow : header) {
+            HeaderRow row;
             int column = 0;
             for (const HeaderCell& headerCell : headerRow) {
                 if (column + 1 >= columnX_.size()) break;
                 const int last = std::min<int>(column + std::max(1, headerCell.span), columnX_.size() - 1);
                 CellText cell{columnX_[column], columnX_[last], {}, Qt::AlignHCenter};
-                cell.lines = wrapText(headerCell.text, cell.right - cell.left - 2 * kCellPadding * pt_,
-                                      fonts_.metrics(headerFont_));
-                cells.push_back(cell);
+                cell.lines = fonts_.wrap(headerFont_, headerCell.text, cell.right - cell.left - 2 * kCellPadding * pt_);
+                row.cells.push_back(cell);
                 column = last;
             }
-            placeRow(cells, headerFont_, rowHeight(cells, headerFont_), true);
+            row.height = rowHeight(row.cells, headerFont_);
+            headerRows_.push_back(std::move(row));
         }
-        segmentTop_ = y_;
     }
 
     // The column lines of the rows placed since the header.
@@ -247,48 +316,19 @@ private:
     int headerFont_ = 0;
     bool ruled_ = true;
     QList<double> columnX_;
-    QList<QList<HeaderCell>> header_;
+    struct HeaderRow {
+        std::vector<CellText> cells;
+        double height = 0;
+    };
+    std::vector<HeaderRow> headerRows_;
     double segmentTop_ = 0;
     int rowsInSegment_ = 0;
 };
 
-// Breaks one line of text (no line breaks in it) at spaces.
-void wrapLine(const QString& text, double width, const QFontMetricsF& metrics, QStringList& lines) {
-    if (metrics.horizontalAdvance(text) <= width) {
-        lines << text;
-        return;
-    }
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (metrics.horizontalAdvance(longer) <= width) {
-            line = longer;
-            continue;
-        }
-        if (!line.isEmpty()) lines << line;
-        line = word;
-        // A word wider than the column is cut where it fills the line.
-        while (line.size() > 1 && metrics.horizontalAdvance(line) > width) {
-            qsizetype fits = 1;
-            while (fits < line.size() && metrics.horizontalAdvance(line.left(fits + 1)) <= width) ++fits;
-            lines << line.left(fits);
-            line = line.mid(fits);
-        }
-    }
-    if (!line.isEmpty()) lines << line;
-}
-
 }  // namespace
 
 QStringList wrapText(const QString& text, double width, const QFontMetricsF& metrics) {
-    QStringList lines;
-    if (text.isEmpty()) return lines;
-    for (const QString& part : text.split(QLatin1Char('\n'))) {
-        const qsizetype before = lines.size();
-        wrapLine(part, width, metrics, lines);
-        if (lines.size() == before) lines << QString();  // an empty line keeps its place
-    }
-    return lines;
+    return wrapWith(text, width, [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
 }
 
 int renderDocument(const Document& document, QPagedPaintDevice& device) {

@@ -5,7 +5,13 @@
 #include "print/data/FileName.h"
 #include "vacplan/data/Branch.h"
 
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace vdm::print {
 namespace {
@@ -30,13 +36,48 @@ db::Row loadHeader(db::Database& db, int scheduleId) {
     return rows.first();
 }
 
+// The rows in the order of department, position, then name, compared as a
+// Russian reader orders words (letter case aside, Ё beside Е); rows alike in
+// all three by their ID. Sorted here: the server sorts rows as wide as these
+// (three long texts each) many times slower.
 db::Rows loadRows(db::Database& db, int scheduleId) {
-    return db.query(
-        QStringLiteral("SELECT s.SHTAT_ID, s.OTDEL, s.DOLJN, s.FIO, a.TAB_NUM, s.COUNT_DAY, s.PLAN_DATE, "
+    const db::Rows rows = db.query(
+        QStringLiteral("SELECT s.ID, s.SHTAT_ID, s.OTDEL, s.DOLJN, s.FIO, a.TAB_NUM, s.COUNT_DAY, s.PLAN_DATE, "
                        "s.FAKT_DATE, s.PERENOS_DOC, s.PERENOS_DATE, s.COMMENT "
-                       "FROM OTP_GRAF_STR s LEFT JOIN AGENTS a ON a.ID = s.AGENT_ID WHERE s.DOCH_ID = ? "
-                       "ORDER BY s.OTDEL COLLATE PXW_CYRL, s.DOLJN COLLATE PXW_CYRL, s.FIO COLLATE PXW_CYRL, s.ID"),
+                       "FROM OTP_GRAF_STR s LEFT JOIN AGENTS a ON a.ID = s.AGENT_ID WHERE s.DOCH_ID = ?"),
         {scheduleId});
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Key {
+        QCollatorSortKey department, position, name;
+        int id;
+        int index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(rows.size()));
+    // Texts repeat (a department's name on each of its rows): each is keyed once.
+    QHash<QString, QCollatorSortKey> known;
+    auto keyOf = [&](const QString& text) {
+        auto found = known.constFind(text);
+        if (found != known.constEnd()) return *found;
+        return *known.insert(text, collator.sortKey(text));
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        const db::Row& row = rows[i];
+        keys.push_back({keyOf(row[u"OTDEL"].toString()), keyOf(row[u"DOLJN"].toString()), keyOf(row[u"FIO"].toString()),
+                        row[u"ID"].toInt(), i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        for (auto [x, y] : {std::pair{&a.department, &b.department}, {&a.position, &b.position}, {&a.name, &b.name}}) {
+            const int order = x->compare(*y);
+            if (order != 0) return order < 0;
+        }
+        return a.id < b.id;
+    });
+    std::vector<db::Row> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& key : keys) sorted.push_back(rows[key.index]);
+    return db::Rows(std::make_shared<db::Columns>(rows.columnNames()), std::move(sorted));
 }
 
 QString departmentTitle(db::Database& db, int departmentId) {
@@ -93,7 +134,7 @@ Table documentAndApproval(const db::Row& header) {
 Table scheduleTable(const db::Rows& rows) {
     Table table;
     table.spaceBefore = 6;
-    table.columnWidths = {14, 15, 17, 8, 9, 10, 10, 11, 10, 12};
+    table.columnWidths = {14, 16, 22, 7, 7, 9, 9, 11, 9, 11};
     table.centredColumns = {3, 4, 5, 6, 8};
     table.header = {
         {{QStringLiteral("Структурное подразделение")},
