@@ -69,6 +69,26 @@ TEST_F(PrintForms, WholeScheduleIsTheFormT7WithItsFieldsAndRowsByDepartmentPosit
     EXPECT_FALSE(text.contains(QStringLiteral("87654321")));
 }
 
+TEST_F(PrintForms, NamesAreOrderedAsARussianReaderOrdersThem) {
+    // By code points, Ё would come before А and a small letter after Я.
+    t.fill(QStringLiteral(
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, OTDEL, DOLJN, FIO) VALUES (301, 8, 32, 'Склад', "
+        "'Кладовщик', 'Яшин Яков');"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, OTDEL, DOLJN, FIO) VALUES (302, 8, 32, 'Склад', "
+        "'Кладовщик', 'Ёжиков Ёма');"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, OTDEL, DOLJN, FIO) VALUES (303, 8, 32, 'Склад', "
+        "'Кладовщик', 'ангелов Антон');"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, OTDEL, DOLJN, FIO) VALUES (304, 8, 32, 'Склад', "
+        "'Кладовщик', 'Жуков Жан');"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, OTDEL, DOLJN, FIO) VALUES (305, 8, 32, 'Склад', "
+        "'Кладовщик', 'Егоров Егор')"));
+    const QString text = printed({5, 4, print::kWholeSchedule, 8, 0}).value(0);
+    EXPECT_TRUE(
+        inOrder(text, {QStringLiteral("ангелов Антон"), QStringLiteral("Егоров Егор"), QStringLiteral("Ёжиков Ёма"),
+                       QStringLiteral("Жуков Жан"), QStringLiteral("Чужой Сотрудник"), QStringLiteral("Яшин Яков")}))
+        << text.toStdString();
+}
+
 TEST_F(PrintForms, ScheduleOfSeveralPagesRepeatsItsHeaderAndNumbersThePages) {
     QString script;
     for (int i = 0; i < 120; ++i) {
@@ -151,6 +171,8 @@ TEST_F(PrintForms, WhatCannotBePrintedIsNamedInsteadOfABlankPage) {
                                QStringLiteral("График отпусков с кодом 8 не найден: возможно, его удалили.")},
                           Case{{5, 3, print::kDepartmentSchedule, 8, 11},
                                QStringLiteral("График отпусков с кодом 8 не найден: возможно, его удалили.")},
+                          Case{{5, 3, print::kDepartmentSchedule, 7, 0},
+                               QStringLiteral("Для печатной формы № 80 не выбрано подразделение.")},
                           Case{{5, 3, print::kDepartmentSchedule, 7, 77},
                                QStringLiteral("Подразделение с кодом 77 не найдено в штатном расписании.")},
                           Case{{5, 3, print::kContactHistory, 404, 0},
