@@ -134,7 +134,7 @@ Table documentAndApproval(const db::Row& header) {
 Table scheduleTable(const db::Rows& rows) {
     Table table;
     table.spaceBefore = 6;
-    table.columnWidths = {14, 16, 22, 7, 7, 9, 9, 11, 9, 11};
+    table.columnWidths = {13, 18, 22, 7, 7, 9, 9, 10, 9, 11};
     table.centredColumns = {3, 4, 5, 6, 8};
     table.header = {
         {{QStringLiteral("Структурное подразделение")},
