@@ -122,4 +122,9 @@ double importRows(Context& context);
 double rawBlob(Context& context);
 double storeFile(Context& context);
 
+// Form 7 of a schedule of kScheduleRows rows to PDF, and the same cell
+// strings drawn at fixed positions on as many pages (bench/print_benchmarks.cpp).
+double pdfTextOnly(Context& context);
+double printSchedule(Context& context);
+
 }  // namespace vdm::bench

@@ -41,6 +41,8 @@ const std::vector<FigureKind>& figureKinds() {
         {QStringLiteral("import_rows"), QStringLiteral("raw_insert"), 3.0, importRows},
         {QStringLiteral("raw_blob"), {}, 1.0, rawBlob},
         {QStringLiteral("store_file"), QStringLiteral("raw_blob"), 1.5, storeFile},
+        {QStringLiteral("pdf_text_only"), {}, 1.0, pdfTextOnly},
+        {QStringLiteral("print_schedule"), QStringLiteral("pdf_text_only"), 2.0, printSchedule},
     };
     return all;
 }

@@ -15,13 +15,25 @@ QString dateTimeArgument(double days) {
            QLatin1Char(')');
 }
 
-void recordCall(const QString& function, const QStringList& arguments) {
-    const QString line = function + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+namespace {
+
+QString callLine(const QString& function, const QStringList& arguments) {
+    return function + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+}  // namespace
+
+void logCall(const QString& function, const QStringList& arguments) {
     QFile log(hostFile(QStringLiteral("outside-calls.log")));
     if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        QTextStream(&log) << line << '\n';
+        QTextStream(&log) << callLine(function, arguments) << '\n';
         log.close();
     }
+}
+
+void recordCall(const QString& function, const QStringList& arguments) {
+    logCall(function, arguments);
+    const QString line = callLine(function, arguments);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Внешний модуль"), QStringLiteral("Запрошено: ") + line,
                     QMessageBox::Ok, QApplication::activeWindow());

@@ -240,7 +240,7 @@ TEST_F(VacplanWindows, EntryEditorShowsZeroForNullAndStoresWhatIsTyped) {
 TEST_F(VacplanWindows, PrintAsksThePrintModuleForTheChosenForm) {
     selectSchedule(1);
     auto closeOutsideWindow = [](QWidget* w) {
-        EXPECT_EQ(w->objectName(), QStringLiteral("OutsideCall"));
+        EXPECT_EQ(w->objectName(), QStringLiteral("PrintPreview"));  // the print module's preview
         w->close();
     };
 
