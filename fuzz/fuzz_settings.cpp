@@ -5,6 +5,7 @@
 #include "fuzz/FuzzInput.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <stdexcept>
 
@@ -25,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file->value(QStringLiteral("DataBase"));
     const QString saved = vdm::fuzz::scratchFile();
     file->save(saved);
-    if (contentOf(saved) != vdm::fuzz::bytesOf(data, size))
-        vdm::fuzz::fail("an unchanged settings file is saved otherwise");
+    // Bytes that are no UTF-8 after a UTF-8 byte-order mark come back as U+FFFD.
+    const QByteArray bytes = vdm::fuzz::bytesOf(data, size);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    utf8.decode(bytes.mid(3));
+    const bool damagedUtf8 = file->encoding() == KeyValueFile::Encoding::Utf8WithByteOrderMark && utf8.hasError();
+    if (!damagedUtf8 && contentOf(saved) != bytes) vdm::fuzz::fail("an unchanged settings file is saved otherwise");
 
     const QString key = QStringLiteral("Ключ");
     const QString value = QStringLiteral("Значение 1");

@@ -5,6 +5,7 @@
 #include "tests/importexcel/XlsxFixture.h"
 
 #include "common/xls/XlsCompound.h"
+#include "importexcel/data/ExcelDates.h"
 #include "importexcel/data/SheetTable.h"
 #include "importexcel/data/Workbook.h"
 
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <limits>
 
 using namespace vdm::importexcel;
 using vdm::test::fixturePath;
@@ -207,6 +210,17 @@ TEST(WorkbookReading, AnEmptySheetHasNoTable) {
         EXPECT_EQ(e.kind(), WorkbookError::Kind::EmptySheet);
         EXPECT_TRUE(e.message().contains(QStringLiteral("Пустой")));
     }
+}
+
+// A serial number no calendar holds (a damaged .xls gave one) is no date,
+// and the seconds it would count do not overflow.
+TEST(ExcelDates, ANumberNoCalendarHoldsGivesNoDate) {
+    for (double serial : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), 1e300, -1e17}) {
+        SCOPED_TRACE(serial);
+        EXPECT_FALSE(dateFromSerial(serial).isValid());
+    }
+    EXPECT_EQ(dateFromSerial(2958465), date(9999, 12, 31));
 }
 
 // A sheet the workbook names but whose part the file lacks is damaged, not empty.
