@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Bytes that are no UTF-8 after a UTF-8 byte-order mark come back as U+FFFD.
     const QByteArray bytes = vdm::fuzz::bytesOf(data, size);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    utf8.decode(bytes.mid(3));
+    const QString afterMark = utf8.decode(bytes.mid(3));
     const bool damagedUtf8 = file->encoding() == KeyValueFile::Encoding::Utf8WithByteOrderMark && utf8.hasError();
     if (!damagedUtf8 && contentOf(saved) != bytes) vdm::fuzz::fail("an unchanged settings file is saved otherwise");
 
