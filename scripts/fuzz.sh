@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-asan}
 seconds=${FUZZ_SECONDS:-35}
 export ASAN_OPTIONS=detect_leaks=1:suppressions=$PWD/fuzz/asan.supp
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 crashes="$build_dir/fuzz/crashes"
 mkdir -p "$crashes"
 work=$(mktemp -d)
