@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTemporaryDir;
@@ -64,15 +65,36 @@ public:
     // A schedule number no run has used yet (each run adds a schedule).
     int newScheduleId() { return nextScheduleId_++; }
 
-    // The figure's value, measured on first use; the same value afterwards
-    // (a figure printed and then used as a reference is measured once).
+    // The figure's value, measured on first use; the same value afterwards.
+    // A figure with a reference is measured in turns with it (reference,
+    // ours, ours, reference, reference, ours, ...; the fastest of each), so
+    // that both meet the same state of the machine.
     double figure(const QString& name);
+    // The reference's value measured in turns with the figure (the ratio's
+    // divisor); the reference alone when the two cannot take turns.
+    double referenceFor(const QString& name);
 
     // Times `run` (which returns the milliseconds of its measured part): one
-    // warm-up run, then kRuns runs; returns the fastest.
+    // warm-up run, then kRuns runs; returns the fastest. Inside figure(), the
+    // runs of a figure and of its reference take turns.
     double timeWarm(const QString& name, const std::function<double()>& run);
 
 private:
+    // A figure and its reference being measured in turns: the reference's
+    // timeWarm() measures the figure inside it, whose timeWarm() then runs both.
+    struct Turns {
+        QString figure;
+        QString reference;
+        const std::function<double()>* referenceRun = nullptr;
+        bool taken = false;  // the runs took turns
+        double figureValue = 0;
+        double referenceValue = 0;
+    };
+    double timeRuns(const QString& name, const std::function<double()>& run);
+    double timeInTurns(const QString& name, const std::function<double()>& run);
+
+    std::optional<Turns> turns_;
+    std::map<QString, double> references_;
     QString serverFolder_;
     bool verbose_;
     std::unique_ptr<QTemporaryDir> scratch_;
@@ -107,6 +129,9 @@ double exportSchedule(Context& context);
 // the same file alone (bench/import_benchmarks.cpp).
 double orcusReadXlsx(Context& context);
 double passThroughXlsx(Context& context);
+// The same from .xls, and FreeXL reading every cell of that file alone.
+double freeXlReadXls(Context& context);
+double passThroughXls(Context& context);
 
 // "Проверка" of a schedule of 10,000 rows over 2,000 positions, and the same
 // check done statement by statement (bench/check_benchmarks.cpp).

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace vdm::bench {
 
@@ -37,8 +38,10 @@ const std::vector<FigureKind>& figureKinds() {
         {QStringLiteral("check_schedule_to_per_statement"), QStringLiteral("check_schedule_per_statement"), 0.05,
          [](Context& context) { return context.figure(QStringLiteral("check_schedule")); }},
         {QStringLiteral("orcus_read_xlsx"), {}, 1.0, orcusReadXlsx},
-        {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 2.0, passThroughXlsx},
-        {QStringLiteral("import_rows"), QStringLiteral("raw_insert"), 3.0, importRows},
+        {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 1.2, passThroughXlsx},
+        {QStringLiteral("freexl_read_xls"), {}, 1.0, freeXlReadXls},
+        {QStringLiteral("passthrough_xls"), QStringLiteral("freexl_read_xls"), 1.5, passThroughXls},
+        {QStringLiteral("import_rows"), QStringLiteral("raw_insert"), 1.5, importRows},
         {QStringLiteral("raw_blob"), {}, 1.0, rawBlob},
         {QStringLiteral("store_file"), QStringLiteral("raw_blob"), 1.5, storeFile},
         {QStringLiteral("pdf_text_only"), {}, 1.0, pdfTextOnly},
@@ -104,7 +107,36 @@ double Context::figure(const QString& name) {
     if (found != measured_.end()) return found->second;
     const FigureKind* kind = findFigureKind(name);
     if (!kind) throw db::DbError(db::ErrorKind::General, QStringLiteral("unknown figure ") + name);
-    return measured_[name] = kind->measure(*this);
+    const FigureKind* reference = kind->reference.isEmpty() ? nullptr : findFigureKind(kind->reference);
+    // A figure asked for while another pair is measured is measured on its own.
+    struct Restore {
+        std::optional<Turns>& turns;
+        std::optional<Turns> outer;
+        ~Restore() { turns = std::move(outer); }
+    } restore{turns_, std::exchange(turns_, std::nullopt)};
+    double value = 0;
+    if (reference) {
+        turns_ = Turns{name, kind->reference};
+        const double referenceValue = reference->measure(*this);
+        const bool measuredInside = turns_->referenceRun != nullptr;
+        value = turns_->figureValue;
+        turns_.reset();
+        if (measuredInside) {
+            references_[name] = referenceValue;
+        } else {  // the reference keeps its own runs (raw_blob): each alone
+            value = kind->measure(*this);
+            references_[name] = figure(kind->reference);
+        }
+    } else {
+        value = kind->measure(*this);
+    }
+    return measured_[name] = value;
+}
+
+double Context::referenceFor(const QString& name) {
+    figure(name);
+    auto found = references_.find(name);
+    return found != references_.end() ? found->second : 0;
 }
 
 namespace {
@@ -126,6 +158,48 @@ Usage usageNow() {
 }  // namespace
 
 double Context::timeWarm(const QString& name, const std::function<double()>& run) {
+    if (turns_ && name == turns_->reference && !turns_->referenceRun) {
+        // The reference is ready to run: the figure is measured from here.
+        turns_->referenceRun = &run;
+        turns_->figureValue = findFigureKind(turns_->figure)->measure(*this);
+        // A figure that never reached timeWarm() (it is another figure's
+        // value) leaves the reference to be timed alone.
+        if (!turns_->taken) turns_->referenceValue = timeRuns(name, run);
+        return turns_->referenceValue;
+    }
+    if (turns_ && name == turns_->figure && turns_->referenceRun && !turns_->taken) return timeInTurns(name, run);
+    return timeRuns(name, run);
+}
+
+double Context::timeInTurns(const QString& name, const std::function<double()>& run) {
+    const std::function<double()>& referenceRun = *turns_->referenceRun;
+    Timing ours;
+    Timing reference;
+    reference.warmUp = referenceRun();
+    ours.warmUp = run();
+    for (int i = 0; i < kRuns; ++i) {
+        if (i % 2 == 0) {
+            reference.runs.push_back(referenceRun());
+            ours.runs.push_back(run());
+        } else {
+            ours.runs.push_back(run());
+            reference.runs.push_back(referenceRun());
+        }
+    }
+    if (verbose_) {
+        for (const auto& [label, timing] : {std::pair{turns_->reference, &reference}, std::pair{name, &ours}}) {
+            QString runs;
+            for (double ms : timing->runs) runs += QStringLiteral(" %1").arg(ms, 0, 'f', 1);
+            std::fprintf(stderr, "vdm-bench: %s (in turns): warm-up %.1f ms, runs%s ms; fastest %.1f, median %.1f\n",
+                         qPrintable(label), timing->warmUp, qPrintable(runs), timing->fastest(), timing->median());
+        }
+    }
+    turns_->taken = true;
+    turns_->referenceValue = reference.fastest();
+    return ours.fastest();
+}
+
+double Context::timeRuns(const QString& name, const std::function<double()>& run) {
     Timing timing;
     std::vector<Usage> used;
     auto measured = [&] {

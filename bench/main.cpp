@@ -1,8 +1,9 @@
 // vdm-bench [--server HOST:PATH] [--verbose] [NAME...]: measures the figures
 // named (all when none) and prints one line per figure:
-//   BENCH <name> <value> <unit> ratio=<x> target=<t>
-// A figure compared with a raw limit prints that limit too, and the ratio
-// uses exactly the value printed. --server puts the databases into the folder
+//   BENCH <name> <value> <unit> ratio=<x> target=<t> [<reference>=<value>]
+// A figure compared with a reference is measured in turns with it, and its
+// line ends with the reference's value of those turns, which the ratio divides
+// by (the reference's own line, measured alone, may differ). --server puts the databases into the folder
 // PATH of the Firebird server HOST and works over TCP (the raw limits too);
 // the login is ISC_USER / ISC_PASSWORD when set, else the built-in one.
 // --verbose prints every run's time to stderr.
@@ -76,9 +77,13 @@ int main(int argc, char** argv) {
             if (!printed.count(kind.name)) continue;
             try {
                 const double value = context.figure(kind.name);
-                const double ratio = kind.reference.isEmpty() ? 1.0 : value / context.figure(kind.reference);
-                std::printf("BENCH %s %.1f ms ratio=%.2f target=%.2f\n", qPrintable(kind.name), value, ratio,
-                            kind.target);
+                if (kind.reference.isEmpty()) {
+                    std::printf("BENCH %s %.1f ms ratio=1.00 target=%.2f\n", qPrintable(kind.name), value, kind.target);
+                } else {
+                    const double reference = context.referenceFor(kind.name);
+                    std::printf("BENCH %s %.1f ms ratio=%.2f target=%.2f %s=%.1f\n", qPrintable(kind.name), value,
+                                value / reference, kind.target, qPrintable(kind.reference), reference);
+                }
                 std::fflush(stdout);
             } catch (const vdm::db::DbError& e) {
                 std::fprintf(stderr, "vdm-bench: %s: %s\n", qPrintable(kind.name), qPrintable(e.message()));

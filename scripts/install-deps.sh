@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev
   liborcus-dev libixion-dev libfreexl-dev libgsf-1-dev libchm-dev fp-utils libxlsxwriter-dev
   libgtest-dev xvfb xauth clang-format clang-tidy
-  poppler-utils
+  poppler-utils clang libclang-rt-14-dev
 )
 
 missing=()

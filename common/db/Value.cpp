@@ -18,7 +18,7 @@ struct Overloaded : F... {
     using F::operator()...;
 };
 // Spelled out for compilers without class template argument deduction for
-// aggregates (clang-tidy's clang 14).
+// aggregates (clang 14, and so clang-tidy).
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 

@@ -89,8 +89,10 @@ void KeyValueFile::save(const QString& path) const {
     QString text;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         text += lines_[i];
-        // A line added after a last line without an end needs one between them.
-        text += lineEnds_[i].isEmpty() && i + 1 < lines_.size() ? usualLineEnd() : lineEnds_[i];
+        text += lineEnds_[i];
+        // A line added after a last line without an end (or ending in a CR
+        // alone, which ends no line when read) needs one between them.
+        if (!lineEnds_[i].endsWith(QLatin1Char('\n')) && i + 1 < lines_.size()) text += usualLineEnd();
     }
     const QByteArray bytes = encode(text, encoding_, path);
     QSaveFile file(path);
@@ -104,7 +106,7 @@ QString KeyValueFile::usualLineEnd() const {
     QHash<QString, int> counts;
     QString usual = QStringLiteral("\n");
     for (const QString& end : lineEnds_) {
-        if (!end.isEmpty() && ++counts[end] > counts.value(usual)) usual = end;
+        if (end.endsWith(QLatin1Char('\n')) && ++counts[end] > counts.value(usual)) usual = end;
     }
     return usual;
 }

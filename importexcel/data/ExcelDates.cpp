@@ -10,6 +10,8 @@ QDateTime dateFromSerial(double serial, QDate origin) {
     // usual origin. A time alone (below 1) stays on 30 December 1899, the day
     // every reader gives it.
     if (origin == QDate(1899, 12, 30) && serial >= 1 && serial < 60) origin = QDate(1899, 12, 31);
+    // Far past any calendar (and past what the seconds below can count): no date.
+    if (!(std::abs(serial) <= 1e9)) return QDateTime();
     const qint64 seconds = std::llround(serial * 86400.0);
     const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const qint64 rest = seconds - days * 86400;

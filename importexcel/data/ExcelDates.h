@@ -9,7 +9,9 @@
 // marked as a date only by the cell's number format.
 namespace vdm::importexcel {
 
-// A serial day number as date and time, rounded to the second (UTC, no zone meaning).
+// A serial day number as date and time, rounded to the second (UTC, no zone
+// meaning); an invalid QDateTime for a number no calendar holds (infinite,
+// not a number, or beyond a billion days).
 QDateTime dateFromSerial(double serial, QDate origin = QDate(1899, 12, 30));
 
 // Whether a number format shows its number as a date or a time: the built-in

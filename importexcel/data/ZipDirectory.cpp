@@ -3,6 +3,7 @@
 #include "importexcel/data/Workbook.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace vdm::importexcel::detail {
@@ -113,6 +114,15 @@ void checkPackageLimits(const QString& path) {
     if (!entries)
         throw WorkbookError::unreadable(path, QStringLiteral("оглавление архива zip повреждено или файл записан не "
                                                              "до конца"));
+    const qint64 fileSize = QFileInfo(path).size();
+    for (const ZipEntry& entry : *entries) {
+        // Packed, a part lies inside the file: a larger claim is damage, and
+        // a reader would take that much memory for it.
+        if (entry.packedSize > fileSize || entry.packedSize < 0)
+            throw WorkbookError::unreadable(
+                path, QStringLiteral("оглавление архива zip повреждено: часть %1 объявлена длиннее самого файла")
+                          .arg(entry.name));
+    }
     if (entries->size() > kMaxParts)
         throw WorkbookError(
             WorkbookError::Kind::TooLarge,

@@ -143,6 +143,8 @@ TEST(KeyValueFile, SavedFileDiffersFromTheReadOneOnlyInTheChangedKeys) {
         {"mixed ends, changed key keeps its end", "a=1\r\nb=2\nc=3\r\n", "b", "5", "a=1\r\nb=5\nc=3\r\n"},
         {"no end after the last line", "a=1\r\nb=2", "b", "7", "a=1\r\nb=7"},
         {"a line added after a last line without an end", "a=1\r\nb=2", "c", "8", "a=1\r\nb=2\r\nc=8\r\n"},
+        // A CR alone ends no line when the file is read: the new line needs its own.
+        {"a line added after a last line ending in a CR alone", "a=1\r\nb=2\r", "c", "8", "a=1\r\nb=2\r\r\nc=8\r\n"},
         {"empty lines and comments", "; x\r\n\r\n\na=1\r\n", "a", "2", "; x\r\n\r\n\na=2\r\n"},
         {"unchanged value", "a=1\r\r\nb=2\n", "a", "1", "a=1\r\r\nb=2\n"},
     };

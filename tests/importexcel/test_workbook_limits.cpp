@@ -68,22 +68,24 @@ TEST_P(WorkbookLimits, EndsInAMessageNamingTheLimitOrInData) {
     EXPECT_EXIT(passThroughLimited(path), ::testing::ExitedWithCode(0), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resource, WorkbookLimits,
-                         ::testing::Values(
-                             // Two values at opposite corners: a sparse sheet, the table as large as the sheet.
-                             ResourceCase{"far-corner.xlsx", "complete: 1048575 rows, 16384 columns"},
-                             ResourceCase{"row-past-edge.xlsx", "1048576 строк и 16384 столбцов"},
-                             ResourceCase{"column-past-edge.xlsx", "1048576 строк и 16384 столбцов"},
-                             ResourceCase{"row-past-int.xlsx", "1048576 строк и 16384 столбцов"},
-                             ResourceCase{"inflates.xlsx", "больше 200 МБ"},
-                             ResourceCase{"claims-4gb.ods", "больше 200 МБ"}),
-                         [](const ::testing::TestParamInfo<ResourceCase>& info) {
-                             std::string name = info.param.file;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Resource, WorkbookLimits,
+    ::testing::Values(
+        // Two values at opposite corners: a sparse sheet, the table as large as the sheet.
+        ResourceCase{"far-corner.xlsx", "complete: 1048575 rows, 16384 columns"},
+        ResourceCase{"row-past-edge.xlsx", "1048576 строк и 16384 столбцов"},
+        ResourceCase{"column-past-edge.xlsx", "1048576 строк и 16384 столбцов"},
+        ResourceCase{"row-past-int.xlsx", "1048576 строк и 16384 столбцов"},
+        ResourceCase{"inflates.xlsx", "больше 200 МБ"}, ResourceCase{"claims-4gb.ods", "больше 200 МБ"},
+        // A part whose packed size the directory gives as 4 GB, in a file of 1.5 KB.
+        ResourceCase{"packed-past-file.xlsx", "часть xl/workbook.xml объявлена длиннее самого файла"}),
+    [](const ::testing::TestParamInfo<ResourceCase>& info) {
+        std::string name = info.param.file;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
 
 // 5,000 rows of 15 columns and one stray value far to the right of the header.
 TEST(WorkbookLimits, AStrayValueFarRightKeepsTheTableSmall) {

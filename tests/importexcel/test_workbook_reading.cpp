@@ -5,6 +5,7 @@
 #include "tests/importexcel/XlsxFixture.h"
 
 #include "common/xls/XlsCompound.h"
+#include "importexcel/data/ExcelDates.h"
 #include "importexcel/data/SheetTable.h"
 #include "importexcel/data/Workbook.h"
 
@@ -12,8 +13,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <limits>
 
 using namespace vdm::importexcel;
 using vdm::test::fixturePath;
@@ -148,6 +152,7 @@ struct BadFile {
     const char* name;
     QByteArray bytes;
     WorkbookError::Kind kind;
+    QString reason = {};  // a part of the message that says why, when there is one to check
 };
 
 // Files that are no workbook, are broken or locked are refused with a message
@@ -160,7 +165,8 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
     const QList<BadFile> cases = {
         {"empty.xlsx", QByteArray(), WorkbookError::Kind::NotSpreadsheet},
         {"notes.xlsx", QByteArray("Фамилия;Имя\r\nИванов;Иван\r\n"), WorkbookError::Kind::NotSpreadsheet},
-        {"cut.xlsx", xlsx.left(xlsx.size() / 2), WorkbookError::Kind::Unreadable},
+        {"cut.xlsx", xlsx.left(xlsx.size() / 2), WorkbookError::Kind::Unreadable,
+         QStringLiteral("оглавление архива zip повреждено или файл записан не до конца")},
         {"locked.xlsx", vdm::xls::compoundFile(QByteArray(5000, '\x5a'), "EncryptedPackage"),
          WorkbookError::Kind::Protected},
         {"document.xls", vdm::xls::compoundFile(QByteArray(100, '\0'), "WordDocument"),
@@ -178,6 +184,8 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
         } catch (const WorkbookError& e) {
             EXPECT_EQ(e.kind(), bad.kind) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString::fromLatin1(bad.name))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(bad.reason)) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("()"))) << "a reason left empty";
         }
     }
     try {
@@ -202,6 +210,61 @@ TEST(WorkbookReading, AnEmptySheetHasNoTable) {
         EXPECT_EQ(e.kind(), WorkbookError::Kind::EmptySheet);
         EXPECT_TRUE(e.message().contains(QStringLiteral("Пустой")));
     }
+}
+
+// A serial number no calendar holds (a damaged .xls gave one) is no date,
+// and the seconds it would count do not overflow.
+TEST(ExcelDates, ANumberNoCalendarHoldsGivesNoDate) {
+    for (double serial : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), 1e300, -1e17}) {
+        SCOPED_TRACE(serial);
+        EXPECT_FALSE(dateFromSerial(serial).isValid());
+    }
+    EXPECT_EQ(dateFromSerial(2958465), date(9999, 12, 31));
+}
+
+// A sheet the workbook names but whose part the file lacks is damaged, not empty.
+TEST(WorkbookReading, ASheetWhosePartIsMissingIsDamaged) {
+    const Workbook book =
+        readWorkbook(QDir(fixturePath(QStringLiteral("resource"))).filePath(QStringLiteral("missing-sheet-part.xlsx")));
+    ASSERT_EQ(book.sheetNames(), QStringList{QStringLiteral("Лист1")});
+    try {
+        tableOf(book.sheets[0]);
+        FAIL() << "a sheet without its part gave a table";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.kind(), WorkbookError::Kind::Unreadable);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("его нет в файле (книга повреждена)")))
+            << e.message().toStdString();
+    }
+}
+
+// A repeated header name is numbered with the first name no column of the
+// sheet has: a later column's own "ФИО1" stays its own. The header may lie
+// below empty rows; the table knows the sheet row it came from.
+TEST(WorkbookReading, RepeatedHeadersTakeNoNameOfAnotherColumn) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("headers.xlsx"));
+    const QVariant none;
+    const QStringList header = {QStringLiteral("ФИО"),   QStringLiteral("ФИО"),  QStringLiteral("ФИО1"),
+                                QStringLiteral("Дата"),  QStringLiteral("Дата"), QStringLiteral("Дата"),
+                                QStringLiteral("Дата1"), QStringLiteral("Дата2")};
+    QList<QVariant> headerCells;
+    QList<QVariant> values;
+    for (qsizetype c = 0; c < header.size(); ++c) {
+        headerCells << header[c];
+        values << double(c + 1);
+    }
+    writeXlsx(path, {FixtureSheet{QStringLiteral("Данные"), {{none}, {none}, headerCells, values}}});
+    const SheetTable table = tableOf(readWorkbook(path).sheets[0]);
+    EXPECT_EQ(table.columns, (QStringList{QStringLiteral("ФИО"), QStringLiteral("ФИО2"), QStringLiteral("ФИО1"),
+                                          QStringLiteral("Дата"), QStringLiteral("Дата3"), QStringLiteral("Дата4"),
+                                          QStringLiteral("Дата1"), QStringLiteral("Дата2")}));
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(texts(table, 0),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_EQ(table.headerRow, 3);
+    EXPECT_EQ(recordsetOf(table).headerRow, 3);
 }
 
 }  // namespace

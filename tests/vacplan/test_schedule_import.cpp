@@ -325,6 +325,25 @@ TEST_F(ScheduleImport, RefusesValuesTheDatabaseCannotTake) {
     }
 }
 
+// A message names the row the clerk sees: data.xml tells on which sheet row
+// its header was (here row 3, so the second data row is sheet row 5).
+TEST_F(ScheduleImport, AMessageNamesTheSheetRowUnderAHeaderBelowRowOne) {
+    QStringList bad = sheetRow(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Плохая"));
+    bad[6] = QStringLiteral("двадцать");
+    handover::Recordset sheet = sheetOf({
+        sheetRow(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Борисова Анна")),
+        bad,
+    });
+    sheet.headerRow = 3;
+    try {
+        import(1, sheet);
+        ADD_FAILURE() << "imported";
+    } catch (const ImportError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Строка 5 листа, столбец «Кол-во дней отпуска»")))
+            << e.message().toStdString();
+    }
+}
+
 // When the database itself refuses a row halfway, the rows before it are
 // taken back too: the import is one change.
 TEST_F(ScheduleImport, ARowTheDatabaseRefusesTakesBackTheWholeImport) {
