@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "common/core/Error.h"
 
 namespace vdm::print {
 
 // A document that cannot be made, with the clerk's message naming why (the
 // schedule, employee or form that does not exist, the file not written).
-class DocumentError : public std::runtime_error {
+class DocumentError : public Error {
 public:
-    explicit DocumentError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 }  // namespace vdm::print
