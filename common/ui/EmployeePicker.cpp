@@ -133,7 +133,7 @@ void EmployeePicker::radioClick(QRadioButton* button, AgentListMode mode) {
     load(mode, hostOrg ? currentOrgId() : request_.orgId);
 }
 
-void EmployeePicker::FormShow() {
+void EmployeePicker::prepareToShow() {
     const bool full = variant_ == Variant::Organizations;
     columnList_ = agentColumnList(variant_);
     switch (request_.offer) {

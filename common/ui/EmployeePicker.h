@@ -66,7 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     void chooseCurrent();
     void closePicker();
     void gridDoubleClicked();

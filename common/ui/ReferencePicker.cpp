@@ -133,7 +133,7 @@ OrgsReferencePicker::OrgsReferencePicker(ModuleConnection& connection, MessageWi
 ContactReferencePicker::ContactReferencePicker(ModuleConnection& connection)
     : ReferencePicker(SprVariant::ContactHistory, connection, nullptr, {}) {}
 
-void ReferencePicker::FormShow() {
+void ReferencePicker::prepareToShow() {
     if (variant_ == SprVariant::Organizations) {
         // Read at every showing; every path that writes checks it again.
         mayEdit_ = userMayEditSpr(connection_.db(), currentUserId_ ? currentUserId_() : 0);

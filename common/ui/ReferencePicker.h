@@ -61,7 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     void chooseCurrent();
     void addOrSaveValue();
     void closePicker();

@@ -95,7 +95,7 @@ int ContactEditor::chosenCategory() const {
     return categoryBox_->currentIndex() < 0 ? 0 : categoryBox_->currentData().toInt();
 }
 
-void ContactEditor::FormShow() {
+void ContactEditor::prepareToShow() {
     pages_->setCurrentIndex(0);
     loadCategories();
     if (!recordId_) {

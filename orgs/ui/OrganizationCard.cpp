@@ -209,7 +209,7 @@ void OrganizationCard::connectLeaveRules() {
 
 db::Database& OrganizationCard::db() { return context_.db(); }
 
-void OrganizationCard::FormShow() {
+void OrganizationCard::prepareToShow() {
     pages_->setCurrentIndex(0);
     fillAllowanceLists();
     resetInputs();

@@ -69,7 +69,7 @@ OrganizationList::~OrganizationList() = default;
 
 db::Database& OrganizationList::db() { return context_.db(); }
 
-void OrganizationList::FormShow() {
+void OrganizationList::prepareToShow() {
     try {
         const ApiKeys keys = loadApiKeys(hostFile(QStringLiteral("apidata.ini")));
         apiKeys_ = keys;

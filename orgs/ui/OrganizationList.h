@@ -42,7 +42,7 @@ protected:
     void reject() override;
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     db::Database& db();
     void reloadList();
     void chooseCurrent();

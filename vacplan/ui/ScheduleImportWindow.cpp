@@ -118,7 +118,7 @@ QString ScheduleImportWindow::toolProgram() const { return QDir(programFolder_).
 
 bool ScheduleImportWindow::isWaiting() const { return watchTimer_->isActive(); }
 
-void ScheduleImportWindow::FormShow() {
+void ScheduleImportWindow::prepareToShow() {
     // A user who may only view the schedules loads nothing into them.
     loadButton_->setEnabled(!context_.viewOnly);
 }

@@ -40,7 +40,7 @@ public:
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
 protected:
-    void FormShow() override;
+    void prepareToShow() override;
 
 private:
     QString toolProgram() const;

@@ -266,7 +266,7 @@ void ScheduleWorkspace::connectToDatabase() {
         context_.tell(ModuleConnection::missingOptionsMessage());
 }
 
-void ScheduleWorkspace::FormShow() {
+void ScheduleWorkspace::prepareToShow() {
     // Without a connection the create step has said why (the missing
     // options.ini, or the connection error); trying again would only report
     // the same failure a second time, so the window shows empty.
