@@ -203,13 +203,13 @@ TEST_F(AgentPicker, SelectListsDifferInWhichAssignmentCounts) {
 TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
     struct Case {
         const char* radio;
-        QStringList expected;  // with OrgID 1 and CurrentOrgID 2
+        QStringList expected;  // asked for organisation 1; the host passed 2
     };
     const Case cases[] = {
         {"RadioButton1", {u8("Антонов Антон")}},
         {"RadioButton2", kEmployeesOfOrg1},
         {"RadioButton3", {u8("Волков Виктор")}},
-        {"RadioButton7", {u8("Котов Кирилл")}},  // the host's organisation, not OrgID
+        {"RadioButton7", {u8("Котов Кирилл")}},  // the host's organisation, not the one asked for
         {"RadioButton5", {u8("Иванов Иван")}},
         {"RadioButton4", kAllOfOrg1},
     };
