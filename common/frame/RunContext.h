@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/frame/ModuleConnection.h"
+#include "common/frame/Question.h"
 
 #include <QString>
 
@@ -34,7 +35,7 @@ struct RunContext {
     // Shows a message to the user and returns when it is read.
     std::function<void(const QString& text)> tell;
     // Asks a yes/no question; true for yes.
-    std::function<bool(const QString& title, const QString& question)> ask;
+    std::function<bool(const Question& question)> ask;
     // Opens a help topic (a help.ini key) without blocking.
     std::function<void(const QString& topic)> showHelpTopic;
 

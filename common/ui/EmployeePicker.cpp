@@ -47,62 +47,62 @@ EmployeePicker::EmployeePicker(Variant variant, ModuleConnection& connection, Me
     const bool full = variant_ == Variant::Organizations;
 
     auto* buttons = new QHBoxLayout;
-    chooseButton = makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Выбрать"));
-    closeButton = makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Закрыть"));
-    buttons->addWidget(chooseButton);
-    buttons->addWidget(closeButton);
+    chooseButton_ = makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Выбрать"));
+    closeButton_ = makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Закрыть"));
+    buttons->addWidget(chooseButton_);
+    buttons->addWidget(closeButton_);
     buttons->addStretch(1);
 
     auto* modes = new QHBoxLayout;
-    allRadio = radio(this, modes, QStringLiteral("RadioButton4"), QStringLiteral("Все"));
-    candidatesRadio = radio(this, modes, QStringLiteral("RadioButton1"), QStringLiteral("Кандидаты"));
-    employeesRadio = radio(this, modes, QStringLiteral("RadioButton2"), QStringLiteral("Сотрудники"));
-    dismissedRadio = radio(this, modes, QStringLiteral("RadioButton3"), QStringLiteral("Уволенные"));
+    allRadio_ = radio(this, modes, QStringLiteral("RadioButton4"), QStringLiteral("Все"));
+    candidatesRadio_ = radio(this, modes, QStringLiteral("RadioButton1"), QStringLiteral("Кандидаты"));
+    employeesRadio_ = radio(this, modes, QStringLiteral("RadioButton2"), QStringLiteral("Сотрудники"));
+    dismissedRadio_ = radio(this, modes, QStringLiteral("RadioButton3"), QStringLiteral("Уволенные"));
     if (full) {
-        nonStaffRadio = radio(this, modes, QStringLiteral("RadioButton7"), QStringLiteral("Внештатные"));
-        foreignWorkersRadio =
+        nonStaffRadio_ = radio(this, modes, QStringLiteral("RadioButton7"), QStringLiteral("Внештатные"));
+        foreignWorkersRadio_ =
             radio(this, modes, QStringLiteral("RadioButton5"), QStringLiteral("Иностранный работник"));
     }
     modes->addStretch(1);
-    allRadio->setChecked(true);
+    allRadio_->setChecked(true);
 
-    grid = new FilterGrid(this);
-    grid->setObjectName(QStringLiteral("cxGrid1"));
-    grid->setColumns({
+    grid_ = new FilterGrid(this);
+    grid_->setObjectName(QStringLiteral("cxGrid1"));
+    grid_->setColumns({
         {QStringLiteral("TAB_NUM"), QStringLiteral("Таб. №")},
         {QStringLiteral("KTO_FULL"), QStringLiteral("ФИО")},
         {QStringLiteral("DOLJN"), QStringLiteral("Последняя должность")},
         {QStringLiteral("POD"), QStringLiteral("Последнее подразделение")},
         {QStringLiteral("AGE"), QStringLiteral("Возраст"), FilterGrid::Kind::Number},
     });
-    grid->view()->setColumnWidth(1, 260);
-    grid->view()->setColumnWidth(2, 200);
-    grid->view()->setColumnWidth(3, 200);
-    grid->view()->horizontalHeader()->setStretchLastSection(true);
-    grid->view()->installEventFilter(this);
+    grid_->view()->setColumnWidth(1, 260);
+    grid_->view()->setColumnWidth(2, 200);
+    grid_->view()->setColumnWidth(3, 200);
+    grid_->view()->horizontalHeader()->setStretchLastSection(true);
+    grid_->view()->installEventFilter(this);
 
-    hintLabel = new QLabel(kHint, this);
-    hintLabel->setObjectName(QStringLiteral("cxLabel1"));
-    hintLabel->setWordWrap(true);
-    hintLabel->setAlignment(Qt::AlignCenter);
-    hintLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
+    hintLabel_ = new QLabel(kHint, this);
+    hintLabel_->setObjectName(QStringLiteral("cxLabel1"));
+    hintLabel_->setWordWrap(true);
+    hintLabel_->setAlignment(Qt::AlignCenter);
+    hintLabel_->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addLayout(modes);
-    layout->addWidget(grid, 1);
-    layout->addWidget(hintLabel);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(hintLabel_);
 
-    connect(chooseButton, &QPushButton::clicked, this, guard([this] { chooseCurrent(); }));
-    connect(closeButton, &QPushButton::clicked, this, guard([this] { closePicker(); }));
-    connect(grid, &FilterGrid::activated, this, [this](int) { guarded([this] { gridDoubleClicked(); }); });
+    connect(chooseButton_, &QPushButton::clicked, this, guard([this] { chooseCurrent(); }));
+    connect(closeButton_, &QPushButton::clicked, this, guard([this] { closePicker(); }));
+    connect(grid_, &FilterGrid::activated, this, [this](int) { guarded([this] { gridDoubleClicked(); }); });
     const std::pair<QRadioButton*, AgentListMode> radios[] = {
-        {allRadio, AgentListMode::All},
-        {candidatesRadio, AgentListMode::Candidates},
-        {employeesRadio, AgentListMode::Employees},
-        {dismissedRadio, AgentListMode::Dismissed},
-        {nonStaffRadio, AgentListMode::NonStaff},
-        {foreignWorkersRadio, AgentListMode::Foreign},
+        {allRadio_, AgentListMode::All},
+        {candidatesRadio_, AgentListMode::Candidates},
+        {employeesRadio_, AgentListMode::Employees},
+        {dismissedRadio_, AgentListMode::Dismissed},
+        {nonStaffRadio_, AgentListMode::NonStaff},
+        {foreignWorkersRadio_, AgentListMode::Foreign},
     };
     for (const auto& [button, mode] : radios) {
         if (!button) continue;
@@ -113,66 +113,63 @@ EmployeePicker::EmployeePicker(Variant variant, ModuleConnection& connection, Me
 }
 
 QList<QRadioButton*> EmployeePicker::radioButtons() const {
-    QList<QRadioButton*> all{allRadio, candidatesRadio, employeesRadio, dismissedRadio};
-    if (nonStaffRadio) all << nonStaffRadio << foreignWorkersRadio;
+    QList<QRadioButton*> all{allRadio_, candidatesRadio_, employeesRadio_, dismissedRadio_};
+    if (nonStaffRadio_) all << nonStaffRadio_ << foreignWorkersRadio_;
     return all;
 }
 
-int EmployeePicker::currentOrgId() const { return currentOrgId_ ? currentOrgId_() : OrgID; }
+int EmployeePicker::currentOrgId() const { return currentOrgId_ ? currentOrgId_() : request_.orgId; }
 
 void EmployeePicker::load(AgentListMode mode, int orgId) {
     closeQuery();
-    grid->setRows(loadAgentList(connection_.db(), ColumnList, mode, orgId));
+    grid_->setRows(loadAgentList(connection_.db(), columnList_, mode, orgId));
 }
 
-void EmployeePicker::closeQuery() { grid->setRows(db::Rows()); }
+void EmployeePicker::closeQuery() { grid_->setRows(db::Rows()); }
 
 void EmployeePicker::radioClick(QRadioButton* button, AgentListMode mode) {
     if (!button->isChecked()) return;
     const bool hostOrg = mode == AgentListMode::NonStaff || mode == AgentListMode::Foreign;
-    load(mode, hostOrg ? currentOrgId() : OrgID);
+    load(mode, hostOrg ? currentOrgId() : request_.orgId);
 }
 
-void EmployeePicker::FormShow() {
+void EmployeePicker::prepareToShow() {
     const bool full = variant_ == Variant::Organizations;
-    ColumnList = agentColumnList(variant_);
-    if (full) SelectedStatus = 0;
-    switch (Mode) {
-        case 0:
-            allRadio->setChecked(true);
-            load(AgentListMode::All, OrgID);
+    columnList_ = agentColumnList(variant_);
+    switch (request_.offer) {
+        case Offer::Everyone:
+            allRadio_->setChecked(true);
+            load(AgentListMode::All, request_.orgId);
             break;
-        case 1:
-            employeesRadio->setEnabled(true);
-            employeesRadio->setChecked(true);
-            candidatesRadio->setEnabled(false);
-            dismissedRadio->setEnabled(full && DismissedState == 1);
-            allRadio->setEnabled(false);
-            load(AgentListMode::Employees, OrgID);
+        case Offer::Employees:
+            employeesRadio_->setEnabled(true);
+            employeesRadio_->setChecked(true);
+            candidatesRadio_->setEnabled(false);
+            dismissedRadio_->setEnabled(full && request_.offerDismissed);
+            allRadio_->setEnabled(false);
+            load(AgentListMode::Employees, request_.orgId);
             break;
-        case 2:
+        case Offer::ForeignWorkers:
             if (!full) break;
-            foreignWorkersRadio->setEnabled(true);
+            foreignWorkersRadio_->setEnabled(true);
             load(AgentListMode::Foreign, currentOrgId());
             break;
-        default:
-            break;
     }
-    grid->view()->setFocus();
+    grid_->view()->setFocus();
 }
 
 int EmployeePicker::currentRowInt(const char* field) const {
-    const db::Row* row = grid->currentRow();
+    const db::Row* row = grid_->currentRow();
     return row ? (*row)[QString::fromLatin1(field)].toInt() : 0;
 }
 
 // "Выбрать" and a double click: the person, and in the organizations module
 // his status and whether the dismissed list was the one chosen from.
 void EmployeePicker::chooseCurrent() {
-    SelectedID = currentRowInt("ID");
+    choice_ = Choice{currentRowInt("ID")};
     if (variant_ == Variant::Organizations) {
-        SelectedStatus = currentRowInt("STATUS");
-        DismissedState = dismissedRadio->isChecked() ? 2 : 0;
+        choice_.status = currentRowInt("STATUS");
+        choice_.fromDismissedList = dismissedRadio_->isChecked();
     }
     closeQuery();
     accept();
@@ -182,19 +179,19 @@ void EmployeePicker::gridDoubleClicked() { chooseCurrent(); }
 
 // Enter in the grid: only the person.
 void EmployeePicker::gridEnterPressed() {
-    SelectedID = currentRowInt("ID");
+    choice_ = Choice{currentRowInt("ID")};
     closeQuery();
     accept();
 }
 
 void EmployeePicker::closePicker() {
-    SelectedID = 0;
+    choice_ = Choice{};
     closeQuery();
     reject();
 }
 
 bool EmployeePicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid->view() && event->type() == QEvent::KeyPress) {
+    if (watched == grid_->view() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             guarded([this] { gridEnterPressed(); });
@@ -209,12 +206,12 @@ void EmployeePicker::done(int result) {
     ModuleWindow::done(result);
 }
 
-int EmployeePicker::pick(int orgId, int mode) {
-    SelectedID = 0;
-    OrgID = orgId;
-    Mode = mode;
+std::optional<EmployeePicker::Choice> EmployeePicker::pick(const Request& request) {
+    request_ = request;
+    choice_ = Choice{};
     showModal();
-    return SelectedID;
+    if (choice_.id == 0) return std::nullopt;
+    return choice_;
 }
 
 }  // namespace vdm::ui

@@ -4,6 +4,7 @@
 #include "common/ui/ModuleWindow.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QRadioButton;
@@ -17,56 +18,55 @@ namespace vdm::ui {
 class FilterGrid;
 class MessageWindow;
 
-// The employee picker "Выбор сотрудника". The caller sets SelectedID to 0,
-// OrgID, Mode (0 all, 1 employees, 2 foreign workers in the organizations
-// module) and, in the organizations module, DismissedState 1 to offer the
-// dismissed list; shows the window modally; reads SelectedID (0 = nothing
-// chosen) and, in the organizations module, SelectedStatus and DismissedState.
+// The employee picker "Выбор сотрудника": the caller asks for a person of an
+// organisation from one of its lists and gets the person chosen, if any.
 //
-// The vacation-schedule variant has only the first four list modes, no
-// status or dismissed-list outputs, and a select list that takes the latest
-// assignment whether or not it is current.
+// The vacation-schedule variant has only the first four lists, reports no
+// status and no list, and has a select list that takes the latest assignment
+// whether or not it is current.
 class EmployeePicker : public ModuleWindow {
     Q_OBJECT
 public:
     using Variant = data::AgentPickerVariant;
 
+    // The list the window opens with.
+    enum class Offer {
+        Everyone,        // "Все", every list may be chosen
+        Employees,       // "Сотрудники" only (and "Уволенные" when offered)
+        ForeignWorkers,  // "Иностранный работник" of the host's organisation (organizations module)
+    };
+    struct Request {
+        int orgId = 0;  // AGENTS.ID_ORG of the lists
+        Offer offer = Offer::Everyone;
+        // With Offer::Employees: "Уволенные" may be chosen too (organizations module).
+        bool offerDismissed = false;
+    };
+    struct Choice {
+        int id = 0;  // AGENTS.ID
+        // Organizations module, chosen with "Выбрать" or a double click (not
+        // Enter): the person's AGENTS.STATUS, and whether the list was
+        // "Уволенные".
+        int status = 0;
+        bool fromDismissedList = false;
+    };
+
     // `currentOrgId` gives the organisation the host passed to the
-    // organizations module (CurrentOrgID), which the "Внештатные" and
-    // "Иностранный работник" lists use; without it they use OrgID.
+    // organizations module, which the "Внештатные" and "Иностранный работник"
+    // lists use; without it they use the request's organisation.
     EmployeePicker(Variant variant, ModuleConnection& connection, MessageWindow& messages,
                    std::function<int()> currentOrgId = {});
 
     Variant variant() const { return variant_; }
 
-    int OrgID = 0;
-    int Mode = 0;
-    int DismissedState = 0;  // organizations module only
-    int SelectedID = 0;
-    int SelectedStatus = 0;  // organizations module only
-    QString ColumnList;
-
-    // The way callers use the window: SelectedID := 0, OrgID, Mode, show it;
-    // returns SelectedID (0 when nothing was chosen).
-    int pick(int orgId, int mode);
-
-    QPushButton* chooseButton;                    // "Выбрать"
-    QPushButton* closeButton;                     // "Закрыть"
-    QRadioButton* allRadio;                       // "Все"
-    QRadioButton* candidatesRadio;                // "Кандидаты"
-    QRadioButton* employeesRadio;                 // "Сотрудники"
-    QRadioButton* dismissedRadio;                 // "Уволенные"
-    QRadioButton* nonStaffRadio = nullptr;        // "Внештатные" (organizations module)
-    QRadioButton* foreignWorkersRadio = nullptr;  // "Иностранный работник" (organizations module)
-    FilterGrid* grid;
-    QLabel* hintLabel;  // the hint about "%"
+    // Shows the window modally; nothing when it was closed or the list was empty.
+    std::optional<Choice> pick(const Request& request);
 
 protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     void chooseCurrent();
     void closePicker();
     void gridDoubleClicked();
@@ -82,6 +82,20 @@ private:
     ModuleConnection& connection_;
     MessageWindow& messages_;
     std::function<int()> currentOrgId_;
+    Request request_;
+    Choice choice_;
+    QString columnList_;
+
+    QPushButton* chooseButton_;                    // "Выбрать"
+    QPushButton* closeButton_;                     // "Закрыть"
+    QRadioButton* allRadio_;                       // "Все"
+    QRadioButton* candidatesRadio_;                // "Кандидаты"
+    QRadioButton* employeesRadio_;                 // "Сотрудники"
+    QRadioButton* dismissedRadio_;                 // "Уволенные"
+    QRadioButton* nonStaffRadio_ = nullptr;        // "Внештатные" (organizations module)
+    QRadioButton* foreignWorkersRadio_ = nullptr;  // "Иностранный работник" (organizations module)
+    FilterGrid* grid_;
+    QLabel* hintLabel_;  // the hint about "%"
 };
 
 }  // namespace vdm::ui

@@ -13,16 +13,15 @@ class MessageWindow : public ModuleWindow {
 public:
     MessageWindow();
 
-    QString MessageText;  // set by the caller before each showing; kept afterwards
-
-    // Sets MessageText and shows the window modally.
+    // Shows `text` modally and returns when the window is closed.
     void showMessage(const QString& text);
-
-    QLabel* textLabel;
-    QPushButton* closeButton;
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* textLabel_;
+    QPushButton* closeButton_;
 };
 
 }  // namespace vdm::ui

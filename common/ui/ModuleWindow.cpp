@@ -26,7 +26,7 @@ void ModuleWindow::showEvent(QShowEvent* event) {
     const QRect area = centreOver_ && centreOver_->isVisible() ? centreOver_->frameGeometry()
                                                                : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid()) move(area.center() - rect().center());
-    guarded([this] { FormShow(); });
+    guarded([this] { prepareToShow(); });
 }
 
 void ModuleWindow::keyPressEvent(QKeyEvent* event) {

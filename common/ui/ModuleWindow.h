@@ -15,8 +15,9 @@ class QToolButton;
 namespace vdm::ui {
 
 // Base of every window of a module: a dialog created once per run and shown
-// modally again and again. objectName is the form's name. A window that
-// its caller opens in several modes has a mode member of its own (an enum).
+// modally again and again. objectName is the form's name. A caller opens a
+// window through the window's own typed request (a function that takes what
+// the window needs, shows it and returns what it produced).
 class ModuleWindow : public QDialog {
     Q_OBJECT
 public:
@@ -32,9 +33,10 @@ public:
     void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
 
 protected:
-    // The window's show step: runs (under the error reporter) every time a
-    // caller shows the window, not when the window manager restores it.
-    virtual void FormShow() {}
+    // Fills the window for this showing: runs (under the error reporter)
+    // every time a caller shows the window, not when the window manager
+    // restores it.
+    virtual void prepareToShow() {}
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -26,76 +26,68 @@ QuestionWindow::QuestionWindow(Variant variant, std::function<void(const QString
       showHelpTopic_(std::move(showHelpTopic)) {
     // No title-bar buttons: the question is answered with its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    const bool wraps = variant_ == Variant::ClearsLines;
-    line1Label = questionLabel(this, QStringLiteral("cxLabel1"), "navy", wraps);
-    line2Label = questionLabel(this, QStringLiteral("cxLabel2"), "navy", wraps);
-    line3Label = questionLabel(this, QStringLiteral("cxLabel3"), "red", wraps);
-    yesButton = makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Да"));
-    noButton = makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Нет"));
+    const bool wraps = variant_ == Variant::VacationSchedule;
+    line1Label_ = questionLabel(this, QStringLiteral("cxLabel1"), "navy", wraps);
+    line2Label_ = questionLabel(this, QStringLiteral("cxLabel2"), "navy", wraps);
+    line3Label_ = questionLabel(this, QStringLiteral("cxLabel3"), "red", wraps);
+    yesButton_ = makeButton(this, QStringLiteral("cxButton1"), QStringLiteral("Да"));
+    noButton_ = makeButton(this, QStringLiteral("cxButton2"), QStringLiteral("Нет"));
 
     auto* layout = new QVBoxLayout(this);
-    for (QLabel* label : {line1Label, line2Label, line3Label}) {
+    for (QLabel* label : {line1Label_, line2Label_, line3Label_}) {
         layout->addSpacing(8);
         layout->addWidget(label);
     }
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(yesButton);
-    if (variant_ == Variant::ClearsLines) {
-        helpButton = makeButton(this, QStringLiteral("bHelp"), QStringLiteral("Помощь"));
-        helpButton->setToolTip(QStringLiteral("СправкаУведомления"));
-        helpButton->hide();
-        buttons->addWidget(helpButton);
-        connect(helpButton, &QPushButton::clicked, this, guard([this] { showHelp(); }));
+    buttons->addWidget(yesButton_);
+    if (variant_ == Variant::VacationSchedule) {
+        helpButton_ = makeButton(this, QStringLiteral("bHelp"), QStringLiteral("Помощь"));
+        helpButton_->setToolTip(QStringLiteral("СправкаУведомления"));
+        helpButton_->hide();
+        buttons->addWidget(helpButton_);
+        connect(helpButton_, &QPushButton::clicked, this, guard([this] { showHelp(); }));
     } else {
         setStyleSheet(QStringLiteral("QDialog#QDialog { background: white; }"));
     }
-    buttons->addWidget(noButton);
+    buttons->addWidget(noButton_);
     layout->addLayout(buttons);
     setMinimumWidth(wraps ? 420 : 360);
 
-    connect(yesButton, &QPushButton::clicked, this, guard([this] { answerYes(); }));
-    connect(noButton, &QPushButton::clicked, this, guard([this] { answerNo(); }));
+    connect(yesButton_, &QPushButton::clicked, this, guard([this] { answerYes(); }));
+    connect(noButton_, &QPushButton::clicked, this, guard([this] { answerNo(); }));
 }
 
-bool QuestionWindow::ask(const QString& title, const QString& question) {
-    setWindowTitle(title);
-    QuestionLine1 = question;
-    QuestionLine2.clear();
-    QuestionLine3.clear();
+bool QuestionWindow::ask(const Question& question) {
+    setWindowTitle(question.title);
+    line1Label_->setText(question.line1);
+    line2Label_->setText(question.line2);
+    line3Label_->setText(question.line3);
     showModal();
-    return Answer;
+    return answer_;
 }
 
 void QuestionWindow::showEvent(QShowEvent* event) {
-    line1Label->setText(QuestionLine1);
-    line2Label->setText(QuestionLine2);
-    line3Label->setText(QuestionLine3);
     adjustSize();
     ModuleWindow::showEvent(event);
 }
 
 void QuestionWindow::answerYes() {
-    Answer = true;
+    answer_ = true;
     accept();
 }
 
 void QuestionWindow::answerNo() {
-    Answer = false;
+    answer_ = false;
     reject();
 }
 
 void QuestionWindow::showHelp() {
-    if (showHelpTopic_) showHelpTopic_(helpButton->toolTip());
+    if (showHelpTopic_) showHelpTopic_(helpButton_->toolTip());
 }
 
 void QuestionWindow::done(int result) {
     // Escape or a close by the window manager answers "Нет".
-    if (result != QDialog::Accepted) Answer = false;
-    if (variant_ == Variant::ClearsLines) {
-        QuestionLine1.clear();
-        QuestionLine2.clear();
-        QuestionLine3.clear();
-    }
+    if (result != QDialog::Accepted) answer_ = false;
     ModuleWindow::done(result);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/frame/Question.h"
 #include "common/ui/ModuleWindow.h"
 
 #include <functional>
@@ -8,31 +9,19 @@ class QLabel;
 
 namespace vdm::ui {
 
-// The yes/no question window. The vacation-schedule module's variant clears
-// its three lines when it closes and carries a (hidden) help button; the
-// organizations module's variant keeps its lines, so its callers set all three.
+// The yes/no question window: up to three lines (the third in red) and "Да" /
+// "Нет". The vacation-schedule module's variant wraps its lines and carries a
+// (hidden) help button; the organizations module's variant has a white
+// background and lines that do not wrap.
 class QuestionWindow : public ModuleWindow {
     Q_OBJECT
 public:
-    enum class Variant { ClearsLines, KeepsLines };
+    enum class Variant { VacationSchedule, Organizations };
     explicit QuestionWindow(Variant variant, std::function<void(const QString&)> showHelpTopic = {});
 
-    QString QuestionLine1;
-    QString QuestionLine2;
-    QString QuestionLine3;
-    bool Answer = false;  // "Да" true, "Нет" or any other close false
-
-    // Sets the title and the first line, clears the other two (a window that
-    // keeps its lines would otherwise show an earlier question's third line),
-    // shows the window and returns Answer: the way every question is asked.
-    bool ask(const QString& title, const QString& question);
-
-    QLabel* line1Label;
-    QLabel* line2Label;
-    QLabel* line3Label;
-    QPushButton* yesButton;
-    QPushButton* helpButton = nullptr;
-    QPushButton* noButton;
+    // Shows the question (the lines it leaves empty stay empty) and returns
+    // true for "Да"; "Нет", Escape or any other close answers false.
+    bool ask(const Question& question);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +34,13 @@ private:
 
     Variant variant_;
     std::function<void(const QString&)> showHelpTopic_;
+    bool answer_ = false;
+    QLabel* line1Label_;
+    QLabel* line2Label_;
+    QLabel* line3Label_;
+    QPushButton* yesButton_;
+    QPushButton* helpButton_ = nullptr;
+    QPushButton* noButton_;
 };
 
 }  // namespace vdm::ui

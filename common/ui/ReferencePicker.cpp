@@ -60,70 +60,70 @@ ReferencePicker::ReferencePicker(SprVariant variant, ModuleConnection& connectio
 
     auto* buttons = new QHBoxLayout;
     if (orgs) {
-        chooseButton = makeButton(this, QStringLiteral("BtnLastRecord"), QStringLiteral("Выбрать"));
-        buttons->addWidget(chooseButton);
+        chooseButton_ = makeButton(this, QStringLiteral("BtnLastRecord"), QStringLiteral("Выбрать"));
+        buttons->addWidget(chooseButton_);
     }
-    addButton = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Добавить"));
-    cancelButton = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Отменить"));
-    closeButton =
+    addButton_ = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Добавить"));
+    cancelButton_ = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Отменить"));
+    closeButton_ =
         makeButton(this, QStringLiteral("BitBtn2"), orgs ? QStringLiteral("Закрыть") : QStringLiteral("Выход (ESC)"));
-    cancelButton->hide();
-    buttons->addWidget(addButton);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(closeButton);
+    cancelButton_->hide();
+    buttons->addWidget(addButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(closeButton_);
     buttons->addStretch(1);
 
-    codeEdit = field(this, QStringLiteral("cxTextEdit2"), 50);
-    valueEdit = field(this, QStringLiteral("cxTextEdit1"), 150);
+    codeEdit_ = field(this, QStringLiteral("cxTextEdit2"), 50);
+    valueEdit_ = field(this, QStringLiteral("cxTextEdit1"), 150);
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Код"), this), 0, 0);
-    fields->addWidget(codeEdit, 0, 1);
+    fields->addWidget(codeEdit_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Значение"), this), 1, 0);
-    fields->addWidget(valueEdit, 1, 1);
+    fields->addWidget(valueEdit_, 1, 1);
 
-    grid = new FilterGrid(this);
-    grid->setObjectName(orgs ? QStringLiteral("cxGrid1") : QStringLiteral("DBGridEh1"));
-    grid->setColumns({{QStringLiteral("SPR_CODE"), QStringLiteral("Код")},
-                      {QStringLiteral("SPR_VALUE"), QStringLiteral("Значение")}});
-    grid->setFilterRowVisible(orgs);
-    grid->view()->setColumnWidth(0, 140);
-    grid->view()->horizontalHeader()->setStretchLastSection(true);
-    grid->view()->installEventFilter(this);
+    grid_ = new FilterGrid(this);
+    grid_->setObjectName(orgs ? QStringLiteral("cxGrid1") : QStringLiteral("DBGridEh1"));
+    grid_->setColumns({{QStringLiteral("SPR_CODE"), QStringLiteral("Код")},
+                       {QStringLiteral("SPR_VALUE"), QStringLiteral("Значение")}});
+    grid_->setFilterRowVisible(orgs);
+    grid_->view()->setColumnWidth(0, 140);
+    grid_->view()->horizontalHeader()->setStretchLastSection(true);
+    grid_->view()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addLayout(fields);
-    layout->addWidget(grid, 1);
+    layout->addWidget(grid_, 1);
     if (orgs) {
-        hintLabel = new QLabel(kHint, this);
-        hintLabel->setObjectName(QStringLiteral("cxLabel1"));
-        hintLabel->setWordWrap(true);
-        hintLabel->setAlignment(Qt::AlignCenter);
-        hintLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
-        layout->addWidget(hintLabel);
+        hintLabel_ = new QLabel(kHint, this);
+        hintLabel_->setObjectName(QStringLiteral("cxLabel1"));
+        hintLabel_->setWordWrap(true);
+        hintLabel_->setAlignment(Qt::AlignCenter);
+        hintLabel_->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
+        layout->addWidget(hintLabel_);
     }
 
     // Tab order: value, code, list (organizations); code, value, buttons, list (contact history).
     if (orgs) {
-        setTabOrder(valueEdit, codeEdit);
-        setTabOrder(codeEdit, grid);
+        setTabOrder(valueEdit_, codeEdit_);
+        setTabOrder(codeEdit_, grid_);
     } else {
-        setTabOrder(codeEdit, valueEdit);
-        setTabOrder(valueEdit, addButton);
-        setTabOrder(addButton, cancelButton);
-        setTabOrder(cancelButton, closeButton);
-        setTabOrder(closeButton, grid);
+        setTabOrder(codeEdit_, valueEdit_);
+        setTabOrder(valueEdit_, addButton_);
+        setTabOrder(addButton_, cancelButton_);
+        setTabOrder(cancelButton_, closeButton_);
+        setTabOrder(closeButton_, grid_);
     }
 
-    if (chooseButton) connect(chooseButton, &QPushButton::clicked, this, guard([this] { chooseCurrent(); }));
-    connect(addButton, &QPushButton::clicked, this, guard([this] { addOrSaveValue(); }));
-    connect(closeButton, &QPushButton::clicked, this, guard([this] { closePicker(); }));
-    connect(cancelButton, &QPushButton::clicked, this, guard([this] { cancelCorrection(); }));
-    connect(codeEdit, &QLineEdit::returnPressed, this, guard([this] { codeEnterPressed(); }));
-    connect(valueEdit, &QLineEdit::returnPressed, this, guard([this] { valueEnterPressed(); }));
-    connect(grid->view(), &QTableView::clicked, this,
+    if (chooseButton_) connect(chooseButton_, &QPushButton::clicked, this, guard([this] { chooseCurrent(); }));
+    connect(addButton_, &QPushButton::clicked, this, guard([this] { addOrSaveValue(); }));
+    connect(closeButton_, &QPushButton::clicked, this, guard([this] { closePicker(); }));
+    connect(cancelButton_, &QPushButton::clicked, this, guard([this] { cancelCorrection(); }));
+    connect(codeEdit_, &QLineEdit::returnPressed, this, guard([this] { codeEnterPressed(); }));
+    connect(valueEdit_, &QLineEdit::returnPressed, this, guard([this] { valueEnterPressed(); }));
+    connect(grid_->view(), &QTableView::clicked, this,
             [this](const QModelIndex&) { guarded([this] { gridClicked(); }); });
-    connect(grid, &FilterGrid::activated, this, [this](int) { guarded([this] { gridDoubleClicked(); }); });
+    connect(grid_, &FilterGrid::activated, this, [this](int) { guarded([this] { gridDoubleClicked(); }); });
 }
 
 OrgsReferencePicker::OrgsReferencePicker(ModuleConnection& connection, MessageWindow& messages,
@@ -133,55 +133,55 @@ OrgsReferencePicker::OrgsReferencePicker(ModuleConnection& connection, MessageWi
 ContactReferencePicker::ContactReferencePicker(ModuleConnection& connection)
     : ReferencePicker(SprVariant::ContactHistory, connection, nullptr, {}) {}
 
-void ReferencePicker::FormShow() {
+void ReferencePicker::prepareToShow() {
     if (variant_ == SprVariant::Organizations) {
         // Read at every showing; every path that writes checks it again.
         mayEdit_ = userMayEditSpr(connection_.db(), currentUserId_ ? currentUserId_() : 0);
-        addButton->setVisible(mayEdit_);
-        cancelButton->hide();
+        addButton_->setVisible(mayEdit_);
+        cancelButton_->hide();
     }
-    SelectedID = 0;
-    codeEdit->setFocus();
+    selectedId_ = 0;
+    codeEdit_->setFocus();
     // A kind outside the table has no name: the caption is "Справочник" and
     // its new values get no CONTEXT_NAME.
-    ContextName = sprKindName(variant_, Context);
-    setWindowTitle(ContextName.isEmpty() ? QStringLiteral("Справочник") : QStringLiteral("Справочник ") + ContextName);
+    kindName_ = sprKindName(variant_, kind_);
+    setWindowTitle(kindName_.isEmpty() ? QStringLiteral("Справочник") : QStringLiteral("Справочник ") + kindName_);
     loadList();
 }
 
 void ReferencePicker::loadList() {
     closeList();
-    grid->setRows(loadSprValues(connection_.db(), Context));
+    grid_->setRows(loadSprValues(connection_.db(), kind_));
 }
 
-void ReferencePicker::closeList() { grid->setRows(db::Rows()); }
+void ReferencePicker::closeList() { grid_->setRows(db::Rows()); }
 
 void ReferencePicker::clearFields() {
-    valueEdit->clear();
-    codeEdit->clear();
+    valueEdit_->clear();
+    codeEdit_->clear();
 }
 
 void ReferencePicker::endCorrection() {
-    cancelButton->hide();
-    addButton->setText(QStringLiteral("Добавить"));
-    SelectedID = 0;
+    cancelButton_->hide();
+    addButton_->setText(QStringLiteral("Добавить"));
+    selectedId_ = 0;
 }
 
 int ReferencePicker::currentId() const {
-    const db::Row* row = grid->currentRow();
+    const db::Row* row = grid_->currentRow();
     return row ? (*row)[u"ID"].toInt() : 0;
 }
 
 // A single click on a row: the value goes into the fields for correction.
 void ReferencePicker::gridClicked() {
-    const db::Row* row = grid->currentRow();
+    const db::Row* row = grid_->currentRow();
     if (!row || (*row)[u"ID"].isNull()) return;
-    valueEdit->setText((*row)[u"SPR_VALUE"].toString());
-    codeEdit->setText((*row)[u"SPR_CODE"].toString());
-    SelectedID = (*row)[u"ID"].toInt();
+    valueEdit_->setText((*row)[u"SPR_VALUE"].toString());
+    codeEdit_->setText((*row)[u"SPR_CODE"].toString());
+    selectedId_ = (*row)[u"ID"].toInt();
     if (!mayEdit_) return;
-    cancelButton->show();
-    addButton->setText(QStringLiteral("Сохранить"));
+    cancelButton_->show();
+    addButton_->setText(QStringLiteral("Сохранить"));
 }
 
 void ReferencePicker::cancelCorrection() {
@@ -192,14 +192,14 @@ void ReferencePicker::cancelCorrection() {
 // "Добавить" / "Сохранить": a new value, or the correction of the marked one.
 void ReferencePicker::addOrSaveValue() {
     if (!mayEdit_) return;
-    const QString value = valueEdit->text();
+    const QString value = valueEdit_->text();
     if (!sprValueAccepted(variant_, value)) return;
     closeList();
-    const bool correction = SelectedID != 0;
-    int savedId = SelectedID;
+    const bool correction = selectedId_ != 0;
+    int savedId = selectedId_;
     try {
         savedId =
-            saveSprValue(connection_.db(), variant_, SprEdit{SelectedID, Context, ContextName, value, codeEdit->text()},
+            saveSprValue(connection_.db(), variant_, SprEdit{selectedId_, kind_, kindName_, value, codeEdit_->text()},
                          currentUserId_ ? currentUserId_() : 0);
         if (correction) endCorrection();
     } catch (const std::exception& error) {
@@ -219,13 +219,13 @@ void ReferencePicker::addOrSaveValue() {
     }
     clearFields();
     loadList();
-    if (savedId != 0) grid->selectWhere(QStringLiteral("ID"), savedId);
-    if (variant_ == SprVariant::ContactHistory) grid->view()->setFocus();
+    if (savedId != 0) grid_->selectWhere(QStringLiteral("ID"), savedId);
+    if (variant_ == SprVariant::ContactHistory) grid_->view()->setFocus();
 }
 
 void ReferencePicker::chooseCurrent() {
-    if (!grid->currentRow()) return;
-    SelectedID = currentId();
+    if (!grid_->currentRow()) return;
+    selectedId_ = currentId();
     accept();
 }
 
@@ -236,21 +236,21 @@ void ReferencePicker::gridEnterPressed() {
         chooseCurrent();
         return;
     }
-    SelectedID = currentId();
+    selectedId_ = currentId();
     accept();
 }
 
 void ReferencePicker::codeEnterPressed() {
     if (variant_ == SprVariant::Organizations)
-        grid->view()->setFocus();
+        grid_->view()->setFocus();
     else
-        valueEdit->setFocus();
+        valueEdit_->setFocus();
 }
 
 void ReferencePicker::valueEnterPressed() { addOrSaveValue(); }
 
 void ReferencePicker::closePicker() {
-    if (SelectedID == 0) SelectedID = PresetID;
+    if (selectedId_ == 0) selectedId_ = presetId_;
     reject();
 }
 
@@ -260,14 +260,14 @@ void ReferencePicker::findInGrid() {
     const QString text = QInputDialog::getText(this, QStringLiteral("Поиск"), QStringLiteral("Найти:"),
                                                QLineEdit::Normal, QString(), &ok);
     if (!ok || text.isEmpty()) return;
-    const QList<int> shown = grid->shownIndexes();
-    const qsizetype start = shown.indexOf(grid->currentIndex());
+    const QList<int> shown = grid_->shownIndexes();
+    const qsizetype start = shown.indexOf(grid_->currentIndex());
     for (qsizetype step = 1; step <= shown.size(); ++step) {
         const int index = shown[(start + step) % shown.size()];
-        const db::Row& row = grid->rows()[index];
+        const db::Row& row = grid_->rows()[index];
         if (row[u"SPR_VALUE"].toString().contains(text, Qt::CaseInsensitive) ||
             row[u"SPR_CODE"].toString().contains(text, Qt::CaseInsensitive)) {
-            grid->setCurrentIndex(index);
+            grid_->setCurrentIndex(index);
             return;
         }
     }
@@ -282,7 +282,7 @@ void ReferencePicker::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ReferencePicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid->view() && event->type() == QEvent::KeyPress) {
+    if (watched == grid_->view() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             guarded([this] { gridEnterPressed(); });
@@ -299,14 +299,18 @@ bool ReferencePicker::eventFilter(QObject* watched, QEvent* event) {
 void ReferencePicker::done(int result) {
     closeList();
     clearFields();
-    cancelButton->hide();
-    addButton->setText(QStringLiteral("Добавить"));
-    if (variant_ == SprVariant::Organizations) {
-        if (SelectedID == 0 && PresetID > 0) SelectedID = PresetID;
-    } else {
-        PresetID = 0;
-    }
+    cancelButton_->hide();
+    addButton_->setText(QStringLiteral("Добавить"));
+    if (variant_ == SprVariant::Organizations && selectedId_ == 0 && presetId_ > 0) selectedId_ = presetId_;
     ModuleWindow::done(result);
+}
+
+std::optional<int> ReferencePicker::pick(const Request& request) {
+    kind_ = request.kind;
+    presetId_ = request.presetId;
+    showModal();
+    if (selectedId_ == 0) return std::nullopt;
+    return selectedId_;
 }
 
 }  // namespace vdm::ui

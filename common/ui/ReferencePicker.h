@@ -4,6 +4,7 @@
 #include "common/ui/ModuleWindow.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -18,9 +19,9 @@ class FilterGrid;
 class MessageWindow;
 
 // The reference-book picker over SPR: "Справочник " + the kind's name. The
-// caller sets Context (and PresetID when its field holds a value), shows the
-// window modally and reads SelectedID. The user may add values to the kind
-// and correct a value clicked in the list.
+// caller asks for a value of one kind (naming the value its field holds, if
+// any) and gets the value chosen. The user may add values to the kind and
+// correct a value clicked in the list.
 //
 // The organizations variant (OrgsReferencePicker) has a choose button, a filter
 // row, reports failures in the message window and lets no user with
@@ -31,9 +32,16 @@ class MessageWindow;
 class ReferencePicker : public ModuleWindow {
     Q_OBJECT
 public:
+    struct Request {
+        int kind = 0;  // SPR.CONTEXT
+        // SPR.ID the caller's field holds (0: none), given back when the
+        // window is closed without a choice.
+        int presetId = 0;
+    };
+
     // `messages` is needed by the organizations variant only;
-    // `currentUserId` gives CurrentUserID, whose right the organizations
-    // variant reads.
+    // `currentUserId` gives the clerk, whose right the organizations variant
+    // reads.
     ReferencePicker(data::SprVariant variant, ModuleConnection& connection, MessageWindow* messages,
                     std::function<int()> currentUserId);
 
@@ -41,19 +49,11 @@ public:
     // Whether the current showing lets the user add and correct values.
     bool mayEdit() const { return mayEdit_; }
 
-    int Context = 0;
-    QString ContextName;
-    int PresetID = 0;
-    int SelectedID = 0;
-
-    QPushButton* chooseButton = nullptr;  // "Выбрать" (organizations variant)
-    QPushButton* addButton;               // "Добавить" / "Сохранить"
-    QPushButton* cancelButton;            // "Отменить"
-    QPushButton* closeButton;             // "Закрыть" / "Выход (ESC)"
-    QLineEdit* codeEdit;                  // "Код"
-    QLineEdit* valueEdit;                 // "Значение"
-    FilterGrid* grid;                     // cxGrid1 / DBGridEh1
-    QLabel* hintLabel = nullptr;          // the hint about "%" (organizations variant)
+    // Shows the window modally and returns the SPR.ID chosen. Closed without
+    // a choice, it returns the value last marked for correction, else the
+    // preset one (the contact-history variant only when closed with its
+    // button or Escape), else nothing.
+    std::optional<int> pick(const Request& request);
 
 protected:
     void done(int result) override;
@@ -61,7 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     void chooseCurrent();
     void addOrSaveValue();
     void closePicker();
@@ -84,6 +84,19 @@ private:
     MessageWindow* messages_;
     std::function<int()> currentUserId_;
     bool mayEdit_ = true;
+    int kind_ = 0;
+    QString kindName_;
+    int presetId_ = 0;
+    int selectedId_ = 0;
+
+    QPushButton* chooseButton_ = nullptr;  // "Выбрать" (organizations variant)
+    QPushButton* addButton_;               // "Добавить" / "Сохранить"
+    QPushButton* cancelButton_;            // "Отменить"
+    QPushButton* closeButton_;             // "Закрыть" / "Выход (ESC)"
+    QLineEdit* codeEdit_;                  // "Код"
+    QLineEdit* valueEdit_;                 // "Значение"
+    FilterGrid* grid_;                     // cxGrid1 / DBGridEh1
+    QLabel* hintLabel_ = nullptr;          // the hint about "%" (organizations variant)
 };
 
 // The organizations module's window.

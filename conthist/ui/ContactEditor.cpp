@@ -95,7 +95,7 @@ int ContactEditor::chosenCategory() const {
     return categoryBox_->currentIndex() < 0 ? 0 : categoryBox_->currentData().toInt();
 }
 
-void ContactEditor::FormShow() {
+void ContactEditor::prepareToShow() {
     pages_->setCurrentIndex(0);
     loadCategories();
     if (!recordId_) {
@@ -128,13 +128,10 @@ void ContactEditor::showRecord(const ContactFields& record) {
 }
 
 void ContactEditor::pickCategory() {
-    ui::ContactReferencePicker& picker = *categoryPicker_;
-    picker.Context = kContactCategoryKind;
-    picker.ContextName = QStringLiteral("Категория контакта");
-    if (categoryBox_->currentIndex() >= 0) picker.PresetID = chosenCategory();
-    picker.showModal();
+    const int preset = categoryBox_->currentIndex() >= 0 ? chosenCategory() : 0;
+    const std::optional<int> chosen = categoryPicker_->pick({kContactCategoryKind, preset});
     loadCategories();
-    if (picker.SelectedID != 0) chooseCategory(picker.SelectedID);
+    if (chosen) chooseCategory(*chosen);
     categoryBox_->setFocus();
 }
 

@@ -42,7 +42,7 @@ protected:
     void done(int result) override;
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     db::Database& db();
     void pickCategory();
     void save();

@@ -156,7 +156,7 @@ void ContactHistoryWindow::openConnection() {
         showPlainMessage(nullptr, ModuleConnection::missingOptionsMessage());
 }
 
-void ContactHistoryWindow::FormShow() {
+void ContactHistoryWindow::prepareToShow() {
     // Without a connection the create step has said why (the missing
     // options.ini, or the connection error) and the window shows empty.
     if (!context_.connection.isConnected()) return;

@@ -40,7 +40,7 @@ public:
 
 private:
     void openConnection();
-    void FormShow() override;
+    void prepareToShow() override;
     db::Database& db();
     void reloadSettings();
     // Reloads the settings row and the three lists.

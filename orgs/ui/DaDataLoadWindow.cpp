@@ -93,7 +93,7 @@ std::optional<db::Row> DaDataLoadWindow::load(const QString& inn) {
     return *grid_->currentRow();
 }
 
-void DaDataLoadWindow::FormShow() {
+void DaDataLoadWindow::prepareToShow() {
     accepted_ = false;
     innEdit_->setFocus();
 }

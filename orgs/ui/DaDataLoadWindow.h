@@ -38,7 +38,7 @@ public:
     int searchTimeoutMs = 10000;
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     void search();
     void acceptCurrent();
 

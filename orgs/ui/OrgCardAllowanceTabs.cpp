@@ -153,14 +153,11 @@ void OrganizationCard::reloadAllowanceLists() {
 }
 
 void OrganizationCard::pickAllowance(QComboBox* list) {
-    ui::OrgsReferencePicker& picker = *referencePicker_;
-    picker.Context = kAllowanceContext;
     // A list without a choice presets nothing, so that it cannot receive the
     // value another list preset before.
-    picker.PresetID = chosenValue(list);
-    picker.showModal();
+    const std::optional<int> chosen = referencePicker_->pick({kAllowanceContext, chosenValue(list)});
     fill(list, loadReferenceItems(db(), kAllowanceContext));
-    if (picker.SelectedID != 0) chooseItemWithValue(list, picker.SelectedID);
+    if (chosen) chooseItemWithValue(list, *chosen);
     reloadAllowanceLists();
 }
 

@@ -140,8 +140,9 @@ void OrganizationCard::takeDocumentName() {
 }
 
 void OrganizationCard::pickSigner() {
-    const int person = employeePicker_->pick(orgId_, 1);
-    if (person == 0) return;
+    const auto chosen = employeePicker_->pick({orgId_, ui::EmployeePicker::Offer::Employees});
+    if (!chosen) return;
+    const int person = chosen->id;
     chosenSignerId_ = person;
     const std::optional<PersonNames> names = loadPersonNames(db(), person);
     signerNameEdit_->setText(names ? names->fullName : QString());

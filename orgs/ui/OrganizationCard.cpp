@@ -209,7 +209,7 @@ void OrganizationCard::connectLeaveRules() {
 
 db::Database& OrganizationCard::db() { return context_.db(); }
 
-void OrganizationCard::FormShow() {
+void OrganizationCard::prepareToShow() {
     pages_->setCurrentIndex(0);
     fillAllowanceLists();
     resetInputs();
@@ -408,7 +408,7 @@ void OrganizationCard::showHelp(const QString& topic) { context_.showHelpTopic(t
 void OrganizationCard::showMessage(const QString& text) { context_.tell(text); }
 
 bool OrganizationCard::askToDelete(const QString& question) {
-    return context_.ask(QStringLiteral("Подтверждение удаления"), question);
+    return context_.ask({QStringLiteral("Подтверждение удаления"), question});
 }
 
 bool OrganizationCard::refuseWhileUnsaved() {

@@ -70,7 +70,7 @@ public:
 private:
     // Sets what the next showing shows.
     void prepare(std::optional<int> orgId);
-    void FormShow() override;
+    void prepareToShow() override;
     db::Database& db();
 
     // "Сохранить": true when the organisation was stored.

@@ -6,7 +6,6 @@
 #include "common/frame/RunContext.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
-#include "common/ui/QuestionWindow.h"
 #include "orgs/data/ModuleState.h"
 #include "orgs/data/OrgsData.h"
 #include "orgs/ui/OrganizationCard.h"
@@ -18,8 +17,8 @@
 
 namespace vdm::orgs {
 
-OrganizationList::OrganizationList(RunContext& context, ui::MessageWindow& messages, ui::QuestionWindow& questions)
-    : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("Организации")), context_(context), questions_(questions) {
+OrganizationList::OrganizationList(RunContext& context, ui::MessageWindow& messages)
+    : ModuleWindow(QStringLiteral("Form1"), QStringLiteral("Организации")), context_(context) {
     context_.mainWindow = this;
     // A fixed border and no title-bar buttons: the list closes only through
     // "Выбрать" and "Выход".
@@ -70,7 +69,7 @@ OrganizationList::~OrganizationList() = default;
 
 db::Database& OrganizationList::db() { return context_.db(); }
 
-void OrganizationList::FormShow() {
+void OrganizationList::prepareToShow() {
     try {
         const ApiKeys keys = loadApiKeys(hostFile(QStringLiteral("apidata.ini")));
         apiKeys_ = keys;
@@ -123,14 +122,11 @@ void OrganizationList::editOrganization() {
 void OrganizationList::deleteCurrent() {
     const db::Row* row = grid_->currentRow();
     if (!row) return;
-    ui::QuestionWindow& question = questions_;
-    question.setWindowTitle(QStringLiteral("Подтверждение удаления"));
-    question.QuestionLine1 = QStringLiteral("Организация ") + (*row)[u"FULL_NAME"].toString();
-    question.QuestionLine2 = QStringLiteral("будет удалена!");
-    question.QuestionLine3 = QStringLiteral("Вы желаете продолжить?");
     const int id = (*row)[u"ID"].toInt();
-    question.showModal();
-    if (!question.Answer) return;
+    if (!context_.ask({QStringLiteral("Подтверждение удаления"),
+                       QStringLiteral("Организация ") + (*row)[u"FULL_NAME"].toString(),
+                       QStringLiteral("будет удалена!"), QStringLiteral("Вы желаете продолжить?")}))
+        return;
     deleteOrganization(id);
     reloadList();
 }

@@ -16,7 +16,6 @@ class Database;
 namespace vdm::ui {
 class FilterGrid;
 class MessageWindow;
-class QuestionWindow;
 }  // namespace vdm::ui
 
 namespace vdm::orgs {
@@ -29,9 +28,8 @@ class OrganizationCard;
 class OrganizationList : public ui::ModuleWindow {
     Q_OBJECT
 public:
-    // `messages`: the run's message window, where the card's pickers report;
-    // `questions`: the run's question window, for the deletion question.
-    OrganizationList(RunContext& context, ui::MessageWindow& messages, ui::QuestionWindow& questions);
+    // `messages`: the run's message window, where the card's pickers report.
+    OrganizationList(RunContext& context, ui::MessageWindow& messages);
     ~OrganizationList() override;
 
     // "Выход" asked for the host program to end with the run.
@@ -44,7 +42,7 @@ protected:
     void reject() override;
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     db::Database& db();
     void reloadList();
     void chooseCurrent();
@@ -58,7 +56,6 @@ private:
     void organisationSaved(int id);
 
     RunContext& context_;
-    ui::QuestionWindow& questions_;
     ApiKeys apiKeys_;
     bool endHostRequested_ = false;
 

@@ -17,15 +17,13 @@ const QString kBuiltInDatabase = QStringLiteral("localhost:/var/lib/firebird/dat
 OrgsRun::OrgsRun(std::int32_t userId, std::int32_t organisationId)
     : context_(kBuiltInDatabase),
       messageWindow_(std::make_unique<ui::MessageWindow>()),
-      questionWindow_(std::make_unique<ui::QuestionWindow>(ui::QuestionWindow::Variant::KeepsLines)) {
+      questionWindow_(std::make_unique<ui::QuestionWindow>(ui::QuestionWindow::Variant::Organizations)) {
     context_.userId = userId;
     context_.organisationId = organisationId;
     context_.tell = [this](const QString& text) { messageWindow_->showMessage(text); };
-    context_.ask = [this](const QString& title, const QString& question) {
-        return questionWindow_->ask(title, question);
-    };
+    context_.ask = [this](const Question& question) { return questionWindow_->ask(question); };
     context_.showHelpTopic = [this](const QString& topic) { showHelpTopic(topic, context_.tell); };
-    list_ = std::make_unique<OrganizationList>(context_, *messageWindow_, *questionWindow_);
+    list_ = std::make_unique<OrganizationList>(context_, *messageWindow_);
     messageWindow_->setCentreOver(list_.get());
     questionWindow_->setCentreOver(list_.get());
 }

@@ -13,6 +13,7 @@
 
 using namespace vdm;
 using ui::QuestionWindow;
+using vdm::test::child;
 using vdm::test::ModalScript;
 
 namespace {
@@ -24,12 +25,12 @@ QStringList shownLines(QWidget* w) {
 }
 
 void click(QWidget* w, const char* name) {
-    QTest::mouseClick(w->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, QString::fromLatin1(name)), Qt::LeftButton);
 }
 
 }  // namespace
 
-TEST(MessageWindow, ShowsTheMessageAndKeepsIt) {
+TEST(MessageWindow, ShowsTheMessage) {
     ui::MessageWindow mes;
     EXPECT_EQ(mes.windowTitle(), QStringLiteral("Сообщение"));
     const QString longText = QString(40, QLatin1Char('x')).repeated(20);
@@ -37,72 +38,67 @@ TEST(MessageWindow, ShowsTheMessageAndKeepsIt) {
         QString shown;
         ModalScript script;
         script.then([&](QWidget* w) {
-            shown = w->findChild<QLabel*>(QStringLiteral("cxLabel1"))->text();
+            shown = child<QLabel>(w, QStringLiteral("cxLabel1"))->text();
             click(w, "cxButton1");
         });
         mes.showMessage(text);
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(shown, text);  // long text wraps; nothing is cut
-        EXPECT_EQ(mes.MessageText, text);
+        EXPECT_FALSE(mes.isVisible());
     }
 }
 
-TEST(QuestionWindow, VacationVariantClearsItsLinesOnClose) {
-    QuestionWindow dialog(QuestionWindow::Variant::ClearsLines);
-    ASSERT_NE(dialog.helpButton, nullptr);
-    EXPECT_EQ(dialog.helpButton->toolTip(), QStringLiteral("СправкаУведомления"));
-
+TEST(QuestionWindow, EachQuestionShowsItsOwnLinesAndGivesTheAnswer) {
     struct Case {
-        const char* button;
+        QuestionWindow::Variant variant;
+        const char* button;  // nullptr: closed with Escape
         bool answer;
     };
-    for (const Case c : {Case{"cxButton1", true}, Case{"cxButton2", false}, Case{nullptr, false}}) {
-        dialog.Answer = !c.answer;
-        dialog.setWindowTitle(QStringLiteral("Подтверждение удаления"));
-        dialog.QuestionLine1 = QStringLiteral("Первая");
-        dialog.QuestionLine2 = QStringLiteral("Вторая");
-        dialog.QuestionLine3 = QStringLiteral("Третья");
-        QStringList shown;
-        bool helpVisible = true;
-        ModalScript script;
-        script.then([&](QWidget* w) {
-            shown = shownLines(w);
-            helpVisible = dialog.helpButton->isVisible();
-            if (c.button)
-                click(w, c.button);
-            else
-                QTest::keyClick(w, Qt::Key_Escape);  // closed without its buttons
-        });
-        dialog.showModal();
-        EXPECT_TRUE(script.finished());
-        EXPECT_EQ(shown, (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")}));
-        EXPECT_FALSE(helpVisible);
-        EXPECT_EQ(dialog.Answer, c.answer);
-        EXPECT_TRUE(dialog.QuestionLine1.isEmpty() && dialog.QuestionLine2.isEmpty() && dialog.QuestionLine3.isEmpty());
+    using V = QuestionWindow::Variant;
+    const Case cases[] = {{V::VacationSchedule, "cxButton1", true}, {V::VacationSchedule, "cxButton2", false},
+                          {V::VacationSchedule, nullptr, false},    {V::Organizations, "cxButton1", true},
+                          {V::Organizations, "cxButton2", false},   {V::Organizations, nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.variant) << " " << (c.button ? c.button : "Escape"));
+        QuestionWindow dialog(c.variant);
+        // A three-line question, then a one-line question: the second shows
+        // only its own line, whatever the first one showed and was answered.
+        for (const Question& q : {Question{QStringLiteral("Подтверждение удаления"), QStringLiteral("Первая"),
+                                           QStringLiteral("Вторая"), QStringLiteral("Третья")},
+                                  Question{QStringLiteral("Подтверждение загрузки"), QStringLiteral("Одна")}}) {
+            QStringList shown;
+            QString title;
+            ModalScript script;
+            script.then([&](QWidget* w) {
+                shown = shownLines(w);
+                title = w->windowTitle();
+                if (c.button)
+                    click(w, c.button);
+                else
+                    QTest::keyClick(w, Qt::Key_Escape);  // closed without its buttons
+            });
+            EXPECT_EQ(dialog.ask(q), c.answer);
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(shown, (QStringList{q.line1, q.line2, q.line3}));
+            EXPECT_EQ(title, q.title);
+            EXPECT_FALSE(dialog.isVisible());
+        }
     }
-
-    // The next caller sets only the first line and sees only its own line.
-    QStringList shown;
-    ModalScript script;
-    script.then([&](QWidget* w) {
-        shown = shownLines(w);
-        click(w, "cxButton1");
-    });
-    EXPECT_TRUE(dialog.ask(QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить график отпусков?")));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Удалить график отпусков?"), QString(), QString()}));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Подтверждение удаления"));
 }
 
-TEST(QuestionWindow, OrganizationsVariantKeepsItsLines) {
-    QuestionWindow dialog(QuestionWindow::Variant::KeepsLines);
-    EXPECT_EQ(dialog.helpButton, nullptr);
-    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("bHelp")), nullptr);
-    dialog.QuestionLine1 = QStringLiteral("Организация ООО \"Вектор\"");
-    dialog.QuestionLine2 = QStringLiteral("будет удалена!");
-    dialog.QuestionLine3 = QStringLiteral("Вы желаете продолжить?");
+TEST(QuestionWindow, OnlyTheVacationVariantCarriesTheHiddenHelpButton) {
+    QuestionWindow vacation(QuestionWindow::Variant::VacationSchedule);
+    QuestionWindow organizations(QuestionWindow::Variant::Organizations);
+    EXPECT_EQ(organizations.findChild<QPushButton*>(QStringLiteral("bHelp")), nullptr);
+    auto* help = child<QPushButton>(&vacation, QStringLiteral("bHelp"));
+    EXPECT_EQ(help->toolTip(), QStringLiteral("СправкаУведомления"));
+    bool helpVisible = true;
     ModalScript script;
-    script.then([&](QWidget* w) { click(w, "cxButton2"); });
-    dialog.showModal();
-    EXPECT_FALSE(dialog.Answer);
-    EXPECT_EQ(dialog.QuestionLine3, QStringLiteral("Вы желаете продолжить?"));
+    script.then([&](QWidget* w) {
+        helpVisible = help->isVisible();
+        click(w, "cxButton2");
+    });
+    EXPECT_FALSE(vacation.ask({QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить?")}));
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(helpVisible);
 }

@@ -203,13 +203,13 @@ TEST_F(AgentPicker, SelectListsDifferInWhichAssignmentCounts) {
 TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
     struct Case {
         const char* radio;
-        QStringList expected;  // with OrgID 1 and CurrentOrgID 2
+        QStringList expected;  // asked for organisation 1; the host passed 2
     };
     const Case cases[] = {
         {"RadioButton1", {u8("Антонов Антон")}},
         {"RadioButton2", kEmployeesOfOrg1},
         {"RadioButton3", {u8("Волков Виктор")}},
-        {"RadioButton7", {u8("Котов Кирилл")}},  // the host's organisation, not OrgID
+        {"RadioButton7", {u8("Котов Кирилл")}},  // the host's organisation, not the one asked for
         {"RadioButton5", {u8("Иванов Иван")}},
         {"RadioButton4", kAllOfOrg1},
     };
@@ -217,9 +217,8 @@ TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
         SCOPED_TRACE(int(variant));
         const bool full = variant == EmployeePicker::Variant::Organizations;
         auto picker = make(variant);
-        picker->OrgID = 1;
-        picker->Mode = 0;
         QStringList columns;
+        bool statusLoaded = false;
         QString title;
         QStringList onShow;
         std::vector<std::pair<QString, QStringList>> seen;
@@ -229,6 +228,7 @@ TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
             auto* grid = child<FilterGrid>(w, QStringLiteral("cxGrid1"));
             for (const FilterGrid::Column& c : grid->columns()) columns << c.caption;
             onShow = shownNames(grid);
+            statusLoaded = !grid->rows().empty() && grid->rows().first().has(u"STATUS");
             for (const Case& c : cases) {
                 auto* radio = w->findChild<QRadioButton*>(QString::fromLatin1(c.radio));
                 if (!radio) {
@@ -240,13 +240,13 @@ TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
             }
             QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton2")), Qt::LeftButton);
         });
-        picker->showModal();
+        EXPECT_FALSE(picker->pick({1}));
         ASSERT_TRUE(script.finished());
         EXPECT_EQ(title, u8("Выбор сотрудника"));
         EXPECT_EQ(columns, (QStringList{u8("Таб. №"), u8("ФИО"), u8("Последняя должность"),
                                         u8("Последнее подразделение"), u8("Возраст")}));
         EXPECT_EQ(onShow, kAllOfOrg1);
-        EXPECT_EQ(picker->ColumnList, data::agentColumnList(variant));
+        EXPECT_EQ(statusLoaded, full);  // the variant's own select list
         ASSERT_EQ(seen.size(), std::size(cases));
         for (size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(seen[i].first.toStdString());
@@ -263,47 +263,48 @@ TEST_F(AgentPicker, RadioButtonsLoadTheirListsInTheWindow) {
 TEST_F(AgentPicker, ModesSetTheRadioButtonsAndCloseEnablesThemAgain) {
     struct Case {
         EmployeePicker::Variant variant;
-        int mode;
-        int dismissedState;
+        EmployeePicker::Offer offer;
+        bool offerDismissed;
         QStringList list;
         // enabled while shown: Все, Кандидаты, Сотрудники, Уволенные
         std::array<bool, 4> enabled;
         const char* checked;
     };
     using V = EmployeePicker::Variant;
+    using O = EmployeePicker::Offer;
     const Case cases[] = {
-        {V::Organizations, 1, 0, kEmployeesOfOrg1, {false, false, true, false}, "RadioButton2"},
-        {V::Organizations, 1, 1, kEmployeesOfOrg1, {false, false, true, true}, "RadioButton2"},
-        // After a pick with "Сотрудники" checked, Mode 0 checks "Все" again.
-        {V::Organizations, 0, 1, kAllOfOrg1, {true, true, true, true}, "RadioButton4"},
+        {V::Organizations, O::Employees, false, kEmployeesOfOrg1, {false, false, true, false}, "RadioButton2"},
+        {V::Organizations, O::Employees, true, kEmployeesOfOrg1, {false, false, true, true}, "RadioButton2"},
+        // After a pick with "Сотрудники" checked, "Все" is checked again.
+        {V::Organizations, O::Everyone, true, kAllOfOrg1, {true, true, true, true}, "RadioButton4"},
         // Foreign workers of the host's organisation; the check marks stay.
-        {V::Organizations, 2, 0, {u8("Иванов Иван")}, {true, true, true, true}, "RadioButton4"},
-        {V::VacationSchedule, 1, 1, kEmployeesOfOrg1, {false, false, true, false}, "RadioButton2"},
-        {V::VacationSchedule, 0, 0, kAllOfOrg1, {true, true, true, true}, "RadioButton4"},
-        // Mode 2 is not known to the vacation-schedule window: nothing is loaded.
-        {V::VacationSchedule, 2, 0, {}, {true, true, true, true}, "RadioButton4"},
+        {V::Organizations, O::ForeignWorkers, false, {u8("Иванов Иван")}, {true, true, true, true}, "RadioButton4"},
+        {V::VacationSchedule, O::Employees, true, kEmployeesOfOrg1, {false, false, true, false}, "RadioButton2"},
+        {V::VacationSchedule, O::Everyone, false, kAllOfOrg1, {true, true, true, true}, "RadioButton4"},
+        // Foreign workers are not known to the vacation-schedule window: nothing is loaded.
+        {V::VacationSchedule, O::ForeignWorkers, false, {}, {true, true, true, true}, "RadioButton4"},
     };
     std::unique_ptr<EmployeePicker> pickers[2] = {make(V::Organizations), make(V::VacationSchedule)};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.variant) << " mode " << c.mode << " dismissed " << c.dismissedState);
+        SCOPED_TRACE(testing::Message() << int(c.variant) << " offer " << int(c.offer) << " dismissed "
+                                        << c.offerDismissed);
         EmployeePicker& picker = *pickers[c.variant == V::Organizations ? 0 : 1];
-        picker.SelectedID = 0;
-        picker.OrgID = 1;
-        picker.Mode = c.mode;
-        picker.DismissedState = c.dismissedState;
         QStringList list;
         std::array<bool, 4> enabled{};
         QString checked;
         ModalScript script;
         script.then([&](QWidget* w) {
-            list = shownNames(picker.grid);
-            enabled = {picker.allRadio->isEnabled(), picker.candidatesRadio->isEnabled(),
-                       picker.employeesRadio->isEnabled(), picker.dismissedRadio->isEnabled()};
+            list = shownNames(child<FilterGrid>(w, QStringLiteral("cxGrid1")));
+            auto radioEnabled = [w](const char* name) {
+                return child<QRadioButton>(w, QString::fromLatin1(name))->isEnabled();
+            };
+            enabled = {radioEnabled("RadioButton4"), radioEnabled("RadioButton1"), radioEnabled("RadioButton2"),
+                       radioEnabled("RadioButton3")};
             for (QRadioButton* r : w->findChildren<QRadioButton*>())
                 if (r->isChecked()) checked = r->objectName();
-            QTest::mouseClick(picker.chooseButton, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton1")), Qt::LeftButton);
         });
-        picker.showModal();
+        picker.pick({1, c.offer, c.offerDismissed});
         ASSERT_TRUE(script.finished());
         EXPECT_EQ(list, c.list);
         EXPECT_EQ(enabled, c.enabled);
@@ -316,42 +317,40 @@ TEST_F(AgentPicker, ModesSetTheRadioButtonsAndCloseEnablesThemAgain) {
 TEST_F(AgentPicker, ChoosingWithTheButtonEnterDoubleClickOrClosing) {
     enum class How { Button, Enter, DoubleClick, CloseButton, TitleBar };
     using V = EmployeePicker::Variant;
+    using O = EmployeePicker::Offer;
     struct Case {
         V variant;
-        int mode;
+        O offer;
         const char* radio;  // checked in the window before the choice (nullptr: as shown)
         int person;         // the row made current (0: none)
         How how;
-        int selectedId, selectedStatus, dismissedState;
+        int chosenId;  // 0: nothing chosen
+        int status;
+        bool fromDismissedList;
     };
-    // The caller sets SelectedID 0 and DismissedState 1; SelectedStatus holds 55 from before.
+    // The dismissed list is offered every time.
     const Case cases[] = {
-        {V::Organizations, 1, "RadioButton3", 3, How::Button, 3, -1, 2},
-        {V::Organizations, 1, "RadioButton3", 3, How::DoubleClick, 3, -1, 2},
-        {V::Organizations, 1, "RadioButton3", 3, How::Enter, 3, 0, 1},  // Enter leaves status and list alone
-        {V::Organizations, 0, nullptr, 2, How::Button, 2, 1, 0},
-        {V::Organizations, 0, nullptr, 1, How::DoubleClick, 1, 0, 0},
-        {V::Organizations, 0, nullptr, 2, How::CloseButton, 0, 0, 1},
-        {V::Organizations, 0, nullptr, 2, How::TitleBar, 0, 0, 1},
-        {V::Organizations, 0, "RadioButton1", 0, How::Button, 1, 0, 0},  // the only candidate is current
-        {V::VacationSchedule, 0, nullptr, 6, How::Button, 6, 55, 1},
-        {V::VacationSchedule, 0, nullptr, 6, How::DoubleClick, 6, 55, 1},
-        {V::VacationSchedule, 1, nullptr, 5, How::Enter, 5, 55, 1},
-        {V::VacationSchedule, 0, nullptr, 6, How::CloseButton, 0, 55, 1},
+        {V::Organizations, O::Employees, "RadioButton3", 3, How::Button, 3, -1, true},
+        {V::Organizations, O::Employees, "RadioButton3", 3, How::DoubleClick, 3, -1, true},
+        {V::Organizations, O::Employees, "RadioButton3", 3, How::Enter, 3, 0, false},  // Enter: only the person
+        {V::Organizations, O::Everyone, nullptr, 2, How::Button, 2, 1, false},
+        {V::Organizations, O::Everyone, nullptr, 1, How::DoubleClick, 1, 0, false},
+        {V::Organizations, O::Everyone, nullptr, 2, How::CloseButton, 0, 0, false},
+        {V::Organizations, O::Everyone, nullptr, 2, How::TitleBar, 0, 0, false},
+        {V::Organizations, O::Everyone, "RadioButton1", 0, How::Button, 1, 0, false},  // the only candidate is current
+        {V::VacationSchedule, O::Everyone, nullptr, 6, How::Button, 6, 0, false},
+        {V::VacationSchedule, O::Everyone, nullptr, 6, How::DoubleClick, 6, 0, false},
+        {V::VacationSchedule, O::Employees, nullptr, 5, How::Enter, 5, 0, false},
+        {V::VacationSchedule, O::Everyone, nullptr, 6, How::CloseButton, 0, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.variant) << " mode " << c.mode << " person " << c.person << " how "
-                                        << int(c.how));
+        SCOPED_TRACE(testing::Message() << int(c.variant) << " offer " << int(c.offer) << " person " << c.person
+                                        << " how " << int(c.how));
         auto picker = make(c.variant);
-        picker->SelectedID = 0;
-        picker->OrgID = 1;
-        picker->Mode = c.mode;
-        picker->DismissedState = 1;
-        picker->SelectedStatus = 55;
         bool rowsClosed = false;
         ModalScript script;
         script.then([&](QWidget* w) {
-            FilterGrid* grid = picker->grid;
+            auto* grid = child<FilterGrid>(w, QStringLiteral("cxGrid1"));
             if (c.radio) QTest::mouseClick(child<QRadioButton>(w, QString::fromLatin1(c.radio)), Qt::LeftButton);
             if (c.person) {
                 EXPECT_TRUE(grid->selectWhere(QStringLiteral("ID"), c.person));
@@ -360,7 +359,7 @@ TEST_F(AgentPicker, ChoosingWithTheButtonEnterDoubleClickOrClosing) {
                 shownRowOf(grid, QStringLiteral("ID"), grid->currentRow() ? (*grid->currentRow())[u"ID"] : 0);
             switch (c.how) {
                 case How::Button:
-                    QTest::mouseClick(picker->chooseButton, Qt::LeftButton);
+                    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton1")), Qt::LeftButton);
                     break;
                 case How::Enter:
                     QTest::keyClick(grid->view(), Qt::Key_Return);
@@ -369,7 +368,7 @@ TEST_F(AgentPicker, ChoosingWithTheButtonEnterDoubleClickOrClosing) {
                     doubleClickRow(grid, row);
                     break;
                 case How::CloseButton:
-                    QTest::mouseClick(picker->closeButton, Qt::LeftButton);
+                    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton2")), Qt::LeftButton);
                     break;
                 case How::TitleBar:
                     w->close();
@@ -381,12 +380,14 @@ TEST_F(AgentPicker, ChoosingWithTheButtonEnterDoubleClickOrClosing) {
                 w->close();
             }
         });
-        picker->showModal();
+        const std::optional<EmployeePicker::Choice> chosen = picker->pick({1, c.offer, true});
         ASSERT_TRUE(script.finished());
         EXPECT_FALSE(picker->isVisible());
-        EXPECT_EQ(picker->SelectedID, c.selectedId);
-        EXPECT_EQ(picker->SelectedStatus, c.selectedStatus);
-        EXPECT_EQ(picker->DismissedState, c.dismissedState);
+        EXPECT_EQ(chosen ? chosen->id : 0, c.chosenId);
+        if (chosen) {
+            EXPECT_EQ(chosen->status, c.status);
+            EXPECT_EQ(chosen->fromDismissedList, c.fromDismissedList);
+        }
         if (c.how != How::TitleBar) {
             EXPECT_TRUE(rowsClosed);
         }
@@ -398,24 +399,22 @@ TEST_F(AgentPicker, ChoosingFromAnEmptyListGivesNothing) {
         for (const bool enter : {false, true}) {
             SCOPED_TRACE(testing::Message() << int(variant) << " enter " << enter);
             auto picker = make(variant);
-            picker->SelectedID = 0;
-            picker->OrgID = 2;
-            picker->Mode = 0;
             bool emptyShown = false;
             ModalScript script;
             script.then([&](QWidget* w) {
-                QTest::mouseClick(picker->dismissedRadio, Qt::LeftButton);  // nobody dismissed in org 2
-                emptyShown = picker->grid->shownCount() == 0;
+                auto* grid = child<FilterGrid>(w, QStringLiteral("cxGrid1"));
+                // nobody dismissed in org 2
+                QTest::mouseClick(child<QRadioButton>(w, QStringLiteral("RadioButton3")), Qt::LeftButton);
+                emptyShown = grid->shownCount() == 0;
                 if (enter)
-                    QTest::keyClick(picker->grid->view(), Qt::Key_Return);
+                    QTest::keyClick(grid->view(), Qt::Key_Return);
                 else
                     QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton1")), Qt::LeftButton);
             });
-            picker->showModal();
+            EXPECT_FALSE(picker->pick({2}));
             ASSERT_TRUE(script.finished());
             EXPECT_TRUE(emptyShown);
             EXPECT_FALSE(picker->isVisible());
-            EXPECT_EQ(picker->SelectedID, 0);
         }
     }
 }
@@ -558,6 +557,27 @@ TEST(SprBook, OneBlankIsAValueOnlyForTheOrganizationsVariant) {
 // ---------------------------------------------------------------------------
 // Reference-book picker windows
 
+// The reference-book picker's controls, found by their component names.
+struct SprControls {
+    explicit SprControls(QWidget* w)
+        : grid(w->findChild<FilterGrid*>(QStringLiteral("cxGrid1"))
+                   ? child<FilterGrid>(w, QStringLiteral("cxGrid1"))
+                   : child<FilterGrid>(w, QStringLiteral("DBGridEh1"))),
+          chooseButton(w->findChild<QPushButton*>(QStringLiteral("BtnLastRecord"))),
+          addButton(child<QPushButton>(w, QStringLiteral("BitBtn1"))),
+          cancelButton(child<QPushButton>(w, QStringLiteral("BitBtn3"))),
+          closeButton(child<QPushButton>(w, QStringLiteral("BitBtn2"))),
+          codeEdit(child<QLineEdit>(w, QStringLiteral("cxTextEdit2"))),
+          valueEdit(child<QLineEdit>(w, QStringLiteral("cxTextEdit1"))) {}
+    FilterGrid* grid;
+    QPushButton* chooseButton;  // organizations variant only
+    QPushButton* addButton;
+    QPushButton* cancelButton;
+    QPushButton* closeButton;
+    QLineEdit* codeEdit;
+    QLineEdit* valueEdit;
+};
+
 class SprPicker : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -571,13 +591,16 @@ protected:
         return std::make_unique<ui::ContactReferencePicker>(connection);
     }
 
-    // Shows the picker and runs `inside` while it is open.
-    void show(ui::ReferencePicker& picker, const std::function<void(QWidget*)>& inside) {
+    // Asks the picker for a value of `kind`, runs `inside` while it is open
+    // and returns the picker's answer.
+    std::optional<int> show(ui::ReferencePicker& picker, ui::ReferencePicker::Request request,
+                            const std::function<void(QWidget*)>& inside) {
         ModalScript script;
         script.then(inside);
-        picker.showModal();
+        const std::optional<int> chosen = picker.pick(request);
         EXPECT_TRUE(script.finished());
         EXPECT_FALSE(picker.isVisible());
+        return chosen;
     }
 
     TestDatabase t;
@@ -602,14 +625,14 @@ TEST_F(SprPicker, ShowsTheKindAndItsValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         auto picker = make(c.variant);
-        picker->Context = c.context;
+        const SprControls ctl(picker.get());
         QString caption;
         QStringList values;
         bool filterRow = false, hint = false, chooseButton = false;
-        show(*picker, [&](QWidget* w) {
+        show(*picker, {c.context}, [&](QWidget* w) {
             caption = w->windowTitle();
-            for (int i : picker->grid->shownIndexes()) values << picker->grid->rows()[i][u"SPR_VALUE"].toString();
-            filterRow = picker->grid->filterEdit(1) && picker->grid->filterEdit(1)->isVisible();
+            for (int i : ctl.grid->shownIndexes()) values << ctl.grid->rows()[i][u"SPR_VALUE"].toString();
+            filterRow = ctl.grid->filterEdit(1) && ctl.grid->filterEdit(1)->isVisible();
             hint = w->findChild<QLabel*>(QStringLiteral("cxLabel1")) != nullptr;
             chooseButton = w->findChild<QPushButton*>(QStringLiteral("BtnLastRecord")) != nullptr;
             w->close();
@@ -620,7 +643,7 @@ TEST_F(SprPicker, ShowsTheKindAndItsValues) {
         EXPECT_EQ(filterRow, orgs);
         EXPECT_EQ(hint, orgs);
         EXPECT_EQ(chooseButton, orgs);
-        EXPECT_EQ(picker->grid->objectName(), orgs ? QStringLiteral("cxGrid1") : QStringLiteral("DBGridEh1"));
+        EXPECT_EQ(ctl.grid->objectName(), orgs ? QStringLiteral("cxGrid1") : QStringLiteral("DBGridEh1"));
     }
 }
 
@@ -629,46 +652,44 @@ TEST_F(SprPicker, ChoosingAndClosingReturnTheChoiceOrThePreset) {
     struct Case {
         SprVariant variant;
         int context;
-        int preset;  // -1: not set by the caller this time
-        int row;     // made current before acting (0: none)
+        int preset;
+        int row;  // made current before acting (0: none)
         How how;
-        int selected;
-        int presetAfter;
+        int chosen;  // 0: nothing
     };
     const SprVariant O = SprVariant::Organizations, C = SprVariant::ContactHistory;
     const Case cases[] = {
-        {O, 28, 102, 101, How::Choose, 101, 102},
-        {O, 28, -1, 0, How::CloseButton, 102, 102},  // the preset of the earlier showing stays
-        {O, 28, 102, 0, How::TitleBar, 102, 102},
-        {O, 28, 0, 0, How::CloseButton, 0, 0},
-        {O, 28, 0, 101, How::DoubleClick, 101, 0},
-        {O, 28, 0, 102, How::Enter, 102, 0},
-        {O, 28, 0, 101, How::ClickThenClose, 101, 0},  // a marked row is returned
-        {C, 53, 103, 0, How::CloseButton, 103, 0},
-        {C, 53, 103, 0, How::Escape, 103, 0},
-        {C, 53, 103, 0, How::TitleBar, 0, 0},
-        {C, 53, 0, 103, How::DoubleClick, 103, 0},
-        {C, 53, 0, 103, How::Enter, 103, 0},
-        {C, 53, 0, 103, How::ClickThenClose, 103, 0},
-        {C, 1, 0, 0, How::Enter, 0, 0},  // an empty list: Enter closes with nothing
+        {O, 28, 102, 101, How::Choose, 101},
+        {O, 28, 102, 0, How::CloseButton, 102},
+        {O, 28, 102, 0, How::TitleBar, 102},
+        {O, 28, 0, 0, How::CloseButton, 0},
+        {O, 28, 0, 101, How::DoubleClick, 101},
+        {O, 28, 0, 102, How::Enter, 102},
+        {O, 28, 0, 101, How::ClickThenClose, 101},  // a marked row is returned
+        {C, 53, 103, 0, How::CloseButton, 103},
+        {C, 53, 103, 0, How::Escape, 103},
+        {C, 53, 103, 0, How::TitleBar, 0},
+        {C, 53, 0, 103, How::DoubleClick, 103},
+        {C, 53, 0, 103, How::Enter, 103},
+        {C, 53, 0, 103, How::ClickThenClose, 103},
+        {C, 1, 0, 0, How::Enter, 0},  // an empty list: Enter closes with nothing
     };
     std::unique_ptr<ui::ReferencePicker> pickers[2] = {make(O), make(C)};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.variant) << " preset " << c.preset << " row " << c.row << " how "
                                         << int(c.how));
         ui::ReferencePicker& picker = *pickers[c.variant == O ? 0 : 1];
-        picker.Context = c.context;
-        if (c.preset >= 0) picker.PresetID = c.preset;
+        const SprControls ctl(&picker);
         bool visibleAfter = true;
-        show(picker, [&](QWidget* w) {
-            FilterGrid* grid = picker.grid;
+        const std::optional<int> chosen = show(picker, {c.context, c.preset}, [&](QWidget* w) {
+            FilterGrid* grid = ctl.grid;
             if (c.row) {
                 EXPECT_TRUE(grid->selectWhere(QStringLiteral("ID"), c.row));
             }
             const int row = c.row ? shownRowOf(grid, QStringLiteral("ID"), c.row) : -1;
             switch (c.how) {
                 case How::Choose:
-                    QTest::mouseClick(picker.chooseButton, Qt::LeftButton);
+                    QTest::mouseClick(ctl.chooseButton, Qt::LeftButton);
                     break;
                 case How::DoubleClick:
                     doubleClickRow(grid, row);
@@ -677,13 +698,13 @@ TEST_F(SprPicker, ChoosingAndClosingReturnTheChoiceOrThePreset) {
                     QTest::keyClick(grid->view(), Qt::Key_Return);
                     break;
                 case How::CloseButton:
-                    QTest::mouseClick(picker.closeButton, Qt::LeftButton);
+                    QTest::mouseClick(ctl.closeButton, Qt::LeftButton);
                     break;
                 case How::TitleBar:
                     w->close();
                     break;
                 case How::Escape:
-                    QTest::keyClick(picker.valueEdit, Qt::Key_Escape);
+                    QTest::keyClick(ctl.valueEdit, Qt::Key_Escape);
                     break;
                 case How::ClickThenClose:
                     clickRow(grid, row);
@@ -694,27 +715,27 @@ TEST_F(SprPicker, ChoosingAndClosingReturnTheChoiceOrThePreset) {
             if (visibleAfter) w->close();
         });
         EXPECT_FALSE(visibleAfter);
-        EXPECT_EQ(picker.SelectedID, c.selected);
-        EXPECT_EQ(picker.PresetID, c.presetAfter);
+        EXPECT_EQ(chosen.value_or(0), c.chosen);
+        EXPECT_NE(chosen, std::optional<int>(0));
         // Every close clears the fields and leaves the add state.
-        EXPECT_TRUE(picker.valueEdit->text().isEmpty());
-        EXPECT_EQ(picker.addButton->text(), u8("Добавить"));
-        EXPECT_TRUE(picker.cancelButton->isHidden());
+        EXPECT_TRUE(ctl.valueEdit->text().isEmpty());
+        EXPECT_EQ(ctl.addButton->text(), u8("Добавить"));
+        EXPECT_TRUE(ctl.cancelButton->isHidden());
     }
 }
 
 TEST_F(SprPicker, ChooseOnAnEmptyListKeepsTheOrganizationsWindowOpen) {
     auto picker = make(SprVariant::Organizations);
-    picker->Context = 5;  // no values
+    const SprControls ctl(picker.get());
     bool openAfterChoose = false;
-    show(*picker, [&](QWidget* w) {
-        QTest::mouseClick(picker->chooseButton, Qt::LeftButton);
-        QTest::keyClick(picker->grid->view(), Qt::Key_Return);
+    const std::optional<int> chosen = show(*picker, {5}, [&](QWidget* w) {  // a kind without values
+        QTest::mouseClick(ctl.chooseButton, Qt::LeftButton);
+        QTest::keyClick(ctl.grid->view(), Qt::Key_Return);
         openAfterChoose = w->isVisible();
-        QTest::mouseClick(picker->closeButton, Qt::LeftButton);
+        QTest::mouseClick(ctl.closeButton, Qt::LeftButton);
     });
     EXPECT_TRUE(openAfterChoose);
-    EXPECT_EQ(picker->SelectedID, 0);
+    EXPECT_FALSE(chosen);
 }
 
 TEST_F(SprPicker, AddingAndCorrectingThroughTheWindow) {
@@ -730,35 +751,32 @@ TEST_F(SprPicker, AddingAndCorrectingThroughTheWindow) {
                          Case{SprVariant::ContactHistory, 53, 103, "Звонок", "Категория контакта"}}) {
         SCOPED_TRACE(c.context);
         auto picker = make(c.variant);
-        picker->Context = c.context;
+        const SprControls ctl(picker.get());
         std::map<int, SprRow> expected = sprTable(t.db());
         int newId = 0;
-        int currentAfterAdd = -1, selectedAfterAdd = -1, selectedWhileCorrecting = 0;
+        int currentAfterAdd = -1;
         QString captionWhileCorrecting, valueWhileCorrecting;
         bool cancelShown = false;
-        show(*picker, [&](QWidget* w) {
+        const std::optional<int> chosen = show(*picker, {c.context}, [&](QWidget* w) {
             // Adding with the button.
-            picker->codeEdit->setText(u8("К'7"));
-            picker->valueEdit->setText(tricky);
-            QTest::mouseClick(picker->addButton, Qt::LeftButton);
+            ctl.codeEdit->setText(u8("К'7"));
+            ctl.valueEdit->setText(tricky);
+            QTest::mouseClick(ctl.addButton, Qt::LeftButton);
             for (const auto& [id, row] : sprTable(t.db()))
                 if (!expected.count(id)) newId = id;
-            currentAfterAdd = picker->grid->currentRow() ? (*picker->grid->currentRow())[u"ID"].toInt() : 0;
-            selectedAfterAdd = picker->SelectedID;
+            currentAfterAdd = ctl.grid->currentRow() ? (*ctl.grid->currentRow())[u"ID"].toInt() : 0;
 
             // Correcting: a click marks the row, Enter in the value field saves it.
-            clickRow(picker->grid, shownRowOf(picker->grid, QStringLiteral("ID"), c.correctedId));
-            selectedWhileCorrecting = picker->SelectedID;
-            captionWhileCorrecting = picker->addButton->text();
-            valueWhileCorrecting = picker->valueEdit->text();
-            cancelShown = picker->cancelButton->isVisible();
-            picker->valueEdit->setText(u8("Исправлено"));
-            picker->codeEdit->setText(u8("99"));
-            QTest::keyClick(picker->valueEdit, Qt::Key_Return);
-            EXPECT_EQ(picker->addButton->text(), u8("Добавить"));
-            EXPECT_FALSE(picker->cancelButton->isVisible());
-            EXPECT_EQ(picker->SelectedID, 0);
-            EXPECT_TRUE(picker->valueEdit->text().isEmpty());
+            clickRow(ctl.grid, shownRowOf(ctl.grid, QStringLiteral("ID"), c.correctedId));
+            captionWhileCorrecting = ctl.addButton->text();
+            valueWhileCorrecting = ctl.valueEdit->text();
+            cancelShown = ctl.cancelButton->isVisible();
+            ctl.valueEdit->setText(u8("Исправлено"));
+            ctl.codeEdit->setText(u8("99"));
+            QTest::keyClick(ctl.valueEdit, Qt::Key_Return);
+            EXPECT_EQ(ctl.addButton->text(), u8("Добавить"));
+            EXPECT_FALSE(ctl.cancelButton->isVisible());
+            EXPECT_TRUE(ctl.valueEdit->text().isEmpty());
             w->close();
         });
         ASSERT_NE(newId, 0);
@@ -767,35 +785,32 @@ TEST_F(SprPicker, AddingAndCorrectingThroughTheWindow) {
         expected[c.correctedId].code = u8("99");
         EXPECT_EQ(sprTable(t.db()), expected);
         EXPECT_EQ(currentAfterAdd, newId);  // the new row is current, not chosen
-        EXPECT_EQ(selectedAfterAdd, 0);
-        EXPECT_EQ(selectedWhileCorrecting, c.correctedId);
         EXPECT_EQ(captionWhileCorrecting, u8("Сохранить"));
         EXPECT_EQ(valueWhileCorrecting, u8(c.originalValue));
         EXPECT_TRUE(cancelShown);
-        EXPECT_EQ(picker->SelectedID, 0);  // closed after the correction: nothing chosen
+        EXPECT_FALSE(chosen);  // closed after the correction: nothing chosen
     }
 }
 
 TEST_F(SprPicker, CancellingACorrectionWritesNothing) {
     auto picker = make(SprVariant::Organizations);
-    picker->Context = 28;
+    const SprControls ctl(picker.get());
     const auto before = sprTable(t.db());
     QString valueShown, codeShown;
-    show(*picker, [&](QWidget* w) {
-        clickRow(picker->grid, shownRowOf(picker->grid, QStringLiteral("ID"), 101));
-        valueShown = picker->valueEdit->text();
-        codeShown = picker->codeEdit->text();
-        QTest::mouseClick(picker->cancelButton, Qt::LeftButton);
-        EXPECT_EQ(picker->SelectedID, 0);
-        EXPECT_TRUE(picker->valueEdit->text().isEmpty() && picker->codeEdit->text().isEmpty());
-        EXPECT_EQ(picker->addButton->text(), u8("Добавить"));
-        EXPECT_FALSE(picker->cancelButton->isVisible());
+    const std::optional<int> chosen = show(*picker, {28}, [&](QWidget* w) {
+        clickRow(ctl.grid, shownRowOf(ctl.grid, QStringLiteral("ID"), 101));
+        valueShown = ctl.valueEdit->text();
+        codeShown = ctl.codeEdit->text();
+        QTest::mouseClick(ctl.cancelButton, Qt::LeftButton);
+        EXPECT_TRUE(ctl.valueEdit->text().isEmpty() && ctl.codeEdit->text().isEmpty());
+        EXPECT_EQ(ctl.addButton->text(), u8("Добавить"));
+        EXPECT_FALSE(ctl.cancelButton->isVisible());
         w->close();
     });
     EXPECT_EQ(valueShown, u8("Премия"));
     EXPECT_EQ(codeShown, u8("02"));
     EXPECT_EQ(sprTable(t.db()), before);
-    EXPECT_EQ(picker->SelectedID, 0);
+    EXPECT_FALSE(chosen);  // the cancelled row is not the choice
 }
 
 TEST_F(SprPicker, AValueOfOneBlank) {
@@ -807,12 +822,12 @@ TEST_F(SprPicker, AValueOfOneBlank) {
     for (const Case c : {Case{SprVariant::Organizations, 28, true}, Case{SprVariant::ContactHistory, 53, false}}) {
         SCOPED_TRACE(int(c.variant));
         auto picker = make(c.variant);
-        picker->Context = c.context;
+        const SprControls ctl(picker.get());
         const auto before = sprTable(t.db());
-        show(*picker, [&](QWidget* w) {
-            picker->valueEdit->setText(QStringLiteral(" "));
-            QTest::keyClick(picker->valueEdit, Qt::Key_Return);
-            QTest::mouseClick(picker->addButton, Qt::LeftButton);
+        const std::optional<int> chosen = show(*picker, {c.context}, [&](QWidget* w) {
+            ctl.valueEdit->setText(QStringLiteral(" "));
+            QTest::keyClick(ctl.valueEdit, Qt::Key_Return);
+            QTest::mouseClick(ctl.addButton, Qt::LeftButton);
             w->close();
         });
         auto after = sprTable(t.db());
@@ -821,19 +836,19 @@ TEST_F(SprPicker, AValueOfOneBlank) {
             if (!before.count(id)) added << row.value;
         // Enter and the button: once stored, the fields were cleared, so only one row.
         EXPECT_EQ(added, c.stored ? QStringList{QStringLiteral(" ")} : QStringList{});
+        EXPECT_FALSE(chosen);  // a value added is not chosen
     }
 }
 
 TEST_F(SprPicker, AUserWithoutTheRightCanOnlyChoose) {
     user = 2;
     auto picker = make(SprVariant::Organizations);
-    picker->Context = 28;
+    const SprControls ctl(picker.get());
     const auto before = sprTable(t.db());
     bool addVisible = true, cancelVisible = true, cancelAfterClick = true;
-    int marked = 0;
     QString valueShown;
     QStringList unexpected;  // no window may open: nothing is attempted
-    show(*picker, [&](QWidget*) {
+    const std::optional<int> chosen = show(*picker, {28}, [&](QWidget*) {
         ModalScript watch;
         for (int i = 0; i < 4; ++i) {
             watch.then([&](QWidget* other) {
@@ -841,36 +856,34 @@ TEST_F(SprPicker, AUserWithoutTheRightCanOnlyChoose) {
                 other->close();
             });
         }
-        addVisible = picker->addButton->isVisible();
-        cancelVisible = picker->cancelButton->isVisible();
+        addVisible = ctl.addButton->isVisible();
+        cancelVisible = ctl.cancelButton->isVisible();
         // Adding by Enter in the value field, and by the (hidden) button.
-        picker->valueEdit->setText(u8("Запрещено"));
-        QTest::keyClick(picker->valueEdit, Qt::Key_Return);
-        picker->addButton->click();
+        ctl.valueEdit->setText(u8("Запрещено"));
+        QTest::keyClick(ctl.valueEdit, Qt::Key_Return);
+        ctl.addButton->click();
         // Correcting: the row is marked and the fields filled, but nothing saves.
-        picker->valueEdit->clear();
-        clickRow(picker->grid, shownRowOf(picker->grid, QStringLiteral("ID"), 102));
-        marked = picker->SelectedID;
-        valueShown = picker->valueEdit->text();
-        cancelAfterClick = picker->cancelButton->isVisible();
-        picker->valueEdit->setText(u8("Исправлено"));
-        QTest::keyClick(picker->valueEdit, Qt::Key_Return);
-        picker->addButton->click();
-        QTest::mouseClick(picker->closeButton, Qt::LeftButton);
+        ctl.valueEdit->clear();
+        clickRow(ctl.grid, shownRowOf(ctl.grid, QStringLiteral("ID"), 102));
+        valueShown = ctl.valueEdit->text();
+        cancelAfterClick = ctl.cancelButton->isVisible();
+        ctl.valueEdit->setText(u8("Исправлено"));
+        QTest::keyClick(ctl.valueEdit, Qt::Key_Return);
+        ctl.addButton->click();
+        QTest::mouseClick(ctl.closeButton, Qt::LeftButton);
     });
     EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(addVisible);
     EXPECT_FALSE(cancelVisible);
     EXPECT_FALSE(cancelAfterClick);
-    EXPECT_EQ(marked, 102);
     EXPECT_EQ(valueShown, u8("Надбавка за стаж"));
     EXPECT_EQ(sprTable(t.db()), before);
-    EXPECT_EQ(picker->SelectedID, 102);  // the marked row is the choice
+    EXPECT_EQ(chosen, 102);  // the marked row is the choice
 
     // The right is read at every showing: granted now, the buttons return.
     t.db().execute(QStringLiteral("UPDATE USERS SET IS_EDIT_SPR=? WHERE ID=?"), {0, 2});
-    show(*picker, [&](QWidget* w) {
-        addVisible = picker->addButton->isVisible();
+    show(*picker, {28}, [&](QWidget* w) {
+        addVisible = ctl.addButton->isVisible();
         w->close();
     });
     EXPECT_TRUE(addVisible);
@@ -888,7 +901,7 @@ TEST_F(SprPicker, AFailedWriteIsReportedAndChangesNothing) {
                          Case{SprVariant::ContactHistory, 53, "Ошибка в процессе записи! Изменения отменены!"}}) {
         SCOPED_TRACE(int(c.variant));
         auto picker = make(c.variant);
-        picker->Context = c.context;
+        const SprControls ctl(picker.get());
         const auto before = sprTable(t.db());
         QString message, windowName;
         int rowsAfter = -1;
@@ -904,19 +917,19 @@ TEST_F(SprPicker, AFailedWriteIsReportedAndChangesNothing) {
                     message = child<QLabel>(box, QStringLiteral("cxLabel1"))->text();
                 box->close();
             });
-            picker->valueEdit->setText(unstorable);
-            QTest::mouseClick(picker->addButton, Qt::LeftButton);
+            ctl.valueEdit->setText(unstorable);
+            QTest::mouseClick(ctl.addButton, Qt::LeftButton);
             EXPECT_TRUE(report.finished());
-            EXPECT_TRUE(picker->valueEdit->text().isEmpty());
-            rowsAfter = picker->grid->shownCount();
+            EXPECT_TRUE(ctl.valueEdit->text().isEmpty());
+            rowsAfter = ctl.grid->shownCount();
             w->close();
         });
-        picker->showModal();
+        picker->pick({c.context});
         EXPECT_TRUE(script.finished());
         EXPECT_TRUE(message.startsWith(u8(c.startsWith))) << message.toStdString();
         EXPECT_EQ(windowName,
                   c.variant == SprVariant::Organizations ? QStringLiteral("QMes") : QStringLiteral("SystemMessage"));
-        EXPECT_EQ(rowsAfter, picker->Context == 28 ? 2 : 1);  // the list is open again
+        EXPECT_EQ(rowsAfter, c.context == 28 ? 2 : 1);  // the list is open again
         EXPECT_EQ(sprTable(t.db()), before);
     }
 }

@@ -514,8 +514,9 @@ TEST_F(ConthistWindowsTest, NewRecordTakesItsCategoryFromThePicker) {
         ASSERT_TRUE(shown);
         ui::ReferencePicker& picker = *shown;
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("Справочник Категория контакта"));
-        ASSERT_TRUE(picker.grid->selectWhere(QStringLiteral("ID"), 9));
-        QTest::keyClick(picker.grid->view(), Qt::Key_Return);
+        auto* grid = child<ui::FilterGrid>(&picker, QStringLiteral("DBGridEh1"));
+        ASSERT_TRUE(grid->selectWhere(QStringLiteral("ID"), 9));
+        QTest::keyClick(grid->view(), Qt::Key_Return);
     });
     button("BtnInsertRecord")->click();
     EXPECT_TRUE(script.finished());

@@ -8,11 +8,9 @@
 #include "tests/support/TestDatabase.h"
 
 #include "common/frame/HostFolder.h"
-#include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/MessageWindow.h"
 #include "common/ui/QuestionWindow.h"
-#include "common/ui/ReferencePicker.h"
 #include "orgs/data/ModuleState.h"
 #include "orgs/data/OrgFiles.h"
 #include "orgs/ui/DaDataLoadWindow.h"
@@ -675,11 +673,11 @@ TEST_F(CardWindow, PickerButtonsKeepEveryListsChoice) {
     // A value added in the picker and chosen there: t6 takes it, every list offers it, the others keep theirs.
     ModalScript addAndChoose;
     addAndChoose.then([](QWidget* w) {
-        auto* picker = static_cast<ui::ReferencePicker*>(w);
-        picker->valueEdit->setText(QStringLiteral("За ночные часы"));
-        QTest::mouseClick(picker->addButton, Qt::LeftButton);
-        ASSERT_TRUE(picker->grid->selectWhere(QStringLiteral("SPR_VALUE"), QStringLiteral("За ночные часы")));
-        QTest::mouseClick(picker->chooseButton, Qt::LeftButton);
+        child<QLineEdit>(w, QStringLiteral("cxTextEdit1"))->setText(QStringLiteral("За ночные часы"));
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("BitBtn1")), Qt::LeftButton);
+        ASSERT_TRUE(child<ui::FilterGrid>(w, QStringLiteral("cxGrid1"))
+                        ->selectWhere(QStringLiteral("SPR_VALUE"), QStringLiteral("За ночные часы")));
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("BtnLastRecord")), Qt::LeftButton);
     });
     QTest::mouseClick(c.tariffPickButtons[5], Qt::LeftButton);
     EXPECT_TRUE(addAndChoose.finished());
@@ -749,9 +747,12 @@ TEST_F(CardWindow, FilesAreStoredOpenedAndDeleted) {
     // whose lines are all its own even after the three-line question of the list.
     ASSERT_TRUE(c.filesGrid->selectWhere(QStringLiteral("SH"), 1));
     EXPECT_EQ(clickForMessage(c.deleteFileButton), QStringLiteral("Шаблоны удалить нельзя!"));
-    ui::QuestionWindow& question = *topLevel<ui::QuestionWindow>();
-    question.QuestionLine2 = QStringLiteral("будет удалена!");
-    question.QuestionLine3 = QStringLiteral("Вы желаете продолжить?");
+    ModalScript no;
+    no.then([](QWidget* w) { QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton2")), Qt::LeftButton); });
+    EXPECT_FALSE(topLevel<ui::QuestionWindow>()->ask(
+        {QStringLiteral("Подтверждение удаления"), QStringLiteral("Организация ООО \"Вектор\""),
+         QStringLiteral("будет удалена!"), QStringLiteral("Вы желаете продолжить?")}));
+    ASSERT_TRUE(no.finished());
     ASSERT_TRUE(c.filesGrid->selectWhere(QStringLiteral("TYPES_NAME"), QStringLiteral("Приказ")));
     QStringList lines;
     ModalScript yes;
@@ -873,9 +874,8 @@ TEST_F(CardWindow, AcquaintanceListAndClearanceSheet) {
     EXPECT_EQ(c.signerDepartmentBox->itemText(0), QStringLiteral("Бухгалтерия"));
     ModalScript pick;
     pick.then([](QWidget* w) {
-        auto* picker = static_cast<ui::EmployeePicker*>(w);
-        ASSERT_TRUE(picker->grid->selectWhere(QStringLiteral("ID"), 7));
-        QTest::mouseClick(picker->chooseButton, Qt::LeftButton);
+        ASSERT_TRUE(child<ui::FilterGrid>(w, QStringLiteral("cxGrid1"))->selectWhere(QStringLiteral("ID"), 7));
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cxButton1")), Qt::LeftButton);
     });
     QTest::mouseClick(c.signerPickButton, Qt::LeftButton);
     EXPECT_TRUE(pick.finished());

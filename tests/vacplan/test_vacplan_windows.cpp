@@ -146,9 +146,8 @@ TEST_F(VacplanWindows, FiltersNarrowTheRowsAndDeleteAllIgnoresThem) {
     // Employee filter through the picker: the genitive name is shown.
     ModalScript pick;
     pick.then([&](QWidget* w) {
-        auto& picker = *static_cast<ui::EmployeePicker*>(w);
-        picker.SelectedID = 1;
-        picker.close();
+        ASSERT_TRUE(child<ui::FilterGrid>(w, QStringLiteral("cxGrid1"))->selectWhere(QStringLiteral("ID"), 1));
+        click(w, "cxButton1");
     });
     clickMain("cxButtonEdit2Button");
     auto* employeeFilter = mainControl<QCheckBox>("cxCheckBox1");

@@ -35,7 +35,7 @@ bool AddDepartmentWindow::addTo(int scheduleId) {
     return showModal() == QDialog::Accepted;
 }
 
-void AddDepartmentWindow::FormShow() {
+void AddDepartmentWindow::prepareToShow() {
     departmentBox_->clear();
     for (const Department& department : loadDepartments(context_.db(), context_.organisationId))
         departmentBox_->addItem(department.title, department.id);

@@ -22,7 +22,7 @@ public:
     bool addTo(int scheduleId);
 
 protected:
-    void FormShow() override;
+    void prepareToShow() override;
 
 private:
     void addChosenDepartment();

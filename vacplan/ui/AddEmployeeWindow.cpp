@@ -58,9 +58,9 @@ bool AddEmployeeWindow::addTo(int scheduleId) {
 }
 
 void AddEmployeeWindow::pickEmployee() {
-    const int chosen = employeePicker_.pick(context_.organisationId, 1);
-    if (chosen == 0) return;
-    chosenEmployeeId_ = chosen;
+    const auto chosen = employeePicker_.pick({context_.organisationId, ui::EmployeePicker::Offer::Employees});
+    if (!chosen) return;
+    chosenEmployeeId_ = chosen->id;
     employeeEdit_->setText(loadEmployeeNames(context_.db(), chosenEmployeeId_).nominative);
     placementBox_->clear();
     for (const Placement& placement : currentPlacements(context_.db(), chosenEmployeeId_))

@@ -83,7 +83,7 @@ bool OrdersFillWindow::fill(int scheduleId, const QString& forYear) {
     return showModal() == QDialog::Accepted;
 }
 
-void OrdersFillWindow::FormShow() {
+void OrdersFillWindow::prepareToShow() {
     // The orders are still listed for a user who may only look, but added nowhere.
     if (context_.viewOnly) chooseButton_->setEnabled(false);
 }

@@ -31,7 +31,7 @@ public:
     bool fill(int scheduleId, const QString& forYear);
 
 protected:
-    void FormShow() override;
+    void prepareToShow() override;
 
 private:
     void setPeriodFor(const QString& forYear);

@@ -46,7 +46,7 @@ bool PrintSelectionWindow::print(int scheduleId) {
     return showModal() == QDialog::Accepted;
 }
 
-void PrintSelectionWindow::FormShow() {
+void PrintSelectionWindow::prepareToShow() {
     wholeScheduleRadio_->setChecked(true);
     departmentBox_->clear();
     departmentBox_->setEnabled(false);

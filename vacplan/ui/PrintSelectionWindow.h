@@ -23,7 +23,7 @@ public:
     bool print(int scheduleId);
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     void printChosenForm();
 
     RunContext& context_;

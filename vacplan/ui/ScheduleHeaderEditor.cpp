@@ -113,7 +113,7 @@ std::optional<int> ScheduleHeaderEditor::open(int scheduleId, int orgNameMode) {
     return scheduleId_;
 }
 
-void ScheduleHeaderEditor::FormShow() {
+void ScheduleHeaderEditor::prepareToShow() {
     // A user who may only look saves nothing.
     if (context_.viewOnly) saveButton_->setEnabled(false);
     numberEdit_->setFocus();

@@ -38,7 +38,7 @@ protected:
 
 private:
     std::optional<int> open(int scheduleId, int orgNameMode);
-    void FormShow() override;
+    void prepareToShow() override;
     void showHeader(const ScheduleHeader& header);
     void pickOrganization();
     void save();

@@ -8,7 +8,6 @@
 #include "common/handover/HandOverFolder.h"
 #include "common/handover/RecordsetXml.h"
 #include "common/ui/FilterGrid.h"
-#include "common/ui/QuestionWindow.h"
 #include "vacplan/data/ScheduleImport.h"
 
 #include <QDir>
@@ -64,9 +63,7 @@ void fitColumnsToWidth(QTableView& view) {
 ScheduleImportWindow::ScheduleImportWindow(RunContext& context)
     : ModuleWindow(QStringLiteral("FormImportExcel"), QStringLiteral("Импорт данных из MS Excel")),
       context_(context),
-      programFolder_(hostFolder()),
-      confirmWindow_(std::make_unique<ui::QuestionWindow>(
-          ui::QuestionWindow::Variant::ClearsLines, [this](const QString& topic) { context_.showHelpTopic(topic); })) {
+      programFolder_(hostFolder()) {
     auto* bar = new QToolBar(this);
     openButton_ = ui::makeToolButton(bar, QStringLiteral("BtnOpen"), QStringLiteral("Выбрать файл"));
     loadButton_ = ui::makeToolButton(bar, QStringLiteral("BtnUpOneLevel"), QStringLiteral("Загрузить"));
@@ -113,7 +110,6 @@ bool ScheduleImportWindow::importInto(int scheduleId, std::function<void()> load
     scheduleId_ = scheduleId;
     loaded_ = std::move(loaded);
     anyLoaded_ = false;
-    confirmWindow_->setCentreOver(context_.mainWindow);
     showModal();
     return anyLoaded_;
 }
@@ -122,7 +118,7 @@ QString ScheduleImportWindow::toolProgram() const { return QDir(programFolder_).
 
 bool ScheduleImportWindow::isWaiting() const { return watchTimer_->isActive(); }
 
-void ScheduleImportWindow::FormShow() {
+void ScheduleImportWindow::prepareToShow() {
     // A user who may only view the schedules loads nothing into them.
     loadButton_->setEnabled(!context_.viewOnly);
 }
@@ -185,17 +181,13 @@ void ScheduleImportWindow::showSheet(handover::Recordset sheet) {
 }
 
 bool ScheduleImportWindow::confirmLoad(const ImportCounts& plan) {
-    ui::QuestionWindow& question = *confirmWindow_;
-    question.setWindowTitle(QStringLiteral("Подтверждение загрузки"));
-    question.QuestionLine1 = QStringLiteral("Загрузить данные в текущий график отпусков?");
-    question.QuestionLine2 = QStringLiteral(
-                                 "Будет обновлено строк: %1, добавлено: %2, пропущено (нет SHTAT_ID или "
-                                 "AGENT_ID): %3.")
-                                 .arg(plan.updated)
-                                 .arg(plan.inserted)
-                                 .arg(plan.skipped);
-    question.showModal();
-    return question.Answer;
+    return context_.ask({QStringLiteral("Подтверждение загрузки"),
+                         QStringLiteral("Загрузить данные в текущий график отпусков?"),
+                         QStringLiteral("Будет обновлено строк: %1, добавлено: %2, пропущено (нет SHTAT_ID или "
+                                        "AGENT_ID): %3.")
+                             .arg(plan.updated)
+                             .arg(plan.inserted)
+                             .arg(plan.skipped)});
 }
 
 // "Загрузить": the rows shown, into the current schedule, as one change.

@@ -4,7 +4,6 @@
 #include "common/ui/ModuleWindow.h"
 
 #include <functional>
-#include <memory>
 
 class QLabel;
 class QTimer;
@@ -16,7 +15,6 @@ struct RunContext;
 }
 namespace vdm::ui {
 class FilterGrid;
-class QuestionWindow;
 }  // namespace vdm::ui
 
 namespace vdm::vacplan {
@@ -42,7 +40,7 @@ public:
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
 protected:
-    void FormShow() override;
+    void prepareToShow() override;
 
 private:
     QString toolProgram() const;
@@ -62,8 +60,6 @@ private:
     std::function<void()> loaded_;
     bool anyLoaded_ = false;
     handover::Recordset sheet_;
-    // The confirmation of a load, whose second line gives the counts.
-    std::unique_ptr<ui::QuestionWindow> confirmWindow_;
 
     QToolButton* openButton_;  // "Выбрать файл"
     QToolButton* loadButton_;  // "Загрузить"

@@ -266,7 +266,7 @@ void ScheduleWorkspace::connectToDatabase() {
         context_.tell(ModuleConnection::missingOptionsMessage());
 }
 
-void ScheduleWorkspace::FormShow() {
+void ScheduleWorkspace::prepareToShow() {
     // Without a connection the create step has said why (the missing
     // options.ini, or the connection error); trying again would only report
     // the same failure a second time, so the window shows empty.
@@ -388,7 +388,7 @@ void ScheduleWorkspace::editCurrentSchedule() { editSchedule(false); }
 void ScheduleWorkspace::scheduleDoubleClicked() { editSchedule(true); }
 
 void ScheduleWorkspace::confirmAndDeleteSchedule() {
-    if (!context_.ask(QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить график отпусков?"))) return;
+    if (!context_.ask({QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить график отпусков?")})) return;
     const int id = currentScheduleId();
     if (id == 0) return;
     try {
@@ -406,9 +406,9 @@ void ScheduleWorkspace::confirmAndDeleteSchedule() {
 }
 
 void ScheduleWorkspace::pickFilterEmployee() {
-    const int chosen = employeePicker_.pick(context_.organisationId, 0);
-    if (chosen == 0) return;
-    filterEmployeeId_ = chosen;
+    const auto chosen = employeePicker_.pick({context_.organisationId});
+    if (!chosen) return;
+    filterEmployeeId_ = chosen->id;
     employeeFilterEdit_->setText(loadEmployeeNames(context_.db(), filterEmployeeId_).genitive);
     if (employeeFilterBox_->isChecked())
         reloadRows();
@@ -436,8 +436,8 @@ void ScheduleWorkspace::editRow() {
 }
 
 void ScheduleWorkspace::deleteRow() {
-    if (!context_.ask(QStringLiteral("Подтверждение удаления"),
-                      QStringLiteral("Удалить сотрудника из графика отпусков?")))
+    if (!context_.ask(
+            {QStringLiteral("Подтверждение удаления"), QStringLiteral("Удалить сотрудника из графика отпусков?")}))
         return;
     const db::Row* row = rowsGrid_->currentRow();
     if (!row) return;
@@ -450,8 +450,8 @@ void ScheduleWorkspace::deleteRow() {
 }
 
 void ScheduleWorkspace::deleteAllRows() {
-    if (!context_.ask(QStringLiteral("Подтверждение удаления"),
-                      QStringLiteral("Удалить всех сотрудников из графика отпусков?")))
+    if (!context_.ask({QStringLiteral("Подтверждение удаления"),
+                       QStringLiteral("Удалить всех сотрудников из графика отпусков?")}))
         return;
     const int id = currentScheduleId();
     if (id == 0) return;

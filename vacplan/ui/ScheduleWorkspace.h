@@ -74,7 +74,7 @@ private:
     QLabel* buildFilterHint();
     QGroupBox* buildFilterBox();
     void connectToDatabase();
-    void FormShow() override;
+    void prepareToShow() override;
     void lockForViewOnly();
     void connectHandlers();
     void reloadSchedules();

@@ -34,7 +34,7 @@ void VacationCheckWindow::check(int scheduleId) {
     showModal();
 }
 
-void VacationCheckWindow::FormShow() {
+void VacationCheckWindow::prepareToShow() {
     reportEdit_->clear();
     VacationCheckReport report = checkSimultaneousVacations(context_.db(), context_.organisationId, scheduleId_);
     if (!report.error.isEmpty()) {

@@ -22,7 +22,7 @@ public:
     void check(int scheduleId);
 
 private:
-    void FormShow() override;
+    void prepareToShow() override;
     void copyReport();
 
     RunContext& context_;

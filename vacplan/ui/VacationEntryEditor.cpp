@@ -114,7 +114,7 @@ void VacationEntryEditor::showEntry(const VacationEntry& entry) {
     commentEdit_->setText(entry.comment);
 }
 
-void VacationEntryEditor::FormShow() {
+void VacationEntryEditor::prepareToShow() {
     // A user who may only look saves nothing.
     if (context_.viewOnly) saveButton_->setEnabled(false);
     daysSpin_->setFocus();

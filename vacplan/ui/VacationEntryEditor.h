@@ -37,7 +37,7 @@ public:
     std::optional<int> edit(const db::Row& row);
 
 protected:
-    void FormShow() override;
+    void prepareToShow() override;
     void done(int result) override;
 
 private:

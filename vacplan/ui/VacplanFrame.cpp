@@ -22,11 +22,9 @@ VacplanFrame::VacplanFrame(std::int32_t userId, std::int32_t organisationId) : c
     context_.organisationId = organisationId;
     messageWindow_ = std::make_unique<ui::MessageWindow>();
     questionWindow_ = std::make_unique<ui::QuestionWindow>(
-        ui::QuestionWindow::Variant::ClearsLines, [this](const QString& topic) { context_.showHelpTopic(topic); });
+        ui::QuestionWindow::Variant::VacationSchedule, [this](const QString& topic) { context_.showHelpTopic(topic); });
     context_.tell = [this](const QString& text) { messageWindow_->showMessage(text); };
-    context_.ask = [this](const QString& title, const QString& question) {
-        return questionWindow_->ask(title, question);
-    };
+    context_.ask = [this](const Question& question) { return questionWindow_->ask(question); };
     context_.showHelpTopic = [this](const QString& topic) { showHelpTopic(topic, context_.tell); };
     employeePicker_ = std::make_unique<ui::EmployeePicker>(ui::EmployeePicker::Variant::VacationSchedule,
                                                            context_.connection, *messageWindow_);
