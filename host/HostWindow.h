@@ -22,21 +22,20 @@ public:
     int currentOrg() const;
     int currentAgent() const;
 
-    QComboBox* userBox;
-    QComboBox* orgBox;
-    QComboBox* agentBox;
-    QPushButton* vacplanButton;
-    QPushButton* orgsButton;
-    QPushButton* conthistButton;
-    QPushButton* importButton;
-    QLabel* statusLabel;
-
 private:
     void loadLists();
     void loadAgents();
     void selectOrg(int orgId);
 
     ModuleLoader& loader_;
+    QComboBox* userBox_;
+    QComboBox* orgBox_;
+    QComboBox* agentBox_;
+    QPushButton* vacplanButton_;
+    QPushButton* orgsButton_;
+    QPushButton* conthistButton_;
+    QPushButton* importButton_;
+    QLabel* statusLabel_;
     ModuleConnection connection_;
 };
 

@@ -118,7 +118,7 @@ std::optional<int> OrganizationCard::create() {
     return savedId_;
 }
 
-void OrganizationCard::open(std::optional<int> orgId) {
+void OrganizationCard::showWithoutWaiting(std::optional<int> orgId) {
     prepare(orgId);
     show();
 }

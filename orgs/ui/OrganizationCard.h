@@ -57,7 +57,7 @@ public:
     // The same for a new organisation.
     std::optional<int> create();
     // Shows the organisation `orgId` (none: a new one) without waiting.
-    void open(std::optional<int> orgId);
+    void showWithoutWaiting(std::optional<int> orgId);
     // The organisation shown: 0 until a new one is saved.
     int organisationId() const { return orgId_; }
 

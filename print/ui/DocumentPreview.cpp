@@ -37,29 +37,29 @@ DocumentPreview::DocumentPreview(RunContext& context, Document document, QWidget
     };
     choosePrinter = [](QPrintDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
 
-    printButton = makeButton(this, QStringLiteral("PrintButton"), QStringLiteral("Печать"));
-    savePdfButton = makeButton(this, QStringLiteral("SavePdfButton"), QStringLiteral("Сохранить в PDF"));
-    closeButton = makeButton(this, QStringLiteral("CloseButton"), QStringLiteral("Закрыть"));
+    printButton_ = makeButton(this, QStringLiteral("PrintButton"), QStringLiteral("Печать"));
+    savePdfButton_ = makeButton(this, QStringLiteral("SavePdfButton"), QStringLiteral("Сохранить в PDF"));
+    closeButton_ = makeButton(this, QStringLiteral("CloseButton"), QStringLiteral("Закрыть"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(printButton);
-    buttons->addWidget(savePdfButton);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(savePdfButton_);
     buttons->addStretch(1);
-    buttons->addWidget(closeButton);
+    buttons->addWidget(closeButton_);
 
     printer_.setPageOrientation(document_.orientation);
-    preview = new QPrintPreviewWidget(&printer_, this);
-    preview->setObjectName(QStringLiteral("Preview"));
-    preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    connect(preview, &QPrintPreviewWidget::paintRequested, this,
+    preview_ = new QPrintPreviewWidget(&printer_, this);
+    preview_->setObjectName(QStringLiteral("Preview"));
+    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { guarded([&] { renderDocument(document_, *printer); }); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(preview, 1);
+    layout->addWidget(preview_, 1);
 
-    connect(printButton, &QPushButton::clicked, this, guard([this] { printDocument(); }));
-    connect(savePdfButton, &QPushButton::clicked, this, guard([this] { saveAsPdf(); }));
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(printButton_, &QPushButton::clicked, this, guard([this] { printDocument(); }));
+    connect(savePdfButton_, &QPushButton::clicked, this, guard([this] { saveAsPdf(); }));
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void DocumentPreview::printDocument() {

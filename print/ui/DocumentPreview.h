@@ -27,11 +27,6 @@ class DocumentPreview : public QDialog {
 public:
     DocumentPreview(RunContext& context, Document document, QWidget* parent = nullptr);
 
-    QPrintPreviewWidget* preview;
-    QPushButton* printButton;
-    QPushButton* savePdfButton;
-    QPushButton* closeButton;
-
     // Asks where the PDF goes; empty when the user cancels. Tests answer it.
     std::function<QString(QFileDialog&)> choosePdfFile;
     // Asks for the printer; false when the user cancels.
@@ -44,6 +39,10 @@ private:
     void saveAsPdf();
 
     RunContext& context_;
+    QPrintPreviewWidget* preview_;
+    QPushButton* printButton_;
+    QPushButton* savePdfButton_;
+    QPushButton* closeButton_;
     Document document_;
     QPrinter printer_;
 };

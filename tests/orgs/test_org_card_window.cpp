@@ -259,11 +259,11 @@ protected:
     Card& card() { return *topLevel<Card>(); }
     void openCard(int orgId) {
         if (card().isVisible()) card().done(0);
-        card().open(orgId);
+        card().showWithoutWaiting(orgId);
     }
     void openNewCard() {
         if (card().isVisible()) card().done(0);
-        card().open(std::nullopt);
+        card().showWithoutWaiting(std::nullopt);
     }
     void putTemplatesBesideTheHost() {
         for (const orgs::DocumentTemplate& tpl : orgs::documentTemplates())

@@ -39,11 +39,13 @@ TEST_F(PrintWindow, SaveAsPdfWritesTheFormUnderTheChosenName) {
     context.tell = [&](const QString& text) { told << text; };
     print::DocumentPreview preview(context, print::buildPrintedForm(t.db(), {5, 3, print::kWholeSchedule, 7, 0}));
     preview.show();
-    preview.preview->updatePreview();
+    auto* pages = child<QPrintPreviewWidget>(&preview, QStringLiteral("Preview"));
+    auto* savePdfButton = child<QPushButton>(&preview, QStringLiteral("SavePdfButton"));
+    pages->updatePreview();
     EXPECT_EQ(preview.objectName(), QStringLiteral("PrintPreview"));
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("График отпусков № 15/2026 на 2026"));
-    EXPECT_EQ(preview.preview->pageCount(), 1);
-    EXPECT_EQ(preview.preview->orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(pages->pageCount(), 1);
+    EXPECT_EQ(pages->orientation(), QPageLayout::Landscape);
 
     QString proposed;
     const QString chosen = dir.filePath(QStringLiteral("график"));  // without the suffix
@@ -51,18 +53,18 @@ TEST_F(PrintWindow, SaveAsPdfWritesTheFormUnderTheChosenName) {
         proposed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
         return chosen;
     };
-    QTest::mouseClick(preview.savePdfButton, Qt::LeftButton);
+    QTest::mouseClick(savePdfButton, Qt::LeftButton);
     EXPECT_EQ(proposed, QStringLiteral("График отпусков № 15 2026 2026.pdf"));
-    const QStringList pages = pdfPages(chosen + QStringLiteral(".pdf"));
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages.first().contains(QStringLiteral("ГРАФИК ОТПУСКОВ")));
-    EXPECT_TRUE(inOrder(pages.first(), {QStringLiteral("Д'Артаньян Шарль"), QStringLiteral("Яковлев Ян Янович")}));
+    const QStringList saved = pdfPages(chosen + QStringLiteral(".pdf"));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved.first().contains(QStringLiteral("ГРАФИК ОТПУСКОВ")));
+    EXPECT_TRUE(inOrder(saved.first(), {QStringLiteral("Д'Артаньян Шарль"), QStringLiteral("Яковлев Ян Янович")}));
     EXPECT_TRUE(told.isEmpty());
 
     // A folder that does not exist: the message names the file.
     const QString nowhere = dir.filePath(QStringLiteral("нет/график.pdf"));
     preview.choosePdfFile = [&](QFileDialog&) { return nowhere; };
-    QTest::mouseClick(preview.savePdfButton, Qt::LeftButton);
+    QTest::mouseClick(savePdfButton, Qt::LeftButton);
     EXPECT_EQ(told, QStringList{QStringLiteral("Не удалось сохранить файл %1.").arg(nowhere)});
 }
 
