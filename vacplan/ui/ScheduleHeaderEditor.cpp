@@ -102,11 +102,13 @@ ScheduleHeaderEditor::ScheduleHeaderEditor(RunContext& context)
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::optional<int> ScheduleHeaderEditor::create(int orgNameMode) { return open(0, orgNameMode); }
+std::optional<int> ScheduleHeaderEditor::create(int orgNameMode) { return showFor(0, orgNameMode); }
 
-std::optional<int> ScheduleHeaderEditor::edit(int scheduleId, int orgNameMode) { return open(scheduleId, orgNameMode); }
+std::optional<int> ScheduleHeaderEditor::edit(int scheduleId, int orgNameMode) {
+    return showFor(scheduleId, orgNameMode);
+}
 
-std::optional<int> ScheduleHeaderEditor::open(int scheduleId, int orgNameMode) {
+std::optional<int> ScheduleHeaderEditor::showFor(int scheduleId, int orgNameMode) {
     scheduleId_ = scheduleId;
     orgNameMode_ = orgNameMode;
     if (showModal() != QDialog::Accepted) return std::nullopt;

@@ -37,7 +37,7 @@ protected:
     void done(int result) override;
 
 private:
-    std::optional<int> open(int scheduleId, int orgNameMode);
+    std::optional<int> showFor(int scheduleId, int orgNameMode);
     void prepareToShow() override;
     void showHeader(const ScheduleHeader& header);
     void pickOrganization();
