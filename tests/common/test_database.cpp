@@ -151,8 +151,10 @@ TEST(Text, LongerThanItsColumnSaysWhichTextAndHowMuchTheFieldHolds) {
 
 TEST(Changes, TwoUsersDeletingOneRowAtOnceHearItInPlainWords) {
     // Two attachments delete the same rows at the same time; the engine
-    // answers the one that comes second with "cannot update erased record".
-    // That race is not forced, so the rows go round until it has happened.
+    // answers the one that comes second with "cannot update erased record"
+    // (or, while the first delete is not yet committed, with a lock conflict,
+    // which has its own plain words). That race is not forced, so the rows go
+    // round until it has happened.
     TestDatabase t;
     db::Database other(t.settings());
     int explained = 0;
@@ -173,8 +175,8 @@ TEST(Changes, TwoUsersDeletingOneRowAtOnceHearItInPlainWords) {
                             QStringLiteral("Эту запись в тот же момент удалил другой пользователь")) &&
                         e.message().contains(QStringLiteral("cannot update erased record")))
                         ++explained;
-                    else
-                        unexplained << e.message();
+                    else if (!e.message().startsWith(QStringLiteral("Эти данные сейчас изменяет другой пользователь")))
+                        unexplained << e.message();  // the other one's uncommitted delete is a lock, said as one
                 }
             }
         };
