@@ -95,7 +95,7 @@ TEST(Text, TooLongForAnyTextFieldIsRefusedAndNothingIsWritten) {
             ADD_FAILURE() << "a text of " << c.length << " characters was accepted";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), ErrorKind::General);
-            const QString message = e.message();
+            const QString& message = e.message();
             EXPECT_TRUE(message.contains(QStringLiteral("№ %1").arg(c.textParameter))) << message.toStdString();
             EXPECT_TRUE(message.contains(QString::number(c.length))) << message.toStdString();
             EXPECT_TRUE(message.contains(c.sql)) << message.toStdString();
@@ -136,7 +136,7 @@ TEST(Text, LongerThanItsColumnSaysWhichTextAndHowMuchTheFieldHolds) {
             t.db().execute(c.sql, c.params);
             ADD_FAILURE() << "a text longer than its column was taken";
         } catch (const DbError& e) {
-            const QString message = e.message();
+            const QString& message = e.message();
             EXPECT_TRUE(message.contains(QStringLiteral("не больше 50 символов"))) << message.toStdString();
             EXPECT_TRUE(message.contains(QStringLiteral("SPR_CODE"))) << message.toStdString();
             EXPECT_TRUE(message.contains(QStringLiteral("Жщщ"))) << message.toStdString();
