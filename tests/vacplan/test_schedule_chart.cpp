@@ -2,10 +2,17 @@
 // a viewport holds, how a whole chart is cut into pages.
 
 #include "vacplan/ui/ChartLayout.h"
+#include "vacplan/ui/ChartPainter.h"
+#include "vacplan/ui/ChartView.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <set>
 
@@ -43,6 +50,25 @@ ChartModel yearModel() {
         line(15, shop, QStringLiteral("Дмитриев Дмитрий"), {}),
     };
     model.departments = {{books, 0, 2, 2, {}}, {shop, 2, 3, 3, {}}};
+    return model;
+}
+
+// One department of `count` lines, each planned for two weeks a week later
+// than the one before.
+ChartModel tallModel(int count) {
+    ChartModel model;
+    model.period = {d(2026, 1, 1), d(2026, 12, 31)};
+    for (int i = 0; i < count; ++i) {
+        ChartLine line;
+        line.rowId = 100 + i;
+        line.fio = QStringLiteral("Сотрудник %1").arg(i);
+        line.position = QStringLiteral("Оператор");
+        const QDate start = d(2026, 1, 5).addDays(7 * (i % 50));
+        line.bars = {{AbsenceKind::Planned, start, start.addDays(13)}};
+        model.lines.push_back(line);
+    }
+    model.departments = {{QStringLiteral("Цех"), 0, count, count, std::vector<int>(365, 1)}};
+    model.awayPerDay = std::vector<int>(365, 1);
     return model;
 }
 
@@ -179,7 +205,8 @@ TEST(ChartLayout, AViewportHoldsOnlyWhatItShows) {
 // leave room for the left column and the top on each page.
 TEST(ChartLayout, PagesCoverTheWholeChartOnce) {
     const ChartModel model = yearModel();
-    const ChartLayout layout(model, ChartZoom::Year);  // 4 pixels a day, 1,460 across
+    const ChartLayout layout(model,
+                             ChartZoom::Year);  // 4 pixels a day, 1,460 across
     const ChartMetrics& m = layout.metrics();
     struct Case {
         double pageWidth, pageHeight;
@@ -225,6 +252,157 @@ TEST(ChartLayout, TheToolTipNamesTheEmployeeThePositionAndTheDatesUnderThePointe
     EXPECT_EQ(chartToolTip(line, {}), QStringLiteral("Борисов Борис\nДолжность 12\nПлан: с 02.03.2026 по "
                                                      "15.03.2026\nФакт: с 09.03.2026 по 22.03.2026"));
     EXPECT_EQ(chartToolTip(model.lines[4], {}), QStringLiteral("Дмитриев Дмитрий\nДолжность 15"));
+}
+
+// The view scrolls over exactly the body beside the fixed left column and
+// top, and its points lead back to the lines and days drawn there.
+TEST(ChartView, ScrollsOverTheBodyAndFindsTheLineUnderAPoint) {
+    ChartView view;
+    view.resize(900, 400);
+    view.show();
+    view.setModel(tallModel(200));
+    const ChartLayout& layout = view.layout();
+    const ChartMetrics& m = layout.metrics();
+    const QSize port = view.viewport()->size();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), layout.bodyWidth() - (port.width() - m.leftColumnWidth));
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), layout.bodyHeight() - (port.height() - m.topHeight()));
+    view.verticalScrollBar()->setValue(1000);
+    view.horizontalScrollBar()->setValue(300);
+    const QRectF inView = view.bodyInView();
+    const IndexSpan lines = layout.linesIn(inView.top(), inView.bottom());
+    EXPECT_EQ(lines.first, layout.lineAtY(1000));
+    EXPECT_LE(lines.size(), port.height() / m.lineHeight + 2);
+    for (int line : {lines.first, (lines.first + lines.last) / 2, lines.last}) {
+        const int day = layout.dayAt(inView.left() + 10);
+        const QPoint at = view.pointOf(line, day);
+        EXPECT_TRUE(view.viewport()->rect().contains(at)) << line;
+        EXPECT_EQ(view.lineAt(at), line);
+        EXPECT_EQ(view.lineAt(QPoint(5, at.y())), line);  // the left column too
+    }
+    EXPECT_EQ(view.lineAt(QPoint(500, m.topHeight() - 1)), -1);  // the top
+}
+
+TEST(ChartView, KeysScrollAndZoom) {
+    ChartView view;
+    view.resize(900, 400);
+    view.show();
+    view.setModel(tallModel(200));
+    QScrollBar* across = view.horizontalScrollBar();
+    QScrollBar* down = view.verticalScrollBar();
+    const int week = static_cast<int>(pixelsPerDay(ChartZoom::Year) * 7);
+    const int line = view.layout().metrics().lineHeight;
+    struct Case {
+        Qt::Key key;
+        int across, down;  // after the key, from (100, 100)
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, 100 + week, 100},
+        {Qt::Key_Left, 100 - week, 100},
+        {Qt::Key_Down, 100, 100 + line},
+        {Qt::Key_Up, 100, 100 - line},
+        {Qt::Key_PageDown, 100, 100 + down->pageStep()},
+        {Qt::Key_PageUp, 100, 0},
+        {Qt::Key_Home, 0, 0},
+        {Qt::Key_End, 100, down->maximum()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        across->setValue(100);
+        down->setValue(100);
+        QTest::keyClick(&view, c.key);
+        EXPECT_EQ(across->value(), c.across);
+        EXPECT_EQ(down->value(), c.down);
+    }
+    // Zooming in keeps the day in the middle of the view there.
+    across->setValue(600);
+    const QRectF before = view.bodyInView();
+    const int middleDay = view.layout().dayAt(before.center().x());
+    QSignalSpy zooms(&view, &ChartView::zoomChanged);
+    QTest::keyClick(&view, Qt::Key_Plus);
+    EXPECT_EQ(view.zoom(), ChartZoom::Quarter);
+    EXPECT_EQ(zooms.count(), 1);
+    EXPECT_NEAR(view.layout().dayAt(view.bodyInView().center().x()), middleDay, 1);
+    QTest::keyClick(&view, Qt::Key_Plus);
+    EXPECT_EQ(view.zoom(), ChartZoom::Month);
+    QTest::keyClick(&view, Qt::Key_Minus);
+    QTest::keyClick(&view, Qt::Key_Minus);
+    EXPECT_EQ(view.zoom(), ChartZoom::Year);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(),
+              view.layout().bodyWidth() - static_cast<int>(view.bodyInView().width()));
+}
+
+// A double-click on a line (in the body or the left column) asks to edit
+// that line and makes it current; on a heading it asks nothing. Hovering
+// names the line's employee and the dates of the bar under the pointer.
+TEST(ChartView, DoubleClickAndHoverFindTheirLine) {
+    ChartView view;
+    view.resize(1600, 600);
+    view.show();
+    view.setModel(yearModel());
+    QSignalSpy activated(&view, &ChartView::lineActivated);
+    const ChartLayout& layout = view.layout();
+    const int july1 = int(d(2026, 1, 1).daysTo(d(2026, 7, 1)));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.pointOf(0, july1 + 3));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, view.pointOf(3, 0).y()));
+    const QPoint heading(400,
+                         static_cast<int>(layout.itemY(layout.itemOfHeading(1))) + layout.metrics().topHeight() + 5);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, heading);
+    ASSERT_EQ(activated.count(), 2);
+    EXPECT_EQ(activated[0][0].toInt(), 0);
+    EXPECT_EQ(activated[1][0].toInt(), 3);
+    EXPECT_EQ(view.currentLine(), 3);
+
+    const QRectF actual = layout.barRect(1, view.model().lines[1].bars[1]);
+    const QPoint overActual(static_cast<int>(actual.center().x()) + layout.metrics().leftColumnWidth,
+                            static_cast<int>(actual.center().y()) + layout.metrics().topHeight());
+    EXPECT_EQ(view.toolTipAt(overActual),
+              QStringLiteral("Борисов Борис\nДолжность 12\nФакт: с 09.03.2026 по 22.03.2026"));
+    EXPECT_EQ(view.toolTipAt(heading), QString());
+}
+
+// A new model (after an edit) keeps the scroll position and the current
+// line, found again by its row.
+TEST(ChartView, ANewModelKeepsThePlaceAndTheCurrentRow) {
+    ChartView view;
+    view.resize(900, 400);
+    view.show();
+    view.setModel(tallModel(200));
+    view.verticalScrollBar()->setValue(1500);
+    view.horizontalScrollBar()->setValue(200);
+    view.setCurrentLine(80);  // row 180
+    ChartModel changed = tallModel(200);
+    std::swap(changed.lines[80], changed.lines[81]);
+    view.setModel(changed);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 1500);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 200);
+    EXPECT_EQ(view.currentLine(), 81);
+}
+
+// What is drawn is where the layout says: each bar's colour at its middle,
+// in a drawing of part of the body.
+TEST(ChartPainter, DrawsEachBarWhereTheLayoutPutsIt) {
+    const ChartModel model = yearModel();
+    const ChartLayout layout(model, ChartZoom::Quarter);
+    const ChartMetrics& m = layout.metrics();
+    const QRectF body(layout.dateX(d(2026, 1, 1)), 0, layout.bodyWidth(), layout.bodyHeight());
+    QImage image(static_cast<int>(m.leftColumnWidth + body.width()), static_cast<int>(m.topHeight() + body.height()),
+                 QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    ChartMarks marks;
+    paintChart(painter, layout, marks, body);
+    painter.end();
+    int checked = 0;
+    for (size_t line = 0; line < model.lines.size(); ++line) {
+        for (const AbsenceBar& bar : model.lines[line].bars) {
+            const QRectF r = layout.barRect(int(line), bar);
+            if (r.isEmpty()) continue;
+            const QPoint at(int(r.center().x() + m.leftColumnWidth), int(r.center().y() + m.topHeight()));
+            EXPECT_EQ(image.pixelColor(at), absenceKindColour(bar.kind)) << line;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5);
 }
 
 }  // namespace
