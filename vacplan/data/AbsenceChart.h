@@ -30,7 +30,8 @@ DatePeriod schedulePeriod(const ScheduleHeader& header, const db::Rows& rows);
 
 // The periods of one schedule row, each from its date for its days with the
 // day arithmetic of the check (start + days, both included; no day count
-// counts as 0). A period without its date is not drawn.
+// counts as 0). A period without its date is not drawn, nor one of a
+// negative day count (it has no day).
 enum class AbsenceKind {
     Planned,     // PLAN_DATE for COUNT_DAY
     Actual,      // FAKT_DATE for COUNT_DAY
@@ -76,7 +77,7 @@ struct ChartModel {
     DatePeriod period;
     std::vector<ChartLine> lines;  // grouped by department (departments by name, lines by FIO then ID)
     std::vector<DepartmentGroup> departments;
-    std::vector<int> awayPerDay;  // per day: distinct employees of the whole schedule on planned vacation
+    std::vector<int> awayPerDay;  // per day: distinct employees of all the lines on planned vacation
     // The days on which every employee of some position's branch is on
     // planned vacation at once (the check's verdict), joined into ranges in
     // date order.
@@ -86,7 +87,8 @@ struct ChartModel {
 // Loads the chart of schedule `scheduleId` of organisation `orgId`: its
 // header, its rows passing `filter` (the workspace's filters), and the
 // staffing branches of the organisation's positions for wholeBranchAway
-// (computed over all rows of the schedule, as the check does). Throws
+// (computed over all rows of the schedule, as the check does). The rows are
+// read with one statement and filtered here. Throws
 // DbError; an unknown schedule gives an empty model over the current year.
 ChartModel loadChartModel(db::Database& db, int orgId, int scheduleId, const RowFilter& filter = {});
 
@@ -109,13 +111,30 @@ struct LimitBreach {
     QString department;
     DayRange days;
     int allowed = 0;
-    QStringList names;  // FIO of those away, sorted
+    QStringList names;  // FIO of those away, sorted (plain comparison of the texts)
+    int people = 0;     // the department's people
 };
 // Per department in the model's order, ranges in date order; none without a limit.
 std::vector<LimitBreach> limitBreaches(const ChartModel& model, const DepartmentLimit& limit);
 
-// The lines the check's report adds for a limit (empty without one).
+// The lines the check's report adds for a limit (empty without one): the
+// heading, then per department with breaches its line and one line per range
+// ("dd.MM.yyyy - dd.MM.yyyy : <away> чел. из <people>: <names>"), or
+// kLimitNotBroken when there is none.
 QStringList limitReportLines(const std::vector<LimitBreach>& breaches, const DepartmentLimit& limit);
+inline QString limitHeading(const DepartmentLimit& limit) {
+    return QStringLiteral("Превышение ограничения отсутствующих (не более %1%2)")
+        .arg(limit.value)
+        .arg(limit.kind == DepartmentLimit::Kind::Percent ? QStringLiteral("%") : QStringLiteral(" чел."));
+}
+inline QString limitDepartmentLine(const QString& department) {
+    return QStringLiteral("Подразделение : ") + department;
+}
+inline const QString kLimitNotBroken = QStringLiteral("Превышений ограничения не обнаружено.");
+
+// The limit's lines for the check of schedule `scheduleId` (all its rows);
+// empty without a limit. Throws DbError.
+QStringList departmentLimitReport(db::Database& db, int orgId, int scheduleId, const DepartmentLimit& limit);
 
 // The limit as options.ini keeps it (`check_limit=` "N", "N%" or empty).
 DepartmentLimit departmentLimitFromText(const QString& text);

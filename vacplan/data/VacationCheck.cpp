@@ -9,10 +9,12 @@
 
 namespace vdm::vacplan {
 
-PlannedVacation plannedVacation(const db::Row& row) {
-    if (row.isNull(u"PLAN_DATE")) return {QDate(1899, 12, 30), QDate(1899, 12, 30), false};
-    const QDate start = row[u"PLAN_DATE"].toDate();
-    return {start, start.addDays(row[u"COUNT_DAY"].toInt()), true};
+PlannedVacation plannedVacation(const db::Row& row) { return plannedVacation(row[u"PLAN_DATE"], row[u"COUNT_DAY"]); }
+
+PlannedVacation plannedVacation(const db::Value& planDate, const db::Value& countDay) {
+    if (planDate.isNull()) return {QDate(1899, 12, 30), QDate(1899, 12, 30), false};
+    const QDate start = planDate.toDate();
+    return {start, start.addDays(countDay.toInt()), true};
 }
 
 bool coincides(const PlannedVacation& a, const PlannedVacation& b) {

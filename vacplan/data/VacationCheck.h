@@ -18,6 +18,8 @@ struct PlannedVacation {
     bool planned = true;
 };
 PlannedVacation plannedVacation(const db::Row& scheduleRow);
+// The same from the two values.
+PlannedVacation plannedVacation(const db::Value& planDate, const db::Value& countDay);
 
 // Whether b starts or ends within a (bounds included); never when either
 // plans no vacation. Not symmetric: a vacation wholly inside another is found
