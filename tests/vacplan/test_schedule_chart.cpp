@@ -1,22 +1,39 @@
 // The schedule as a chart: where days, lines and bars lie for each zoom, what
-// a viewport holds, how a whole chart is cut into pages.
+// a viewport holds, how a whole chart is cut into pages; the window over a
+// schedule from the rows workspace, its editing, its pictures and pages.
 
+#include "tests/vacplan/VacplanWindowsFixture.h"
+
+#include "common/ui/DateField.h"
+#include "common/ui/LookupTree.h"
+#include "vacplan/ui/ChartFiles.h"
 #include "vacplan/ui/ChartLayout.h"
 #include "vacplan/ui/ChartPainter.h"
 #include "vacplan/ui/ChartView.h"
+#include "vacplan/ui/ScheduleChartWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <set>
 
+using namespace vdm;
 using namespace vdm::vacplan;
+using namespace vdm::test;
 
 namespace {
 
@@ -211,11 +228,17 @@ TEST(ChartLayout, PagesCoverTheWholeChartOnce) {
     struct Case {
         double pageWidth, pageHeight;
         int across, down;
+        std::vector<int> columnStarts;  // days; empty: not checked
     };
     const Case cases[] = {
-        {m.leftColumnWidth + 4.0 * 365, m.topHeight() + 7.0 * m.lineHeight, 1, 1},
-        {m.leftColumnWidth + 4.0 * 170 + 3, m.topHeight() + 3.0 * m.lineHeight + 5, 3, 3},
-        {m.leftColumnWidth + 1.0, m.topHeight() + 1.0, 365, 7},  // too small: a day and an item a page
+        {m.leftColumnWidth + 4.0 * 365, m.topHeight() + 7.0 * m.lineHeight, 1, 1, {0}},
+        // 170 days a page: January to May, June to October, November and December.
+        {m.leftColumnWidth + 4.0 * 170 + 3, m.topHeight() + 3.0 * m.lineHeight + 5, 3, 3, {0, 151, 304}},
+        // 40 days a page: January, February, March, ... (a month is more than half a page).
+        {m.leftColumnWidth + 4.0 * 40, m.topHeight() + 7.0 * m.lineHeight, 12, 1, {0, 31, 59, 90}},
+        // 100 days a page: 01.01-31.03, 01.04-30.06, ... quarters.
+        {m.leftColumnWidth + 4.0 * 100, m.topHeight() + 7.0 * m.lineHeight, 4, 1, {0, 90, 181, 273}},
+        {m.leftColumnWidth + 1.0, m.topHeight() + 1.0, 365, 7, {}},  // too small: a day and an item a page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.across);
@@ -238,6 +261,8 @@ TEST(ChartLayout, PagesCoverTheWholeChartOnce) {
                     EXPECT_TRUE(covered.insert({day, item}).second) << day << " " << item;
         }
         EXPECT_EQ(covered.size(), size_t(365 * 7));
+        for (size_t i = 0; i < c.columnStarts.size(); ++i)
+            EXPECT_DOUBLE_EQ(pages[i].body.left(), layout.dayX(c.columnStarts[i])) << i;
         if (c.across > 1) {  // read across, then down
             EXPECT_DOUBLE_EQ(pages[1].body.top(), pages[0].body.top());
             EXPECT_GT(pages[1].body.left(), pages[0].body.left());
@@ -403,6 +428,254 @@ TEST(ChartPainter, DrawsEachBarWhereTheLayoutPutsIt) {
         }
     }
     EXPECT_EQ(checked, 5);
+}
+
+// The file a chart goes to: its ending decides, else the dialog's filter.
+TEST(ChartFiles, TheEndingOrTheFilterDecidesTheFormat) {
+    struct Case {
+        QString chosen, filter, path;
+        bool pdf;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/t/a.png"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("/t/a.png"), false},
+        {QStringLiteral("/t/a.PDF"), QStringLiteral("PNG (*.png)"), QStringLiteral("/t/a.PDF"), true},
+        {QStringLiteral("/t/a"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("/t/a.pdf"), true},
+        {QStringLiteral("/t/a.b"), QStringLiteral("PNG (*.png)"), QStringLiteral("/t/a.b.png"), false},
+        {QStringLiteral("/t/a"), QString(), QStringLiteral("/t/a.png"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chartFilePath(c.chosen, c.filter), c.path);
+        EXPECT_EQ(isPdfPath(c.path), c.pdf) << c.path.toStdString();
+    }
+}
+
+// A picture of a chart too large for memory is not made; the message says
+// to take PDF, and no file is left.
+TEST(ChartFiles, APictureTooLargeIsRefusedWithoutAFile) {
+    const ChartModel model = tallModel(5000);
+    const ChartLayout layout(model, ChartZoom::Quarter);
+    const QSize size = wholeChartSize(layout);
+    ASSERT_GT(qint64(size.width()) * size.height(), kLargestPicture);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("big.png"));
+    EXPECT_TRUE(writeChartPicture(path, layout, ChartMarks()).contains(QStringLiteral("PDF")));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// The text of each page of a PDF as poppler's pdftotext reads it.
+QStringList pdfPages(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << path.toStdString();
+        return {};
+    }
+    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// Schedule 1 of the window fixture with dates: row 1 (the turner, "Цех")
+// planned from 01.07.2026 for 14 days and taken from 06.07.2026; row 2 (the
+// accountant, "Бухгалтерия") from 02.03.2026 for 28 days; row 3, the
+// accountant again on the turner's position, without dates.
+class ChartWindow : public VacplanWindows {
+protected:
+    void SetUp() override {
+        VacplanWindows::SetUp();
+        t.fill(QStringLiteral(
+            "UPDATE OTP_GRAF_STR SET OTDEL='Цех', DOLJN='Токарь', COUNT_DAY=14, PLAN_DATE='01.07.2026', "
+            "FAKT_DATE='06.07.2026' WHERE ID=1;"
+            "UPDATE OTP_GRAF_STR SET OTDEL='Бухгалтерия', DOLJN='Бухгалтер', COUNT_DAY=28, PLAN_DATE='02.03.2026' "
+            "WHERE ID=2;"
+            "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, OTDEL, DOLJN) VALUES "
+            "(3, 1, 3, 2, 'Борисова Анна', 'Цех', 'Токарь')"));
+        selectSchedule(1);
+    }
+    // Runs `body` in the chart window that the workspace's "Диаграмма" opens.
+    void inChart(const std::function<void(ScheduleChartWindow&, ChartView&)>& body, QString* message = nullptr) {
+        inWindowOf(
+            "ChartButton",
+            [&](QWidget* w) {
+                EXPECT_EQ(w->objectName(), QStringLiteral("ScheduleChart"));
+                auto* window = qobject_cast<ScheduleChartWindow*>(w);
+                ASSERT_TRUE(window);
+                body(*window, *child<ChartView>(w, QStringLiteral("ChartView")));
+            },
+            message);
+    }
+    static int lineOfRow(const ChartView& view, int rowId) {
+        const auto& lines = view.model().lines;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rowId == rowId) return static_cast<int>(i);
+        ADD_FAILURE() << "no line of row " << rowId;
+        return -1;
+    }
+    static std::vector<int> rowsShown(const ChartView& view) {
+        std::vector<int> ids;
+        for (const ChartLine& line : view.model().lines) ids.push_back(line.rowId);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    // Double-clicks the line of `rowId` and runs `inEditor` in the editor that opens.
+    static void editByDoubleClick(ChartView& view, int rowId, const std::function<void(QWidget*)>& inEditor) {
+        const int line = lineOfRow(view, rowId);
+        const AbsenceBar& bar = view.model().lines.at(size_t(line)).bars.at(0);
+        ModalScript editor;
+        editor.then(inEditor);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {},
+                           view.pointOf(line, view.model().period.indexOf(bar.first)));
+        EXPECT_TRUE(editor.finished());
+    }
+    QDate storedPlanDate(int rowId) {
+        return t.db()
+            .query(QStringLiteral("SELECT PLAN_DATE FROM OTP_GRAF_STR WHERE ID=?"), {rowId})
+            .first()
+            .at(0)
+            .toDate();
+    }
+};
+
+// "Диаграмма" (toolbar and context menu) shows the current schedule's rows
+// under the ticked filters, over the schedule's year; without a current
+// schedule it does nothing.
+TEST_F(ChartWindow, TheWorkspaceOpensTheChartOfTheCurrentScheduleUnderItsFilters) {
+    auto* positions = mainControl<ui::LookupTree>("dxLookupTreeView1");
+    positions->showPopup();
+    positions->setCurrentId(2);  // the workshop: positions 2 and 3
+    positions->hidePopup();
+    ASSERT_TRUE(mainControl<QCheckBox>("cxCheckBox2")->isChecked());
+    inChart([](ScheduleChartWindow&, ChartView& view) {
+        EXPECT_EQ(rowsShown(view), (std::vector<int>{1, 3}));
+        EXPECT_EQ(view.model().period.first, QDate(2026, 1, 1));
+        EXPECT_EQ(view.model().period.last, QDate(2026, 12, 31));
+        EXPECT_EQ(view.zoom(), ChartZoom::Year);
+    });
+    mainControl<QCheckBox>("cxCheckBox2")->setChecked(false);
+    inWindowOpenedBy(
+        [&] { trigger("NChart"); },
+        [](QWidget* w) {
+            EXPECT_EQ(rowsShown(*child<ChartView>(w, QStringLiteral("ChartView"))), (std::vector<int>{1, 2, 3}));
+        });
+    // The month schedule "Май" opens on its month.
+    selectSchedule(2);
+    inChart([](ScheduleChartWindow& window, ChartView& view) {
+        EXPECT_TRUE(view.model().lines.empty());
+        EXPECT_EQ(view.model().period.first, QDate(2026, 5, 1));
+        EXPECT_EQ(view.zoom(), ChartZoom::Month);
+        EXPECT_EQ(child<QComboBox>(&window, QStringLiteral("ZoomBox"))->currentText(), QStringLiteral("Месяц"));
+    });
+
+    scheduleGrid().setRows(db::Rows());
+    ModalScript none;
+    none.then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    clickMain("ChartButton");
+    EXPECT_EQ(none.remaining(), 1);
+}
+
+// A double-click on a line opens the entry editor of that row; after a save
+// the chart shows the bar at its new dates and stays where it was.
+TEST_F(ChartWindow, ADoubleClickEditsThatRowAndTheBarFollowsTheSave) {
+    inChart([&](ScheduleChartWindow&, ChartView& view) {
+        view.resize(1200, 600);
+        view.horizontalScrollBar()->setValue(120);
+        const int scrolled = view.horizontalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        editByDoubleClick(view, 2, [](QWidget* editor) {
+            EXPECT_EQ(editor->objectName(), QStringLiteral("EditOtp"));
+            EXPECT_EQ(child<QLabel>(editor, QStringLiteral("LabelFio"))->text(), QStringLiteral("Борисова Анна"));
+            EXPECT_EQ(child<ui::DateField>(editor, QStringLiteral("cxDateEdit1"))->date(), QDate(2026, 3, 2));
+            child<ui::DateField>(editor, QStringLiteral("cxDateEdit1"))->setDate(QDate(2026, 8, 3));
+            click(editor, "cxButton1");
+        });
+        EXPECT_EQ(storedPlanDate(2), QDate(2026, 8, 3));
+        const int line = lineOfRow(view, 2);
+        const AbsenceBar& bar = view.model().lines.at(size_t(line)).bars.at(0);
+        EXPECT_EQ(bar.kind, AbsenceKind::Planned);
+        EXPECT_EQ(bar.first, QDate(2026, 8, 3));
+        EXPECT_DOUBLE_EQ(view.layout().barRect(line, bar).left(), view.layout().dateX(QDate(2026, 8, 3)));
+        EXPECT_EQ(view.horizontalScrollBar()->value(), scrolled);
+        EXPECT_EQ(view.currentLine(), line);
+    });
+    EXPECT_EQ(storedPlanDate(1), QDate(2026, 7, 1));  // the other rows are as they were
+}
+
+// A user who may only look sees the row in the editor but cannot save it.
+TEST_F(ChartWindow, AViewerDoubleClickingChangesNothing) {
+    reopenAs(kViewer);
+    selectSchedule(1);
+    inChart([&](ScheduleChartWindow&, ChartView& view) {
+        editByDoubleClick(view, 1, [](QWidget* editor) {
+            EXPECT_EQ(editor->objectName(), QStringLiteral("EditOtp"));
+            EXPECT_FALSE(child<QPushButton>(editor, QStringLiteral("cxButton1"))->isEnabled());
+            child<ui::DateField>(editor, QStringLiteral("cxDateEdit1"))->setDate(QDate(2026, 9, 1));
+            QTest::keyClick(child<QPushButton>(editor, QStringLiteral("cxButton1")), Qt::Key_Return);
+            if (editor->isVisible()) static_cast<QDialog*>(editor)->reject();
+        });
+        const AbsenceBar& bar = view.model().lines.at(size_t(lineOfRow(view, 1))).bars.at(0);
+        EXPECT_EQ(bar.first, QDate(2026, 7, 1));
+    });
+    EXPECT_EQ(storedPlanDate(1), QDate(2026, 7, 1));
+}
+
+// "Сохранить как PNG/PDF": the whole chart as a picture of its full size, or
+// as A4 landscape pages across (and down) with the names on every page; the
+// same pages go to the printer.
+TEST_F(ChartWindow, TheWholeChartGoesToAPictureToPdfPagesAndToThePrinter) {
+    QTemporaryDir folder;
+    inChart([&](ScheduleChartWindow& window, ChartView& view) {
+        int dialogs = 0;
+        QString answer;
+        window.chooseChartFile = [&](QFileDialog& dialog) {
+            ++dialogs;
+            EXPECT_EQ(dialog.objectName(), QStringLiteral("SaveChartDialog"));
+            return answer;
+        };
+        answer = folder.filePath(QStringLiteral("chart.png"));
+        click(&window, "SaveChartButton");
+        QImageReader picture(answer);
+        EXPECT_EQ(picture.format(), QByteArray("png"));
+        EXPECT_EQ(picture.size(), wholeChartSize(view.layout()));
+        EXPECT_FALSE(picture.read().isNull());
+
+        // The year at 4 pixels a day takes two pages across (January to
+        // June, July to December); at 48 a day, a page holds half a month.
+        const QRect page = chartPageLayout().paintRectPixels(96);
+        int monthPages = 0;
+        for (ChartZoom zoom : {ChartZoom::Year, ChartZoom::Month}) {
+            child<QComboBox>(&window, QStringLiteral("ZoomBox"))->setCurrentIndex(static_cast<int>(zoom));
+            ASSERT_EQ(view.zoom(), zoom);
+            const auto expected = chartPages(view.layout(), page.width(), page.height());
+            if (zoom == ChartZoom::Year) {
+                ASSERT_EQ(expected.size(), 2u);
+                EXPECT_DOUBLE_EQ(expected[1].body.left(), view.layout().dateX(QDate(2026, 7, 1)));
+            } else {
+                monthPages = static_cast<int>(expected.size());
+                EXPECT_GT(monthPages, 20);
+            }
+            answer = folder.filePath(QStringLiteral("chart%1.pdf").arg(int(zoom)));
+            click(&window, "SaveChartButton");
+            const QStringList pages = pdfPages(answer);
+            EXPECT_EQ(pages.size(), static_cast<int>(expected.size()));
+            for (const QString& page : pages) {
+                EXPECT_TRUE(page.contains(QStringLiteral("Д'Артаньян Шарль"))) << page.toStdString();
+                EXPECT_TRUE(page.contains(QStringLiteral("Бухгалтерия")));
+            }
+        }
+        EXPECT_EQ(dialogs, 3);
+
+        const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+        window.confirmPrint = [&](QPrintDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), QStringLiteral("PrintChartDialog"));
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(printed);
+            return true;
+        };
+        click(&window, "PrintChartButton");
+        const QStringList pages = pdfPages(printed);
+        EXPECT_EQ(pages.size(), monthPages);
+        for (const QString& page : pages) EXPECT_TRUE(page.contains(QStringLiteral("Борисова Анна")));
+    });
 }
 
 }  // namespace

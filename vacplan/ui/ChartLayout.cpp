@@ -177,6 +177,21 @@ QString chartToolTip(const ChartLine& line, const std::vector<int>& barsUnderPoi
     return text.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// Where the column of days beginning at `first` ends (exclusive) when
+// `fit` days fit on a page: at the latest month's start that leaves the
+// column at least half full, else where the page is full.
+int columnEnd(const DatePeriod& period, int first, int fit, int days) {
+    if (first + fit >= days) return days;
+    for (int end = first + fit; end - first >= (fit + 1) / 2; --end) {
+        if (period.first.isValid() && period.first.addDays(end).day() == 1) return end;
+    }
+    return first + fit;
+}
+
+}  // namespace
+
 std::vector<ChartPage> chartPages(const ChartLayout& layout, double pageWidth, double pageHeight) {
     const ChartMetrics& m = layout.metrics();
     const int daysPerPage =
@@ -184,12 +199,16 @@ std::vector<ChartPage> chartPages(const ChartLayout& layout, double pageWidth, d
     const int itemsPerPage = std::max(1, static_cast<int>(std::floor((pageHeight - m.topHeight()) / m.lineHeight)));
     const int days = std::max(1, layout.model().period.days());
     const int items = std::max(1, layout.itemCount());
+    std::vector<int> columnStarts;
+    for (int day = 0; day < days; day = columnEnd(layout.model().period, day, daysPerPage, days))
+        columnStarts.push_back(day);
+    columnStarts.push_back(days);
     std::vector<ChartPage> pages;
     for (int item = 0; item < items; item += itemsPerPage) {
         const int itemEnd = std::min(items, item + itemsPerPage);
-        for (int day = 0; day < days; day += daysPerPage) {
-            const int dayEnd = std::min(days, day + daysPerPage);
-            pages.push_back({QRectF(layout.dayX(day), layout.itemY(item), layout.dayX(dayEnd) - layout.dayX(day),
+        for (size_t c = 0; c + 1 < columnStarts.size(); ++c) {
+            const double left = layout.dayX(columnStarts[c]);
+            pages.push_back({QRectF(left, layout.itemY(item), layout.dayX(columnStarts[c + 1]) - left,
                                     layout.itemY(itemEnd) - layout.itemY(item))});
         }
     }

@@ -106,7 +106,9 @@ QString chartToolTip(const ChartLine& line, const std::vector<int>& barsUnderPoi
 
 // The pieces a whole chart is cut into to fit pages: the body's columns of
 // days and bands of items, each fitting `pageWidth` × `pageHeight` beside the
-// left column and below the top. A piece never cuts a day or an item.
+// left column and below the top, read across and then down. A piece never
+// cuts a day or an item; a column ends at a month's start when that leaves
+// it at least half full.
 struct ChartPage {
     QRectF body;  // the part of the body the page shows
 };

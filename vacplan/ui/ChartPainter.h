@@ -13,8 +13,9 @@ namespace vdm::vacplan {
 
 // What a drawing of the chart shows besides the model.
 struct ChartMarks {
-    int currentLine = -1;  // highlighted; its department's counts are shown (-1: the whole schedule's)
-    QDate today;           // marked when inside the period
+    int currentLine = -1;   // highlighted; its department's counts are shown (-1: the whole schedule's)
+    DepartmentLimit limit;  // drawn on the counts of a department
+    QDate today;            // marked when inside the period
 };
 
 // The colour of each kind of bar, as the legend shows it.

@@ -52,6 +52,11 @@ void ChartView::setCurrentLine(int line) {
     viewport()->update();
 }
 
+void ChartView::setLimit(const DepartmentLimit& limit) {
+    marks_.limit = limit;
+    viewport()->update();
+}
+
 void ChartView::setToday(const QDate& today) {
     marks_.today = today;
     viewport()->update();

@@ -30,6 +30,7 @@ public:
     // -1 when none is current.
     void setCurrentLine(int line);
     int currentLine() const { return marks_.currentLine; }
+    void setLimit(const DepartmentLimit& limit);
     // The day marked as today (the system's date unless a caller sets one).
     void setToday(const QDate& today);
     const ChartMarks& marks() const { return marks_; }

@@ -24,6 +24,7 @@
 #include "vacplan/ui/GridColumns.h"
 #include "vacplan/ui/OrdersFillWindow.h"
 #include "vacplan/ui/PrintSelectionWindow.h"
+#include "vacplan/ui/ScheduleChartWindow.h"
 #include "vacplan/ui/ScheduleHeaderEditor.h"
 #include "vacplan/ui/ScheduleImportWindow.h"
 #include "vacplan/ui/VacationCheckWindow.h"
@@ -114,9 +115,10 @@ void ScheduleWorkspace::createChildWindows(ui::EmployeePicker& employeePicker) {
     printWindow_ = std::make_unique<PrintSelectionWindow>(context_);
     importWindow_ = std::make_unique<ScheduleImportWindow>(context_);
     ordersWindow_ = std::make_unique<OrdersFillWindow>(context_);
+    chartWindow_ = std::make_unique<ScheduleChartWindow>(context_);
     for (ui::ModuleWindow* w : std::initializer_list<ui::ModuleWindow*>{
              headerEditor_.get(), addEmployeeWindow_.get(), entryEditor_.get(), addDepartmentWindow_.get(),
-             checkWindow_.get(), printWindow_.get(), importWindow_.get(), ordersWindow_.get()}) {
+             checkWindow_.get(), printWindow_.get(), importWindow_.get(), ordersWindow_.get(), chartWindow_.get()}) {
         w->setCentreOver(this);
     }
 }
@@ -176,7 +178,7 @@ QToolBar* ScheduleWorkspace::buildToolBarFirstRow() {
 
 // The toolbar goes on over a second row so that every button shows:
 // "Карточка сотрудника", "Создать приказ об отпуске", "Удалить" with "Удалить
-// всех" in its menu, "Экспорт/Импорт" with its menu.
+// всех" in its menu, "Экспорт/Импорт" with its menu, "Диаграмма".
 QToolBar* ScheduleWorkspace::buildToolBarSecondRow() {
     auto* bar = new QToolBar(rowsPane_);
     employeeCardButton_ =
@@ -196,6 +198,7 @@ QToolBar* ScheduleWorkspace::buildToolBarSecondRow() {
     exportMenu->addActions({exportAction_, importAction_});
     exportImportButton_->setMenu(exportMenu);
     exportImportButton_->setPopupMode(QToolButton::InstantPopup);
+    chartButton_ = ui::makeToolButton(bar, QStringLiteral("ChartButton"), QStringLiteral("Диаграмма"));
     return bar;
 }
 
@@ -208,7 +211,8 @@ void ScheduleWorkspace::buildRowsGrid() {
     notificationAction_ = ui::makeAction(rowsMenu_, QStringLiteral("N7"), QStringLiteral("Создать уведомления"));
     createOrderAction_ = ui::makeAction(rowsMenu_, QStringLiteral("N8"), QStringLiteral("Создать приказ об отпуске"));
     deleteRowAction_ = ui::makeAction(rowsMenu_, QStringLiteral("N9"), QStringLiteral("Удалить"));
-    rowsMenu_->addActions({editRowAction_, notificationAction_, createOrderAction_, deleteRowAction_});
+    chartAction_ = ui::makeAction(rowsMenu_, QStringLiteral("NChart"), QStringLiteral("Диаграмма"));
+    rowsMenu_->addActions({editRowAction_, notificationAction_, createOrderAction_, deleteRowAction_, chartAction_});
 }
 
 QLabel* ScheduleWorkspace::buildFilterHint() {
@@ -316,6 +320,7 @@ void ScheduleWorkspace::connectHandlers() {
     onClick(printButton_, &ScheduleWorkspace::printSchedule);
     onClick(checkButton_, &ScheduleWorkspace::checkSchedule);
     onClick(fillFromOrdersButton_, &ScheduleWorkspace::fillFromOrders);
+    onClick(chartButton_, &ScheduleWorkspace::showChart);
     onTrigger(addOneAction_, &ScheduleWorkspace::addOneEmployee);
     onTrigger(addAllAction_, &ScheduleWorkspace::addEveryEmployee);
     onTrigger(addDepartmentAction_, &ScheduleWorkspace::addDepartmentBranch);
@@ -326,6 +331,7 @@ void ScheduleWorkspace::connectHandlers() {
     onTrigger(notificationAction_, &ScheduleWorkspace::requestNotification);
     onTrigger(createOrderAction_, &ScheduleWorkspace::requestOrder);
     onTrigger(deleteRowAction_, &ScheduleWorkspace::deleteRow);
+    onTrigger(chartAction_, &ScheduleWorkspace::showChart);
     connect(scheduleGrid_, &ui::FilterGrid::currentChanged, this, guard([this] { reloadRows(); }));
     connect(scheduleGrid_, &ui::FilterGrid::activated, this, guard([this] { scheduleDoubleClicked(); }));
     connect(rowsGrid_, &ui::FilterGrid::activated, this, guard([this] { editRow(); }));
@@ -345,16 +351,20 @@ void ScheduleWorkspace::reloadSchedules() {
     scheduleGrid_->setRows(loadScheduleList(context_.db(), context_.organisationId));
 }
 
+RowFilter ScheduleWorkspace::rowFilter() const {
+    RowFilter filter;
+    if (employeeFilterBox_->isChecked()) filter.employeeId = filterEmployeeId_;
+    if (positionFilterBox_->isChecked()) filter.positionIds = positionFilterIds_;
+    return filter;
+}
+
 void ScheduleWorkspace::reloadRows() {
     const db::Row* schedule = scheduleGrid_->currentRow();
     const int id = schedule ? (*schedule)[u"ID"].toInt() : 0;
     db::Rows rows;
     if (schedule) {
-        RowFilter filter;
-        if (employeeFilterBox_->isChecked()) filter.employeeId = filterEmployeeId_;
-        if (positionFilterBox_->isChecked()) filter.positionIds = positionFilterIds_;
         try {
-            rows = loadScheduleRows(context_.db(), id, filter);
+            rows = loadScheduleRows(context_.db(), id, rowFilter());
         } catch (...) {
             // The pane goes on showing the schedule it showed: its title, its
             // rows and, in the list, its selection.
@@ -535,6 +545,14 @@ void ScheduleWorkspace::checkSchedule() {
     const int id = currentScheduleId();
     if (id == 0) return;
     checkWindow_->check(id);
+}
+
+// "Диаграмма": the current schedule's rows under the filters, as a chart.
+void ScheduleWorkspace::showChart() {
+    const int id = currentScheduleId();
+    if (id == 0) return;
+    chartWindow_->show(id, rowFilter());
+    reloadRows();  // the chart's editor may have changed rows
 }
 
 void ScheduleWorkspace::fillFromOrders() {

@@ -32,10 +32,12 @@ class AddDepartmentWindow;
 class AddEmployeeWindow;
 class OrdersFillWindow;
 class PrintSelectionWindow;
+class ScheduleChartWindow;
 class ScheduleHeaderEditor;
 class ScheduleImportWindow;
 class VacationCheckWindow;
 class VacationEntryEditor;
+struct RowFilter;
 
 // The main window "График отпусков": the schedule list on the left, the rows
 // of the current schedule on the right. It creates the windows it opens.
@@ -97,6 +99,9 @@ private:
     void openEmployeeCard();
     void printSchedule();
     void checkSchedule();
+    void showChart();
+    // The employee and position filters that are ticked.
+    RowFilter rowFilter() const;
     void fillFromOrders();
     void importFromExcel();
     void exportRows();
@@ -117,6 +122,7 @@ private:
     std::unique_ptr<PrintSelectionWindow> printWindow_;
     std::unique_ptr<ScheduleImportWindow> importWindow_;
     std::unique_ptr<OrdersFillWindow> ordersWindow_;
+    std::unique_ptr<ScheduleChartWindow> chartWindow_;
 
     // Left pane: the schedule list.
     QToolButton* newScheduleButton_;     // "Новый"
@@ -142,12 +148,14 @@ private:
     QToolButton* exportImportButton_;  // "Экспорт/Импорт" with N1, N2
     QAction* exportAction_;
     QAction* importAction_;
+    QToolButton* chartButton_;  // "Диаграмма"
     ui::FilterGrid* rowsGrid_;
     QMenu* rowsMenu_;
     QAction* editRowAction_;
     QAction* notificationAction_;
     QAction* createOrderAction_;
     QAction* deleteRowAction_;
+    QAction* chartAction_;  // "Диаграмма"
     QLabel* filterHintLabel_;
     QCheckBox* employeeFilterBox_;  // "Сотрудник"
     QLineEdit* employeeFilterEdit_;
