@@ -137,6 +137,13 @@ double passThroughXls(Context& context);
 // check done statement by statement (bench/check_benchmarks.cpp).
 double checkSchedule(Context& context);
 double checkSchedulePerStatement(Context& context);
+// Their database, shared with chart_model: organisation 1 with 400
+// departments and 2,000 positions, schedule 1 of 10,000 rows.
+db::ConnectionSettings checkDatabase(Context& context);
+
+// The chart's model (bars, per-day counts per department, whole branches
+// away) of that schedule (bench/chart_benchmarks.cpp).
+double chartModel(Context& context);
 
 // Loading a 10,000-row data.xml into a schedule, half updates and half
 // inserts (bench/schedule_import_benchmarks.cpp).

@@ -37,6 +37,7 @@ const std::vector<FigureKind>& figureKinds() {
         // Ours against the per-statement check: at least twenty times as fast.
         {QStringLiteral("check_schedule_to_per_statement"), QStringLiteral("check_schedule_per_statement"), 0.05,
          [](Context& context) { return context.figure(QStringLiteral("check_schedule")); }},
+        {QStringLiteral("chart_model"), QStringLiteral("raw_read"), 1.5, chartModel},
         {QStringLiteral("orcus_read_xlsx"), {}, 1.0, orcusReadXlsx},
         {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 1.2, passThroughXlsx},
         {QStringLiteral("freexl_read_xls"), {}, 1.0, freeXlReadXls},

@@ -24,8 +24,9 @@ constexpr int kRowsPerPosition = 5;
 // Organisation 1: the root; 8, 56 and 336 departments on levels 2 to 4; 25
 // positions on level 4 (below level-3 departments) with two positions each
 // below them, and 1,925 positions below the level-4 departments: 2,000
-// positions on levels 4 and 5. Schedule 1: five rows per position, planned
-// over one year, one row in thirty without a date.
+// positions on levels 4 and 5. Schedule 1 (2026): five rows per position,
+// planned over one year, one row in thirty without a date; each row's OTDEL
+// is the department above its position (361 names).
 void fillCheckFixture(db::Database& database) {
     database.change([](db::WriteUnit& unit) {
         db::PreparedStatement shtat = unit.prepare(QStringLiteral(
@@ -43,18 +44,27 @@ void fillCheckFixture(db::Database& database) {
         for (int i = 0; i < 336; ++i)
             level4.push_back(add(level3[i % 56], 1, QStringLiteral("Участок № %1").arg(i + 1)));
         std::vector<int> positions;
-        auto position = [&](int parent) {
+        std::vector<QString> departmentOf;  // per position: the name of the department above it
+        auto position = [&](int parent, const QString& department) {
             const int n = static_cast<int>(positions.size()) + 1;
             positions.push_back(add(
                 parent, 0, QStringLiteral("Оператор станков %1 разряда (штатная единица № %2)").arg(n % 6 + 1).arg(n)));
+            departmentOf.push_back(department);
             return positions.back();
         };
         for (int i = 0; i < 25; ++i) {
-            const int head = position(level3[static_cast<size_t>(i) * 2]);
-            position(head);
-            position(head);
+            const QString workshop = QStringLiteral("Цех № %1").arg(i * 2 + 1);
+            const int head = position(level3[static_cast<size_t>(i) * 2], workshop);
+            position(head, workshop);
+            position(head, workshop);
         }
-        for (int i = 0; i < 1925; ++i) position(level4[static_cast<size_t>(i) % level4.size()]);
+        for (int i = 0; i < 1925; ++i) {
+            const size_t section = static_cast<size_t>(i) % level4.size();
+            position(level4[section], QStringLiteral("Участок № %1").arg(section + 1));
+        }
+        unit.execute(QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, IS_YEAR, FOR_YEAR, DOC_NUM, DOC_DATE) "
+                                    "VALUES (1, 1, 0, '2026', '1', ?)"),
+                     {QDate(2025, 12, 1)});
 
         std::mt19937 random(2026);
         auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
@@ -62,10 +72,10 @@ void fillCheckFixture(db::Database& database) {
             "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, OTDEL, DOLJN, FIO, COUNT_DAY, PLAN_DATE) "
             "VALUES (1, ?, ?, ?, ?, ?, ?, ?)"));
         int agent = 1000;
-        for (int p : positions) {
+        for (size_t p = 0; p < positions.size(); ++p) {
             for (int k = 0; k < kRowsPerPosition; ++k, ++agent) {
                 const QDate plan = pick(0, 29) == 0 ? QDate() : QDate(2026, 1, 1).addDays(pick(0, 364));
-                row.execute({p, agent, QStringLiteral("Участок"), QStringLiteral("Оператор станков"),
+                row.execute({positions[p], agent, departmentOf[p], QStringLiteral("Оператор станков"),
                              QStringLiteral("Сотрудникова Мария Ивановна %1").arg(agent), pick(0, 3) == 0 ? 28 : 14,
                              plan});
             }
@@ -73,15 +83,14 @@ void fillCheckFixture(db::Database& database) {
     });
 }
 
-// The fixture database, made on first use and shared by both figures.
+}  // namespace
+
 db::ConnectionSettings checkDatabase(Context& context) {
     return context.sharedDatabase(QStringLiteral("check_schedule"), [](const db::ConnectionSettings& settings) {
         db::Database fill(settings);
         fillCheckFixture(fill);
     });
 }
-
-}  // namespace
 
 double checkSchedule(Context& context) {
     db::Database database(checkDatabase(context));

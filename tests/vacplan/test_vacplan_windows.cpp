@@ -4,10 +4,12 @@
 
 #include "tests/vacplan/VacplanWindowsFixture.h"
 
+#include "common/frame/HostFolder.h"
 #include "common/ui/DateField.h"
 #include "common/ui/EmployeePicker.h"
 #include "common/ui/FilterGrid.h"
 #include "common/ui/LookupTree.h"
+#include "vacplan/data/VacationCheck.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -303,6 +307,119 @@ TEST_F(VacplanWindows, CheckReportIsShownAndCopied) {
     EXPECT_TRUE(report.endsWith(QStringLiteral("Проверка завершена!!")));
     EXPECT_EQ(message, QStringLiteral("Текст скопирован!"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), report);
+}
+
+// The department limit of the check window: the controls, and the report
+// as the check's own lines with the limit's lines before the closing one.
+struct CheckLimitControls {
+    QCheckBox* box;
+    QSpinBox* value;
+    QComboBox* unit;
+    explicit CheckLimitControls(QWidget* check)
+        : box(child<QCheckBox>(check, QStringLiteral("LimitCheckBox"))),
+          value(child<QSpinBox>(check, QStringLiteral("LimitValueSpin"))),
+          unit(child<QComboBox>(check, QStringLiteral("LimitUnitCombo"))) {}
+    void set(bool on, int v, const QString& unitText) {
+        box->setChecked(on);
+        unit->setCurrentText(unitText);
+        value->setValue(v);
+    }
+};
+
+QString reportOf(QWidget* check) { return child<QPlainTextEdit>(check, QStringLiteral("cxRichEdit1"))->toPlainText(); }
+
+QString checkReportWith(const QStringList& checkLines, const QStringList& limitLines) {
+    QStringList lines = checkLines;
+    const QString closing = lines.takeLast();
+    return (lines + limitLines + QStringList{closing}).join(QLatin1Char('\n'));
+}
+
+TEST_F(VacplanWindows, CheckLimitAddsTheBreachesAndIsRemembered) {
+    t.fill(QStringLiteral("UPDATE OTP_GRAF_STR SET PLAN_DATE='01.07.2026', COUNT_DAY=14, OTDEL='Цех' WHERE DOCH_ID=1"));
+    const QStringList today = vacplan::checkSimultaneousVacations(t.db(), kOrg, 1).lines;
+    const QString breach = QStringLiteral("01.07.2026 - 15.07.2026 : 2 чел. из 2: Борисова Анна, Д'Артаньян Шарль");
+    struct Case {
+        const char* name;
+        bool on;
+        int value;
+        const char* unit;
+        QString stored;
+        QStringList limitLines;
+    };
+    const std::vector<Case> cases = {
+        {"one person",
+         true,
+         1,
+         "чел.",
+         QStringLiteral("1"),
+         {QStringLiteral("Превышение ограничения отсутствующих (не более 1 чел.)"),
+          QStringLiteral("Подразделение : Цех"), breach}},
+        {"two people",
+         true,
+         2,
+         "чел.",
+         QStringLiteral("2"),
+         {QStringLiteral("Превышение ограничения отсутствующих (не более 2 чел.)"),
+          QStringLiteral("Превышений ограничения не обнаружено.")}},
+        {"half",
+         true,
+         50,
+         "%",
+         QStringLiteral("50%"),
+         {QStringLiteral("Превышение ограничения отсутствующих (не более 50%)"), QStringLiteral("Подразделение : Цех"),
+          breach}},
+        {"no limit", false, 50, "%", QString(), {}},
+    };
+    for (const Case& c : cases) {
+        reopenAs(kClerk);  // options.ini without a limit
+        selectSchedule(1);
+        const QString expected = checkReportWith(today, c.limitLines);
+        inWindowOf("cxButton10", [&](QWidget* check) {
+            EXPECT_EQ(reportOf(check), checkReportWith(today, {})) << c.name << ": shown without a limit";
+            CheckLimitControls(check).set(c.on, c.value, QString::fromUtf8(c.unit));
+            click(check, "CheckLimitButton");
+            EXPECT_EQ(reportOf(check), expected) << c.name;
+        });
+        const QString options = readHostFile(QStringLiteral("options.ini"));
+        EXPECT_EQ(options, QStringLiteral("bdpath=") + t.path() + QStringLiteral("\ncheck_limit=") + c.stored +
+                               QLatin1Char('\n'))
+            << c.name;
+        // A new run shows the limit in the controls and checks with it at once.
+        frame.reset();
+        frame = std::make_unique<vacplan::VacplanFrame>(kClerk, kOrg);
+        main().show();
+        selectSchedule(1);
+        inWindowOf("cxButton10", [&](QWidget* check) {
+            const CheckLimitControls controls(check);
+            EXPECT_EQ(controls.box->isChecked(), c.on) << c.name;
+            if (c.on) {
+                EXPECT_EQ(controls.value->value(), c.value) << c.name;
+                EXPECT_EQ(controls.unit->currentText(), QString::fromUtf8(c.unit)) << c.name;
+            }
+            EXPECT_EQ(reportOf(check), expected) << c.name << ": in a new run";
+        });
+    }
+}
+
+TEST_F(VacplanWindows, CheckLimitThatCannotBeRememberedStillChecks) {
+    t.fill(QStringLiteral("UPDATE OTP_GRAF_STR SET PLAN_DATE='01.07.2026', COUNT_DAY=14, OTDEL='Цех' WHERE DOCH_ID=1"));
+    selectSchedule(1);
+    // options.ini (already read for the connection) is now a folder.
+    const QString options = hostFile(QStringLiteral("options.ini"));
+    ASSERT_TRUE(QFile::remove(options));
+    ASSERT_TRUE(QDir().mkdir(options));
+    QString report;
+    QString message;
+    inWindowOf("cxButton10", [&](QWidget* check) {
+        CheckLimitControls(check).set(true, 1, QStringLiteral("чел."));
+        message = clickForMessage(child<QPushButton>(check, QStringLiteral("CheckLimitButton")));
+        report = reportOf(check);
+    });
+    QDir().rmdir(options);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось записать файл "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("options.ini"))) << message.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Подразделение : Цех\n01.07.2026 - 15.07.2026 : 2 чел. из 2")))
+        << report.toStdString();
 }
 
 TEST_F(VacplanWindows, OrdersWindowFillsTheScheduleOnlyWhenAsked) {
