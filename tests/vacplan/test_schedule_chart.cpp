@@ -678,4 +678,28 @@ TEST_F(ChartWindow, TheWholeChartGoesToAPictureToPdfPagesAndToThePrinter) {
     });
 }
 
+// The limit last used in "Проверка" (options.ini) is drawn on the counts of
+// the current line's department: 50 % of the workshop's two people is one.
+// After the chart the workspace keeps its current row.
+TEST_F(ChartWindow, TheChecksLimitIsDrawnOnTheCurrentDepartmentsCounts) {
+    reopenAs(kClerk, QStringLiteral("check_limit=50%\n"));
+    selectSchedule(1);
+    ASSERT_TRUE(rowsGrid().selectWhere(QStringLiteral("ID"), 3));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("limit.pdf"));
+    inChart([&](ScheduleChartWindow& window, ChartView& view) {
+        EXPECT_EQ(view.marks().limit, (DepartmentLimit{DepartmentLimit::Kind::Percent, 50}));
+        EXPECT_EQ(view.currentLine(), -1);
+        const int line = lineOfRow(view, 1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.pointOf(line, 10));
+        ASSERT_EQ(view.currentLine(), line);
+        window.chooseChartFile = [&](QFileDialog&) { return path; };
+        click(&window, "SaveChartButton");
+    });
+    const QString text = pdfPages(path).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("В отпуске: Цех"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("не более 1"))) << text.toStdString();
+    EXPECT_EQ((*rowsGrid().currentRow())[u"ID"].toInt(), 3);
+}
+
 }  // namespace

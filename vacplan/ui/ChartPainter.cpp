@@ -235,7 +235,11 @@ private:
         return department_ >= 0 ? model_.departments[static_cast<size_t>(department_)].awayPerDay : model_.awayPerDay;
     }
 
-    int allowed() const { return -1; }
+    // How many of the shown department may be away; -1 without a limit or a department.
+    int allowed() const {
+        if (!marks_.limit.isSet() || department_ < 0) return -1;
+        return marks_.limit.allowed(model_.departments[static_cast<size_t>(department_)].people);
+    }
 
     // How many are away each day; days on which a whole branch is away in
     // red; the department's limit as a line.
@@ -301,7 +305,7 @@ private:
                  whose);
         QStringList notes;
         if (allowed() >= 0) notes << QStringLiteral("не более %1 (пунктир)").arg(allowed());
-        if (!model_.wholeBranchAway.empty()) notes << QStringLiteral("красным: в отпуске вся должность");
+        if (!model_.wholeBranchAway.empty()) notes << QStringLiteral("красным: в отпуске вся позиция ШР");
         p_.setPen(kSecondaryTextColour);
         drawText(p_, QRectF(6, top + m_.countsHeight / 2.0, m_.leftColumnWidth - 12, m_.countsHeight / 2.0),
                  Qt::AlignVCenter | Qt::AlignLeft, notes.join(QStringLiteral("; ")));

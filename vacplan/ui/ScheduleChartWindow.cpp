@@ -1,8 +1,10 @@
 #include "vacplan/ui/ScheduleChartWindow.h"
 
 #include "common/frame/ErrorReporter.h"
+#include "common/frame/HostFolder.h"
 #include "common/frame/RunContext.h"
 #include "vacplan/data/AbsenceChart.h"
+#include "vacplan/data/CheckLimitSetting.h"
 #include "vacplan/ui/ChartFiles.h"
 #include "vacplan/ui/ChartView.h"
 #include "vacplan/ui/VacationEntryEditor.h"
@@ -74,6 +76,8 @@ void ScheduleChartWindow::show(int scheduleId, const RowFilter& filter) {
 
 void ScheduleChartWindow::prepareToShow() {
     view_->setCurrentLine(-1);
+    // The limit last used in "Проверка" is drawn on a department's counts.
+    view_->setLimit(loadCheckLimit(hostFile(QStringLiteral("options.ini"))));
     reload();
     // A month fills the screen; a longer period starts with the whole year.
     const bool month = view_->model().period.days() <= 31;

@@ -552,7 +552,11 @@ void ScheduleWorkspace::showChart() {
     const int id = currentScheduleId();
     if (id == 0) return;
     chartWindow_->show(id, rowFilter());
-    reloadRows();  // the chart's editor may have changed rows
+    // The chart's editor may have changed rows; the current one stays current.
+    const db::Row* current = rowsGrid_->currentRow();
+    const int currentId = current ? (*current)[u"ID"].toInt() : 0;
+    reloadRows();
+    if (currentId != 0) rowsGrid_->selectWhere(QStringLiteral("ID"), currentId);
 }
 
 void ScheduleWorkspace::fillFromOrders() {
