@@ -144,6 +144,9 @@ db::ConnectionSettings checkDatabase(Context& context);
 // The chart's model (bars, per-day counts per department, whole branches
 // away) of that schedule (bench/chart_benchmarks.cpp).
 double chartModel(Context& context);
+// One full repaint of a 1600×1000 view of that chart, offscreen
+// (bench/chart_paint_benchmarks.cpp).
+double chartPaint(Context& context);
 
 // Loading a 10,000-row data.xml into a schedule, half updates and half
 // inserts (bench/schedule_import_benchmarks.cpp).

@@ -38,6 +38,7 @@ const std::vector<FigureKind>& figureKinds() {
         {QStringLiteral("check_schedule_to_per_statement"), QStringLiteral("check_schedule_per_statement"), 0.05,
          [](Context& context) { return context.figure(QStringLiteral("check_schedule")); }},
         {QStringLiteral("chart_model"), QStringLiteral("raw_read"), 1.5, chartModel},
+        {QStringLiteral("chart_paint"), QStringLiteral("chart_model"), 1.0, chartPaint},
         {QStringLiteral("orcus_read_xlsx"), {}, 1.0, orcusReadXlsx},
         {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 1.2, passThroughXlsx},
         {QStringLiteral("freexl_read_xls"), {}, 1.0, freeXlReadXls},
