@@ -164,14 +164,14 @@ std::vector<DayRange> joined(std::vector<DayRange> ranges) {
 // the schedule: the days its whole branch is away.
 std::vector<DayRange> wholeBranchAwayDays(db::Database& db, int orgId,
                                           const QHash<int, std::vector<PlannedVacation>>& vacationsOfPosition) {
-    const db::Rows positions = db.query(QStringLiteral("SELECT ID FROM SHTAT WHERE IS_OTDEL=0 AND ORG_ID=?"), {orgId});
-    if (positions.empty() || vacationsOfPosition.isEmpty()) return {};
-    const BranchTree tree = BranchTree::loadForOrganisation(db, orgId);
+    if (vacationsOfPosition.isEmpty()) return {};
+    QList<int> positions;
+    const BranchTree tree = BranchTree::loadForUsedPositions(db, orgId, vacationsOfPosition.keys(), positions);
     std::vector<DayRange> ranges;
     std::vector<PlannedVacation> branch;
-    for (const db::Row& position : positions) {
+    for (int position : positions) {
         branch.clear();
-        for (int shtatId : tree.branchOf(position.at(0).toInt())) {
+        for (int shtatId : tree.branchOf(position)) {
             const auto rows = vacationsOfPosition.constFind(shtatId);
             if (rows != vacationsOfPosition.constEnd()) branch.insert(branch.end(), rows->begin(), rows->end());
         }
