@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -274,8 +275,11 @@ TEST(VacationCheck, LargerScheduleMatchesThePerStatementCheckLineForLine) {
     expectSameAsPerStatement(report.lines, reference);
 }
 
-TEST(VacationCheck, BranchTreeGivesTheBranchesThatLoadBranchReads) {
-    test::TestDatabase t;
+namespace {
+
+// Organisation 1's staffing with rows of other organisations (and of none)
+// below its positions, a cycle, and another organisation's tree.
+void fillStaffingAcrossOrganisations(test::TestDatabase& t) {
     t.fill(
         QStringLiteral("INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (1, 1, 1, -1);"
                        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (10, 1, 1, 1);"
@@ -294,18 +298,65 @@ TEST(VacationCheck, BranchTreeGivesTheBranchesThatLoadBranchReads) {
                        // Another organisation's tree.
                        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (40, 40, 2, -1);"
                        "INSERT INTO SHTAT (ID, PARENT, ORG_ID, IS_OTDEL) VALUES (41, 40, 2, 0)"));
+}
+
+QList<int> sortedIds(QList<int> ids) {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+}  // namespace
+
+TEST(VacationCheck, BranchTreeGivesTheBranchesThatLoadBranchReads) {
+    test::TestDatabase t;
+    fillStaffingAcrossOrganisations(t);
     const BranchTree tree = BranchTree::loadForOrganisation(t.db(), 1);
-    auto sorted = [](QList<int> ids) {
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    };
     for (int id : {1, 10, 11, 12, 20, 21, 22, 23, 30, 31, 32, 999}) {
         SCOPED_TRACE(id);
         const QList<int> branch = tree.branchOf(id);
         EXPECT_EQ(branch.first(), id);
-        EXPECT_EQ(sorted(branch), sorted(loadBranch(t.db(), id).ids()));
+        EXPECT_EQ(sortedIds(branch), sortedIds(loadBranch(t.db(), id).ids()));
     }
-    EXPECT_EQ(sorted(tree.branchOf(11)), (QList<int>{11, 12, 20, 21, 22, 23}));
+    EXPECT_EQ(sortedIds(tree.branchOf(11)), (QList<int>{11, 12, 20, 21, 22, 23}));
+}
+
+// The tree for some used positions holds, in every branch of the
+// organisation's rows, the same used positions that loadBranch() finds.
+TEST(VacationCheck, BranchTreeForUsedPositionsHoldsTheirBranches) {
+    test::TestDatabase t;
+    fillStaffingAcrossOrganisations(t);
+    struct Case {
+        const char* name;
+        QList<int> used;
+        QList<int> branchOf11;  // the used positions in position 11's branch
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {}},
+        {"the organisation's own", {11, 12, 32}, {11, 12}},
+        {"below rows of other organisations", {22}, {22}},
+        {"of another organisation below ours", {23, 21}, {21, 23}},
+        {"unknown and of another tree", {999, 41}, {}},
+        {"all", {1, 10, 11, 12, 20, 21, 22, 23, 30, 31, 32, 41, 999}, {11, 12, 20, 21, 22, 23}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<int> positions;
+        const BranchTree tree = BranchTree::loadForUsedPositions(t.db(), 1, c.used, positions);
+        EXPECT_EQ(sortedIds(positions), (QList<int>{11, 12, 22, 32}));
+        const QSet<int> used(c.used.begin(), c.used.end());
+        auto usedIn = [&](const QList<int>& branch) {
+            QList<int> found;
+            for (int id : branch)
+                if (used.contains(id)) found << id;
+            return sortedIds(found);
+        };
+        for (int id : {1, 10, 11, 12, 22, 30, 31, 32}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(tree.branchOf(id).first(), id);
+            EXPECT_EQ(usedIn(tree.branchOf(id)), usedIn(loadBranch(t.db(), id).ids()));
+        }
+        EXPECT_EQ(usedIn(tree.branchOf(11)), c.branchOf11);
+    }
 }
 
 TEST(VacationCheck, DatabaseErrorLeavesWhatWasDoneAndTheError) {

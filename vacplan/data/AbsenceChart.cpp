@@ -45,6 +45,7 @@ struct BarValues {
 
 std::vector<AbsenceBar> barsOf(const BarValues& v) {
     std::vector<AbsenceBar> bars;
+    bars.reserve(4);
     for (const std::optional<AbsenceBar>& bar :
          {barOf(AbsenceKind::Planned, v.planDate, v.countDay), barOf(AbsenceKind::Actual, v.actualDate, v.countDay),
           barOf(AbsenceKind::Additional, v.additionalDate, v.additionalDays),
@@ -89,11 +90,16 @@ struct AwaySpan {
 
 // Adds every person's away days to counts[group] once per day, however many
 // of the person's spans cover it: the spans of one person in one group are
-// joined first, then counted by difference arrays.
+// joined first, then counted by difference arrays. The spans come grouped
+// (ascending group); each group is sorted on its own.
 void countDistinct(std::vector<AwaySpan> spans, std::vector<std::vector<int>>& counts) {
-    std::sort(spans.begin(), spans.end(), [](const AwaySpan& a, const AwaySpan& b) {
-        return std::tie(a.group, a.person, a.from) < std::tie(b.group, b.person, b.from);
-    });
+    for (auto from = spans.begin(); from != spans.end();) {
+        const auto to = std::find_if(from, spans.end(), [&](const AwaySpan& s) { return s.group != from->group; });
+        std::sort(from, to, [](const AwaySpan& a, const AwaySpan& b) {
+            return std::tie(a.person, a.from) < std::tie(b.person, b.from);
+        });
+        from = to;
+    }
     std::vector<std::vector<int>> differences(counts.size());
     for (size_t g = 0; g < counts.size(); ++g) differences[g].assign(counts[g].size() + 1, 0);
     auto add = [&](const AwaySpan& s) {
@@ -164,14 +170,14 @@ std::vector<DayRange> joined(std::vector<DayRange> ranges) {
 // the schedule: the days its whole branch is away.
 std::vector<DayRange> wholeBranchAwayDays(db::Database& db, int orgId,
                                           const QHash<int, std::vector<PlannedVacation>>& vacationsOfPosition) {
-    const db::Rows positions = db.query(QStringLiteral("SELECT ID FROM SHTAT WHERE IS_OTDEL=0 AND ORG_ID=?"), {orgId});
-    if (positions.empty() || vacationsOfPosition.isEmpty()) return {};
-    const BranchTree tree = BranchTree::loadForOrganisation(db, orgId);
+    if (vacationsOfPosition.isEmpty()) return {};
+    QList<int> positions;
+    const BranchTree tree = BranchTree::loadForUsedPositions(db, orgId, vacationsOfPosition.keys(), positions);
     std::vector<DayRange> ranges;
     std::vector<PlannedVacation> branch;
-    for (const db::Row& position : positions) {
+    for (int position : positions) {
         branch.clear();
-        for (int shtatId : tree.branchOf(position.at(0).toInt())) {
+        for (int shtatId : tree.branchOf(position)) {
             const auto rows = vacationsOfPosition.constFind(shtatId);
             if (rows != vacationsOfPosition.constEnd()) branch.insert(branch.end(), rows->begin(), rows->end());
         }

@@ -100,6 +100,54 @@ BranchTree BranchTree::loadForOrganisation(db::Database& db, int orgId) {
     return tree;
 }
 
+BranchTree BranchTree::loadForUsedPositions(db::Database& db, int orgId, const QList<int>& used,
+                                            QList<int>& positions) {
+    BranchTree tree;
+    QHash<int, int> parentOf;  // a row without a parent is its own
+    auto take = [&](int id, const db::Value& parent) {
+        const int above = parent.isNull() ? id : parent.toInt();
+        parentOf.insert(id, above);
+        if (above != id) tree.children_[above].append(id);
+    };
+    for (const db::Row& row :
+         db.query(QStringLiteral("SELECT ID, PARENT, IS_OTDEL FROM SHTAT WHERE ORG_ID=?"), {orgId})) {
+        const int id = row.at(0).toInt();
+        take(id, row.at(1));
+        if (!row.at(2).isNull() && row.at(2).toInt() == 0) positions.append(id);
+    }
+    // Up from every used position to the top of its chain; the rows on the
+    // way that are not known yet are read, one statement per level.
+    QSet<int> climbed;
+    QList<int> unknown;
+    auto climb = [&](int id) {
+        while (!climbed.contains(id)) {
+            climbed.insert(id);
+            const auto above = parentOf.constFind(id);
+            if (above == parentOf.constEnd()) {
+                unknown.append(id);
+                return;
+            }
+            if (*above == id) return;
+            id = *above;
+        }
+    };
+    for (int id : used) climb(id);
+    while (!unknown.isEmpty()) {
+        const QList<int> level = std::exchange(unknown, {});
+        for (const QList<int>& chunk : idChunks(level)) {
+            const IdCondition ids = idInCondition(QStringLiteral("ID"), chunk);
+            for (const db::Row& row :
+                 db.query(QStringLiteral("SELECT ID, PARENT FROM SHTAT WHERE ") + ids.sql, ids.params))
+                take(row.at(0).toInt(), row.at(1));
+        }
+        for (int id : level) {
+            const auto above = parentOf.constFind(id);
+            if (above != parentOf.constEnd() && *above != id) climb(*above);
+        }
+    }
+    return tree;
+}
+
 QList<int> BranchTree::branchOf(int shtatId) const {
     QList<int> branch{shtatId};
     const auto leaf = children_.constFind(shtatId);

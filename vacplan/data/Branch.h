@@ -54,6 +54,15 @@ public:
     // level grouped by parent, so the order inside a level may differ).
     QList<int> branchOf(int shtatId) const;
 
+    // The links as far as the rows on some positions need them: the
+    // organisation's own rows in one statement (the IDs of its positions,
+    // IS_OTDEL 0, go to `positions` in the order read), then, level by level,
+    // the rows above a position of `used` that lie outside the organisation
+    // (usually none, so usually one statement in all). branchOf() of a row
+    // of the organisation then holds the same positions of `used` as
+    // loadBranch() does; rows without a used position below them may be left out.
+    static BranchTree loadForUsedPositions(db::Database& db, int orgId, const QList<int>& used, QList<int>& positions);
+
 private:
     QHash<int, QList<int>> children_;  // PARENT -> the rows below it (ID <> PARENT), in the order read
 };
