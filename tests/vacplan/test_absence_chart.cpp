@@ -479,6 +479,10 @@ TEST(AbsenceChart, LimitBreachesAreRangesOfTheSamePeopleAway) {
               (QStringList{QStringLiteral("Превышение ограничения отсутствующих (не более 100%)"),
                            QStringLiteral("Превышений ограничения не обнаружено.")}));
     EXPECT_TRUE(limitReportLines({}, {}).isEmpty());
+    // Rows without OTDEL are one department of their own, named so the clerk sees which.
+    LimitBreach unnamed{QString(), {d("01.07.2026"), d("02.07.2026")}, 0, {a, b}, 2};
+    EXPECT_EQ(limitReportLines({unnamed}, {Kind::People, 1}).value(1),
+              QStringLiteral("Подразделение : (подразделение не указано)"));
     EXPECT_EQ(departmentLimitReport(t.db(), 1, 1, {Kind::People, 2}),
               limitReportLines(limitBreaches(model, {Kind::People, 2}), {Kind::People, 2}));
 }

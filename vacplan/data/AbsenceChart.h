@@ -127,8 +127,13 @@ inline QString limitHeading(const DepartmentLimit& limit) {
         .arg(limit.value)
         .arg(limit.kind == DepartmentLimit::Kind::Percent ? QStringLiteral("%") : QStringLiteral(" чел."));
 }
+// How a department is named on the chart and in the report: rows without
+// OTDEL (imported or added without one) form a department of their own.
+inline QString departmentTitle(const QString& department) {
+    return department.isEmpty() ? QStringLiteral("(подразделение не указано)") : department;
+}
 inline QString limitDepartmentLine(const QString& department) {
-    return QStringLiteral("Подразделение : ") + department;
+    return QStringLiteral("Подразделение : ") + departmentTitle(department);
 }
 inline const QString kLimitNotBroken = QStringLiteral("Превышений ограничения не обнаружено.");
 

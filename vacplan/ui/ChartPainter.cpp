@@ -142,7 +142,7 @@ private:
                 p_.setPen(kTextColour);
                 setFont(p_, 12, true);
                 drawText(p_, band.adjusted(6, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         model_.departments[static_cast<size_t>(it.index)].name);
+                         departmentTitle(model_.departments[static_cast<size_t>(it.index)].name));
             } else {
                 const ChartLine& line = model_.lines[static_cast<size_t>(it.index)];
                 if (it.index == marks_.currentLine) p_.fillRect(band, kCurrentLineColour);
@@ -297,9 +297,9 @@ private:
                      absenceKindName(kinds[i]));
         }
         const double top = m_.monthRowHeight + m_.dayRowHeight;
-        QString whose = QStringLiteral("В отпуске: ") + (department_ >= 0
-                                                             ? model_.departments[static_cast<size_t>(department_)].name
-                                                             : QStringLiteral("весь график"));
+        QString whose = QStringLiteral("В отпуске: ") +
+                        (department_ >= 0 ? departmentTitle(model_.departments[static_cast<size_t>(department_)].name)
+                                          : QStringLiteral("весь график"));
         p_.setPen(kTextColour);
         drawText(p_, QRectF(6, top, m_.leftColumnWidth - 12, m_.countsHeight / 2.0), Qt::AlignVCenter | Qt::AlignLeft,
                  whose);
