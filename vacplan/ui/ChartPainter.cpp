@@ -288,9 +288,12 @@ private:
         const AbsenceKind kinds[] = {AbsenceKind::Planned, AbsenceKind::Actual, AbsenceKind::Additional,
                                      AbsenceKind::Postponed};
         for (int i = 0; i < 4; ++i) {
-            const double x = 6 + (i % 2) * half;
-            const double y = (i / 2) * m_.monthRowHeight;
-            const double rowHeight = i / 2 ? m_.dayRowHeight : m_.monthRowHeight;
+            // Two kinds to a row: the first row as high as the months, the second as the days.
+            const int column = i % 2;
+            const bool secondRow = i >= 2;
+            const double x = 6 + column * half;
+            const double y = secondRow ? m_.monthRowHeight : 0.0;
+            const double rowHeight = secondRow ? m_.dayRowHeight : m_.monthRowHeight;
             p_.fillRect(QRectF(x, y + rowHeight / 2 - 4, 14, 8), absenceKindColour(kinds[i]));
             p_.setPen(kTextColour);
             drawText(p_, QRectF(x + 20, y, half - 28, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
