@@ -123,7 +123,7 @@ double Context::figure(const QString& name) {
         turns_.reset();
         if (measuredInside) {
             references_[name] = referenceValue;
-        } else {  // the reference keeps its own runs (raw_blob): each alone
+        } else {  // the reference is timed once (check_schedule_per_statement): each alone
             value = kind->measure(*this);
             references_[name] = figure(kind->reference);
         }
