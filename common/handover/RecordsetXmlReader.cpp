@@ -36,6 +36,13 @@ Value valueOf(const QString& text, ColumnType type) {
             break;
         }
         case ColumnType::DateTime: {
+            // The form our writer and ADO write, read straight as UTC: a
+            // local time made first asks the system's time zone each time.
+            if (text.size() == 19 && text.at(10) == QLatin1Char('T')) {
+                const QDate day = QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+                const QTime time = QTime::fromString(QStringView(text).mid(11), Qt::ISODate);
+                if (day.isValid() && time.isValid()) return QDateTime(day, time, Qt::UTC);
+            }
             QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
             if (!moment.isValid()) moment = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
             if (moment.isValid()) {

@@ -122,6 +122,48 @@ TEST(RecordsetXml, WrittenAndReadBack) {
     EXPECT_EQ(read.columnIndex(QStringLiteral("нет такого")), -1);
 }
 
+TEST(RecordsetXml, DatesReadAsTheClockTimeWrittenInEveryForm) {
+    Recordset one;
+    one.columns = {{QStringLiteral("План дата"), ColumnType::DateTime}};
+    one.rows = {{utc(QDate(2000, 1, 1))}};
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    writeRecordset(buffer, one);
+    const QByteArray written = buffer.data();
+    ASSERT_TRUE(written.contains("2000-01-01T00:00:00"));
+    struct Case {
+        const char* text;
+        QVariant value;  // a QDateTime in UTC, or the text itself when it is no date
+    };
+    const Case cases[] = {
+        {"2019-04-15T00:00:00", utc(QDate(2019, 4, 15))},
+        {"2024-01-02T08:30:15", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        {"2024-01-02T08:30:15.250", utc(QDate(2024, 1, 2), QTime(8, 30, 15, 250))},
+        {"2024-01-02T08:30:15Z", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        {"2024-01-02T08:30:15+03:00", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        {"2024-01-02", utc(QDate(2024, 1, 2))},
+        {"9999-12-31T23:59:59", utc(QDate(9999, 12, 31), QTime(23, 59, 59))},
+        {"2024-02-30T00:00:00", QStringLiteral("2024-02-30T00:00:00")},
+        {"2024-01-02 08:30:15", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        // A time past the day keeps the date alone.
+        {"2024-01-02T24:30:00", utc(QDate(2024, 1, 2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QByteArray bytes = written;
+        bytes.replace("2000-01-01T00:00:00", c.text);
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        const Recordset read = readRecordset(in);
+        ASSERT_EQ(read.rows.size(), 1);
+        ASSERT_EQ(read.rows[0].size(), 1);
+        EXPECT_EQ(read.rows[0][0], c.value) << read.rows[0][0].toDateTime().toString(Qt::ISODateWithMs).toStdString();
+        if (read.rows[0][0].typeId() == QMetaType::QDateTime) {
+            EXPECT_EQ(read.rows[0][0].toDateTime().timeSpec(), Qt::UTC);
+        }
+    }
+}
+
 TEST(RecordsetXml, RefusesWhatIsNoRecordset) {
     for (const char* text : {"", "<xml><", "<root><a/></root>"}) {
         SCOPED_TRACE(text);
