@@ -122,6 +122,39 @@ TEST(RecordsetXml, WrittenAndReadBack) {
     EXPECT_EQ(read.columnIndex(QStringLiteral("нет такого")), -1);
 }
 
+TEST(RecordsetXml, NumbersAndDatesAreWrittenInTheirUsualForm) {
+    struct Case {
+        QVariant value;
+        ColumnType type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, ColumnType::Number, "0"},
+        {-0.0, ColumnType::Number, "0"},
+        {-7.0, ColumnType::Number, "-7"},
+        {123456789012345.0, ColumnType::Number, "123456789012345"},
+        {1e15, ColumnType::Number, "1000000000000000"},
+        {1e20, ColumnType::Number, "100000000000000000000"},
+        {0.1, ColumnType::Number, "0.1"},
+        {-2.5, ColumnType::Number, "-2.5"},
+        {utc(QDate(1, 1, 1)), ColumnType::DateTime, "0001-01-01T00:00:00"},
+        {utc(QDate(2024, 12, 31), QTime(23, 59, 59)), ColumnType::DateTime, "2024-12-31T23:59:59"},
+        {utc(QDate(9999, 12, 31)), ColumnType::DateTime, "9999-12-31T00:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Recordset one;
+        one.columns = {{QStringLiteral("Значение"), c.type}};
+        one.rows = {{c.value}};
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        writeRecordset(buffer, one);
+        const PlainXml xml = plainXml(buffer.data());
+        ASSERT_EQ(xml.rows.size(), 1);
+        EXPECT_EQ(xml.rows[0].value(xml.attributeNames[0]).toString().toStdString(), c.text);
+    }
+}
+
 TEST(RecordsetXml, DatesReadAsTheClockTimeWrittenInEveryForm) {
     Recordset one;
     one.columns = {{QStringLiteral("План дата"), ColumnType::DateTime}};
