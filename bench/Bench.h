@@ -149,7 +149,9 @@ double chartModel(Context& context);
 double chartPaint(Context& context);
 
 // Loading a 10,000-row data.xml into a schedule, half updates and half
-// inserts (bench/schedule_import_benchmarks.cpp).
+// inserts, and the same updates and inserts through the bare client API with
+// the values already converted (bench/schedule_import_benchmarks.cpp).
+double rawImport(Context& context);
 double importRows(Context& context);
 
 // A 100 MB file: one blob written by a bare segment loop from memory, and the

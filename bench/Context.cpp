@@ -43,7 +43,8 @@ const std::vector<FigureKind>& figureKinds() {
         {QStringLiteral("passthrough_xlsx"), QStringLiteral("orcus_read_xlsx"), 1.2, passThroughXlsx},
         {QStringLiteral("freexl_read_xls"), {}, 1.0, freeXlReadXls},
         {QStringLiteral("passthrough_xls"), QStringLiteral("freexl_read_xls"), 1.5, passThroughXls},
-        {QStringLiteral("import_rows"), QStringLiteral("raw_insert"), 1.5, importRows},
+        {QStringLiteral("raw_import"), {}, 1.0, rawImport},
+        {QStringLiteral("import_rows"), QStringLiteral("raw_import"), 1.5, importRows},
         {QStringLiteral("raw_blob"), {}, 1.0, rawBlob},
         {QStringLiteral("store_file"), QStringLiteral("raw_blob"), 1.5, storeFile},
         {QStringLiteral("pdf_text_only"), {}, 1.0, pdfTextOnly},
@@ -125,7 +126,7 @@ double Context::figure(const QString& name) {
         turns_.reset();
         if (measuredInside) {
             references_[name] = referenceValue;
-        } else {  // the reference keeps its own runs (raw_blob): each alone
+        } else {  // the reference is timed once (check_schedule_per_statement): each alone
             value = kind->measure(*this);
             references_[name] = figure(kind->reference);
         }

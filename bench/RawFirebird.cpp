@@ -58,6 +58,11 @@ ITransaction* RawAttachment::startReadTransaction() {
     return checked([&] { return attachment_->startTransaction(&status_, sizeof tpb, tpb); });
 }
 
+IStatement* prepare(RawAttachment& attachment, ITransaction* transaction, const char* sql) {
+    return attachment->prepare(attachment.status(), transaction, 0, sql, SQL_DIALECT_V6,
+                               IStatement::PREPARE_PREFETCH_METADATA);
+}
+
 RawMessage::RawMessage(IMessageMetadata* metadata, ThrowStatusWrapper* status) {
     const unsigned count = metadata->getCount(status);
     for (unsigned i = 0; i < count; ++i) {
@@ -72,6 +77,25 @@ void RawMessage::setInt(unsigned field, int value) {
         throw db::DbError(db::ErrorKind::General, QStringLiteral("field %1 is not an INTEGER").arg(field));
     const ISC_LONG v = value;
     std::memcpy(data() + fields_.at(field).offset, &v, sizeof v);
+    setNotNull(field);
+}
+
+void RawMessage::setDate(unsigned field, int days) {
+    if (fields_.at(field).type != SQL_TYPE_DATE)
+        throw db::DbError(db::ErrorKind::General, QStringLiteral("field %1 is not a DATE").arg(field));
+    const ISC_DATE v = days;
+    std::memcpy(data() + fields_.at(field).offset, &v, sizeof v);
+    setNotNull(field);
+}
+
+void RawMessage::setNull(unsigned field) {
+    const short null = -1;
+    std::memcpy(data() + fields_.at(field).nullOffset, &null, sizeof null);
+}
+
+void RawMessage::setNotNull(unsigned field) {
+    const short notNull = 0;
+    std::memcpy(data() + fields_.at(field).nullOffset, &notNull, sizeof notNull);
 }
 
 void RawMessage::setText(unsigned field, const char* bytes, unsigned size) {
@@ -81,6 +105,7 @@ void RawMessage::setText(unsigned field, const char* bytes, unsigned size) {
     const unsigned short length = static_cast<unsigned short>(size);
     std::memcpy(p, &length, sizeof length);
     std::memcpy(p + sizeof length, bytes, size);
+    setNotNull(field);
 }
 
 unsigned RawMessage::textLength(unsigned field) const {

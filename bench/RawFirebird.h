@@ -59,6 +59,9 @@ public:
     void setInt(unsigned field, int value);
     // Bytes already in the column's character set (Windows-1251).
     void setText(unsigned field, const char* bytes, unsigned size);
+    // Days since 17.11.1858, as a DATE field holds them.
+    void setDate(unsigned field, int days);
+    void setNull(unsigned field);
     // The length of a VARCHAR field as fetched.
     unsigned textLength(unsigned field) const;
 
@@ -66,8 +69,31 @@ private:
     struct Field {
         unsigned type, length, offset, nullOffset;
     };
+    void setNotNull(unsigned field);
+
     std::vector<Field> fields_;
     std::vector<std::uint64_t> buffer_;
 };
+
+// Commits the transaction when work returns, rolls it back when it throws.
+template <class Work>
+void inTransaction(RawAttachment& attachment, Firebird::ITransaction* transaction, Work&& work) {
+    try {
+        attachment.checked([&] {
+            work();
+            transaction->commit(attachment.status());
+        });
+    } catch (...) {
+        try {
+            transaction->rollback(attachment.status());
+        } catch (const Firebird::FbException&) {
+            transaction->release();
+        }
+        throw;
+    }
+}
+
+// A statement of SQL dialect 3 prepared in `transaction`.
+Firebird::IStatement* prepare(RawAttachment& attachment, Firebird::ITransaction* transaction, const char* sql);
 
 }  // namespace vdm::bench

@@ -11,15 +11,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <optional>
-
 #include <unistd.h>
 
 namespace vdm::bench {
 namespace {
 
 constexpr qsizetype kFileBytes = 100 * 1024 * 1024;
-constexpr int kRuns = 5;
 
 QByteArray fileContent() {
     QByteArray data(kFileBytes, Qt::Uninitialized);
@@ -27,78 +24,68 @@ QByteArray fileContent() {
     return data;
 }
 
-void checkStoredSize(db::Database& database, int id) {
-    const db::Rows rows =
-        database.query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID = ?"), {id}, db::BlobColumns::Ids);
-    if (rows.empty() || database.openBlob(rows.first().at(0).toBlobId()).size() != kFileBytes)
-        throw db::DbError(db::ErrorKind::General, QStringLiteral("the stored file is incomplete"));
+// The file the contact history stores, written once per run.
+QString scanFile(Context& context) {
+    const QString path = context.scratchFile(QStringLiteral("Скан личного дела.pdf"));
+    if (QFile::exists(path)) return path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fileContent()) != kFileBytes)
+        throw db::DbError(db::ErrorKind::General, QStringLiteral("cannot write ") + path);
+    return path;
 }
 
-struct BlobTimes {
-    double raw = 0;
-    double store = 0;
-};
+// Both ways of writing work on one database, so that both meet the same
+// state of the disk.
+db::ConnectionSettings blobDatabase(Context& context) {
+    return context.sharedDatabase(QStringLiteral("blobs"), [](const db::ConnectionSettings&) {});
+}
 
-// Both ways of writing, taken in turns on one database so that both meet the
-// same state of the disk; the best of each.
-BlobTimes measureBlobWrites(Context& context) {
-    static std::optional<BlobTimes> measured;
-    if (measured) return *measured;
-    const QByteArray content = fileContent();
-    const QString path = context.scratchFile(QStringLiteral("Скан личного дела.pdf"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != kFileBytes)
-            throw db::DbError(db::ErrorKind::General, QStringLiteral("cannot write ") + path);
-    }
-    db::Database database(context.newDatabase(QStringLiteral("blobs")));
-    auto writeRaw = [&](int id) {
-        database.change([&](db::WriteUnit& unit) {
-            db::BlobWriter writer = unit.createBlob();
-            for (qsizetype at = 0; at < content.size(); at += db::kMaxBlobSegment)
-                writer.write(content.constData() + at, std::min(db::kMaxBlobSegment, content.size() - at));
-            unit.execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, OUT_FILE) VALUES (?, 0, ?)"),
-                         {id, writer.finish()});
-        });
-        return id;
-    };
-    auto storeFile = [&](int) {
-        return conthist::storeNewFile(database, {0, 5, 1, QDate(), QStringLiteral("Личное дело"), path});
-    };
-    // Each write starts with the disk's earlier writes done.
-    auto timed = [&](auto write, int id) {
-        ::sync();
-        QElapsedTimer timer;
-        timer.start();
-        const int stored = write(id);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        checkStoredSize(database, stored);
-        return ms;
-    };
-    BlobTimes best;
-    for (int run = 0; run < kRuns; ++run) {
-        // The order alternates, so that neither way always comes second.
-        double raw = 0;
-        double store = 0;
-        if (run % 2 == 0) {
-            raw = timed(writeRaw, 1000 + run);
-            store = timed(storeFile, 0);
-        } else {
-            store = timed(storeFile, 0);
-            raw = timed(writeRaw, 1000 + run);
-        }
-        best.raw = run == 0 ? raw : std::min(best.raw, raw);
-        best.store = run == 0 ? store : std::min(best.store, store);
-    }
-    QFile::remove(path);
-    measured = best;
-    return best;
+// The milliseconds of `write` (which returns the ID of the HIST_FILE row it
+// wrote), begun with the disk's earlier writes done.
+template <class Write>
+double timedWrite(db::Database& database, Write write) {
+    ::sync();
+    QElapsedTimer timer;
+    timer.start();
+    const int stored = write();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const db::Rows rows =
+        database.query(QStringLiteral("SELECT OUT_FILE FROM HIST_FILE WHERE ID = ?"), {stored}, db::BlobColumns::Ids);
+    if (rows.empty() || database.openBlob(rows.first().at(0).toBlobId()).size() != kFileBytes)
+        throw db::DbError(db::ErrorKind::General, QStringLiteral("the stored file is incomplete"));
+    return ms;
 }
 
 }  // namespace
 
-double rawBlob(Context& context) { return measureBlobWrites(context).raw; }
+double rawBlob(Context& context) {
+    const QByteArray content = fileContent();
+    db::Database database(blobDatabase(context));
+    // Far from the IDs the module's own store takes.
+    static int nextId = 1000000;
+    return context.timeWarm(QStringLiteral("raw_blob"), [&] {
+        return timedWrite(database, [&] {
+            const int id = nextId++;
+            database.change([&](db::WriteUnit& unit) {
+                db::BlobWriter writer = unit.createBlob();
+                for (qsizetype at = 0; at < content.size(); at += db::kMaxBlobSegment)
+                    writer.write(content.constData() + at, std::min(db::kMaxBlobSegment, content.size() - at));
+                unit.execute(QStringLiteral("INSERT INTO HIST_FILE (ID, HIST_ID, OUT_FILE) VALUES (?, 0, ?)"),
+                             {id, writer.finish()});
+            });
+            return id;
+        });
+    });
+}
 
-double storeFile(Context& context) { return measureBlobWrites(context).store; }
+double storeFile(Context& context) {
+    const QString path = scanFile(context);
+    db::Database database(blobDatabase(context));
+    return context.timeWarm(QStringLiteral("store_file"), [&] {
+        return timedWrite(database, [&] {
+            return conthist::storeNewFile(database, {0, 5, 1, QDate(), QStringLiteral("Личное дело"), path});
+        });
+    });
+}
 
 }  // namespace vdm::bench

@@ -64,69 +64,52 @@ void drawTextOnly(const QList<QStringList>& rows, int pages, const QString& path
     }
 }
 
-struct PrintTimes {
-    double textOnly = 0;
-    double schedule = 0;
+// The schedule's table as form 7 lays it out (the one table with header
+// rows) and the pages form 7 takes: what the reference draws. Taken once.
+struct ScheduleTable {
+    QList<QStringList> rows;
+    int pages = 0;
 };
 
-// Both taken in turns, the order alternating, after a warm-up of each; the
-// best of each.
-PrintTimes measurePrint(Context& context) {
-    static std::optional<PrintTimes> measured;
-    if (measured) return *measured;
+const ScheduleTable& scheduleTable(Context& context) {
+    static std::optional<ScheduleTable> taken;
+    if (taken) return *taken;
     db::Database database(printDatabase(context));
-    const QString ours = context.scratchFile(QStringLiteral("schedule.pdf"));
-    const QString reference = context.scratchFile(QStringLiteral("text-only.pdf"));
-
-    auto printSchedule = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        const int pages = print::writePdf(print::loadScheduleForm(database, 1, 0), ours);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        return std::pair{ms, pages};
-    };
-    const int pages = printSchedule().second;
     const print::Document document = print::loadScheduleForm(database, 1, 0);
-    // The schedule's table: the one table with header rows.
-    QList<QStringList> rows;
+    ScheduleTable table;
+    table.pages = print::writePdf(document, context.scratchFile(QStringLiteral("pages.pdf")));
     for (const print::Block& block : document.blocks) {
-        if (const auto* table = std::get_if<print::Table>(&block); table && !table->header.isEmpty())
-            rows = table->rows;
+        if (const auto* cells = std::get_if<print::Table>(&block); cells && !cells->header.isEmpty())
+            table.rows = cells->rows;
     }
-    if (rows.size() != kScheduleRows) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
-    auto textOnly = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        drawTextOnly(rows, pages, reference);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        if (QFileInfo(reference).size() == 0)
-            throw db::DbError(db::ErrorKind::General, QStringLiteral("nothing written"));
-        return ms;
-    };
-    textOnly();
-
-    PrintTimes best;
-    for (int run = 0; run < kRuns; ++run) {
-        double text = 0;
-        double schedule = 0;
-        if (run % 2 == 0) {
-            text = textOnly();
-            schedule = printSchedule().first;
-        } else {
-            schedule = printSchedule().first;
-            text = textOnly();
-        }
-        best.textOnly = run == 0 ? text : std::min(best.textOnly, text);
-        best.schedule = run == 0 ? schedule : std::min(best.schedule, schedule);
-    }
-    measured = best;
-    return best;
+    if (table.rows.size() != kScheduleRows) throw db::DbError(db::ErrorKind::General, QStringLiteral("rows lost"));
+    return *(taken = std::move(table));
 }
 
 }  // namespace
 
-double pdfTextOnly(Context& context) { return measurePrint(context).textOnly; }
+double pdfTextOnly(Context& context) {
+    const ScheduleTable& table = scheduleTable(context);
+    const QString path = context.scratchFile(QStringLiteral("text-only.pdf"));
+    return context.timeWarm(QStringLiteral("pdf_text_only"), [&] {
+        QElapsedTimer timer;
+        timer.start();
+        drawTextOnly(table.rows, table.pages, path);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (QFileInfo(path).size() == 0) throw db::DbError(db::ErrorKind::General, QStringLiteral("nothing written"));
+        return ms;
+    });
+}
 
-double printSchedule(Context& context) { return measurePrint(context).schedule; }
+double printSchedule(Context& context) {
+    db::Database database(printDatabase(context));
+    const QString path = context.scratchFile(QStringLiteral("schedule.pdf"));
+    return context.timeWarm(QStringLiteral("print_schedule"), [&] {
+        QElapsedTimer timer;
+        timer.start();
+        print::writePdf(print::loadScheduleForm(database, 1, 0), path);
+        return timer.nsecsElapsed() / 1e6;
+    });
+}
 
 }  // namespace vdm::bench

@@ -38,29 +38,6 @@ const RowTexts& rowTexts() {
     return texts;
 }
 
-// Commits the transaction when work returns, rolls it back when it throws.
-template <class Work>
-void inTransaction(RawAttachment& attachment, ITransaction* transaction, Work&& work) {
-    try {
-        attachment.checked([&] {
-            work();
-            transaction->commit(attachment.status());
-        });
-    } catch (...) {
-        try {
-            transaction->rollback(attachment.status());
-        } catch (const FbException&) {
-            transaction->release();
-        }
-        throw;
-    }
-}
-
-IStatement* prepare(RawAttachment& attachment, ITransaction* transaction, const char* sql) {
-    return attachment->prepare(attachment.status(), transaction, 0, sql, SQL_DIALECT_V6,
-                               IStatement::PREPARE_PREFETCH_METADATA);
-}
-
 // Inserts the kScheduleRows rows of a schedule; returns the milliseconds from
 // the start of the transaction to its commit.
 double insertRows(RawAttachment& attachment, int scheduleId) {

@@ -1,16 +1,23 @@
-// The schedule import against the raw insert limit: a data.xml of 10,000
-// rows, half of them naming rows of the schedule (updates), half new
-// (inserts), read, checked and written into the schedule (import_rows).
+// The schedule import: a data.xml of 10,000 rows, half of them naming rows
+// of the schedule (updates), half new (inserts), read, checked and written
+// into the schedule (import_rows); against the same statements through the
+// bare client API with the values already converted (raw_import).
 
 #include "bench/Bench.h"
 
+#include "bench/RawFirebird.h"
 #include "common/db/DbError.h"
+#include "common/db/Win1251.h"
 #include "common/handover/RecordsetXml.h"
 #include "vacplan/data/ScheduleImport.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <variant>
+
+using namespace Firebird;
 
 namespace vdm::bench {
 namespace {
@@ -58,14 +65,127 @@ QString importSheet(Context& context) {
     return path;
 }
 
+// A new database holding schedule 1, for one run of a figure.
+db::ConnectionSettings filledDatabase(Context& context, const QString& figure) {
+    static int made = 0;
+    const db::ConnectionSettings settings = context.newDatabase(QStringLiteral("%1_%2").arg(figure).arg(++made));
+    db::Database database(settings);
+    fillSchedule(database);
+    return settings;
+}
+
+// The statements of the import: DOCH_ID and the fourteen columns it writes
+// (ImportRow::values, in their order); the same fourteen and ID.
+const char kInsertImported[] =
+    "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, DOLJN, OTDEL, FIO, COUNT_DAY, DAY_OSN, DAY_DOP, "
+    "PLAN_DATE, FAKT_DATE, PERENOS_DATE, DOP_DATE, PERENOS_DOC, COMMENT) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char kUpdateImported[] =
+    "UPDATE OTP_GRAF_STR SET SHTAT_ID=?, AGENT_ID=?, DOLJN=?, OTDEL=?, FIO=?, COUNT_DAY=?, DAY_OSN=?, DAY_DOP=?, "
+    "PLAN_DATE=?, FAKT_DATE=?, PERENOS_DATE=?, DOP_DATE=?, PERENOS_DOC=?, COMMENT=? WHERE ID=?";
+
+// A value of an imported row as the engine's message takes it: NULL, an
+// INTEGER, a DATE (days since 17.11.1858) or text already in Windows-1251.
+struct RawValue {
+    enum class Kind { Null, Integer, Date, Text } kind = Kind::Null;
+    int number = 0;
+    QByteArray text;
+};
+
+struct RawRow {
+    int id = 0;  // the row it updates; 0 for a new row
+    std::vector<RawValue> values;
+};
+
+// The rows the import writes from the sheet, converted once.
+std::vector<RawRow> rawRows(const QString& sheet) {
+    std::vector<RawRow> rows;
+    for (const vacplan::ImportRow& row : vacplan::prepareImport(handover::loadRecordset(sheet)).rows) {
+        RawRow raw{row.id, {}};
+        for (const db::Value& value : row.values) {
+            const db::Value::Storage& held = value.storage();
+            if (const auto* number = std::get_if<std::int64_t>(&held))
+                raw.values.push_back({RawValue::Kind::Integer, static_cast<int>(*number), {}});
+            else if (const auto* date = std::get_if<QDate>(&held))
+                raw.values.push_back({RawValue::Kind::Date, static_cast<int>(QDate(1858, 11, 17).daysTo(*date)), {}});
+            else if (const auto* text = std::get_if<QString>(&held))
+                raw.values.push_back({RawValue::Kind::Text, 0, db::encodeWin1251(*text)});
+            else if (value.isNull())
+                raw.values.push_back({});
+            else
+                throw db::DbError(db::ErrorKind::General, QStringLiteral("raw_import: a value of another kind"));
+        }
+        rows.push_back(std::move(raw));
+    }
+    return rows;
+}
+
+void setRawValue(RawMessage& message, unsigned field, const RawValue& value) {
+    switch (value.kind) {
+        case RawValue::Kind::Null:
+            message.setNull(field);
+            break;
+        case RawValue::Kind::Integer:
+            message.setInt(field, value.number);
+            break;
+        case RawValue::Kind::Date:
+            message.setDate(field, value.number);
+            break;
+        case RawValue::Kind::Text:
+            message.setText(field, value.text.constData(), static_cast<unsigned>(value.text.size()));
+            break;
+    }
+}
+
 }  // namespace
+
+double rawImport(Context& context) {
+    const std::vector<RawRow> rows = rawRows(importSheet(context));
+    return context.timeWarm(QStringLiteral("raw_import"), [&] {
+        RawAttachment attachment(filledDatabase(context, QStringLiteral("raw_import")));
+        QElapsedTimer timer;
+        timer.start();
+        ITransaction* transaction = attachment.startWriteTransaction();
+        int updated = 0;
+        int inserted = 0;
+        inTransaction(attachment, transaction, [&] {
+            ThrowStatusWrapper* st = attachment.status();
+            IStatement* insert = prepare(attachment, transaction, kInsertImported);
+            IStatement* update = prepare(attachment, transaction, kUpdateImported);
+            IMessageMetadata* insertInput = insert->getInputMetadata(st);
+            IMessageMetadata* updateInput = update->getInputMetadata(st);
+            RawMessage insertRow(insertInput, st);
+            RawMessage updateRow(updateInput, st);
+            insertRow.setInt(0, 1);
+            for (const RawRow& row : rows) {
+                const auto count = static_cast<unsigned>(row.values.size());
+                if (row.id != 0) {
+                    for (unsigned c = 0; c < count; ++c) setRawValue(updateRow, c, row.values[c]);
+                    updateRow.setInt(count, row.id);
+                    update->execute(st, transaction, updateInput, updateRow.data(), nullptr, nullptr);
+                    ++updated;
+                } else {
+                    for (unsigned c = 0; c < count; ++c) setRawValue(insertRow, c + 1, row.values[c]);
+                    insert->execute(st, transaction, insertInput, insertRow.data(), nullptr, nullptr);
+                    ++inserted;
+                }
+            }
+            updateInput->release();
+            insertInput->release();
+            update->free(st);
+            insert->free(st);
+        });
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        if (updated != kScheduleRows / 2 || inserted != kScheduleRows / 2)
+            throw db::DbError(db::ErrorKind::General, QStringLiteral("raw_import: unexpected counts"));
+        return elapsed;
+    });
+}
 
 double importRows(Context& context) {
     const QString path = importSheet(context);
-    int run = 0;
     return context.timeWarm(QStringLiteral("import_rows"), [&] {
-        db::Database database(context.newDatabase(QStringLiteral("import_rows_%1").arg(++run)));
-        fillSchedule(database);
+        db::Database database(filledDatabase(context, QStringLiteral("import_rows")));
         QElapsedTimer timer;
         timer.start();
         vacplan::ImportCounts counts;

@@ -8,7 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-asan}
 seconds=${FUZZ_SECONDS:-35}
-export ASAN_OPTIONS=detect_leaks=1:suppressions=$PWD/fuzz/asan.supp
+# Allocation stacks are unwound in full: GLib and libgsf keep no frame
+# pointers, and fuzz/lsan.supp names a libgsf function that only a full stack
+# shows.
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:suppressions=$PWD/fuzz/asan.supp
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 crashes="$build_dir/fuzz/crashes"
 mkdir -p "$crashes"

@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace vdm::handover {
 namespace {
@@ -27,7 +29,7 @@ ColumnType typeOf(QStringView dataType) {
 }
 
 // A value that does not parse as its column's type is kept as text.
-Value valueOf(const QString& text, ColumnType type) {
+Value valueOf(QStringView text, ColumnType type) {
     switch (type) {
         case ColumnType::Number: {
             bool ok = false;
@@ -36,7 +38,14 @@ Value valueOf(const QString& text, ColumnType type) {
             break;
         }
         case ColumnType::DateTime: {
-            QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+            // The form our writer and ADO write, read straight as UTC: a
+            // local time made first asks the system's time zone each time.
+            if (text.size() == 19 && text.at(10) == QLatin1Char('T')) {
+                const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+                const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
+                if (day.isValid() && time.isValid()) return QDateTime(day, time, Qt::UTC);
+            }
+            QDateTime moment = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
             if (!moment.isValid()) moment = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
             if (moment.isValid()) {
                 moment.setTimeSpec(Qt::UTC);
@@ -47,7 +56,7 @@ Value valueOf(const QString& text, ColumnType type) {
         case ColumnType::String:
             break;
     }
-    return text;
+    return text.toString();
 }
 
 struct SchemaColumn {
@@ -137,21 +146,35 @@ private:
             // The row ends with its last value: a file with thousands of
             // columns and few values stays small.
             QList<Value> row;
-            for (const QXmlStreamAttribute& attribute : in_.attributes()) {
+            const QXmlStreamAttributes attributes = in_.attributes();
+            for (qsizetype i = 0; i < attributes.size(); ++i) {
+                const QXmlStreamAttribute& attribute = attributes[i];
                 if (!attribute.namespaceUri().isEmpty()) continue;
-                const auto found = attributes_.constFind(attribute.name().toString());
-                if (found == attributes_.constEnd() || *found >= width) continue;
-                if (row.size() <= *found) row.resize(*found + 1);
-                row[*found] = valueOf(attribute.value().toString(), result_.columns[*found].type);
+                const int column = columnOf(i, attribute.name());
+                if (column < 0 || column >= width) continue;
+                if (row.size() <= column) row.resize(column + 1);
+                row[column] = valueOf(attribute.value(), result_.columns[column].type);
             }
             result_.rows << row;
             in_.skipCurrentElement();
         }
     }
 
+    // The column of the attribute named so, -1 for none. The rows name
+    // their attributes in the same order as a rule: the name seen last at
+    // the same place answers without a lookup.
+    int columnOf(qsizetype place, QStringView name) {
+        if (place < static_cast<qsizetype>(seen_.size()) && seen_[place].first == name) return seen_[place].second;
+        const int column = attributes_.value(name.toString(), -1);
+        if (place >= static_cast<qsizetype>(seen_.size())) seen_.resize(place + 1);
+        seen_[place] = {name.toString(), column};
+        return column;
+    }
+
     QXmlStreamReader in_;
     Recordset result_;
     QHash<QString, int> attributes_;
+    std::vector<std::pair<QString, int>> seen_;
 };
 
 }  // namespace

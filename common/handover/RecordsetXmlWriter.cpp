@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 #include <QSet>
+#include <cmath>
 #include <cstdio>
 
 namespace vdm::handover {
@@ -82,8 +84,15 @@ void appendEscaped(QByteArray& out, const QString& text) {
     qsizetype plain = 0;
     const qsizetype size = text.size();
     const QChar* chars = text.constData();
+    // UTF-8 straight into `out`, without a buffer of its own for each piece.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     auto flush = [&](qsizetype upTo) {
-        if (upTo > plain) out.append(QStringView(chars + plain, upTo - plain).toUtf8());
+        if (upTo <= plain) return;
+        const QStringView piece(chars + plain, upTo - plain);
+        const qsizetype start = out.size();
+        out.resize(start + utf8.requiredSpace(piece.size()));
+        char* end = utf8.appendToBuffer(out.data() + start, piece);
+        out.truncate(end - out.constData());
     };
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = chars[i].unicode();
@@ -119,11 +128,7 @@ void appendEscaped(QByteArray& out, const QString& text) {
         out.append(replacement);
         plain = i + 1;
     }
-    if (plain == 0) {
-        out.append(text.toUtf8());
-    } else {
-        flush(size);
-    }
+    flush(size);
 }
 
 void appendAttribute(QByteArray& out, const char* name, const QString& value) {
@@ -132,18 +137,47 @@ void appendAttribute(QByteArray& out, const char* name, const QString& value) {
     out.append('"');
 }
 
+void appendDigits(QByteArray& out, int value, int width) {
+    char digits[4];
+    for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+    out.append(digits, width);
+}
+
 void appendDateTime(QByteArray& out, const QDateTime& moment) {
     const QDate d = moment.date();
     const QTime t = moment.time();
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(),
-                                t.hour(), t.minute(), t.second());
-    out.append(text, n);
+    if (d.year() < 1 || d.year() > 9999) {
+        char text[48];
+        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                    t.hour(), t.minute(), t.second());
+        out.append(text, n);
+        return;
+    }
+    appendDigits(out, d.year(), 4);
+    out.append('-');
+    appendDigits(out, d.month(), 2);
+    out.append('-');
+    appendDigits(out, d.day(), 2);
+    out.append('T');
+    appendDigits(out, t.hour(), 2);
+    out.append(':');
+    appendDigits(out, t.minute(), 2);
+    out.append(':');
+    appendDigits(out, t.second(), 2);
+}
+
+// Whole numbers (IDs, day counts) as integers: the same text, without the
+// shortest-digits search.
+void appendNumber(QByteArray& out, double number) {
+    if (std::trunc(number) == number && std::fabs(number) < 1e15)
+        out.append(QByteArray::number(static_cast<qint64>(number)));
+    else
+        out.append(QByteArray::number(number, 'f', QLocale::FloatingPointShortest));
 }
 
 void appendValue(QByteArray& out, const Value& value, ColumnType type) {
     if (type == ColumnType::Number && value.typeId() == QMetaType::Double) {
-        out.append(QByteArray::number(value.toDouble(), 'f', QLocale::FloatingPointShortest));
+        appendNumber(out, value.toDouble());
     } else if (type == ColumnType::DateTime && value.typeId() == QMetaType::QDateTime) {
         appendDateTime(out, value.toDateTime());
     } else {

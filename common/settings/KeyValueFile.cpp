@@ -21,7 +21,10 @@ const QByteArray kUtf8ByteOrderMark("\xEF\xBB\xBF");
 QString decode(const QByteArray& bytes, KeyValueFile::Encoding& encoding) {
     if (bytes.startsWith(kUtf8ByteOrderMark)) {
         encoding = KeyValueFile::Encoding::Utf8WithByteOrderMark;
-        return QString::fromUtf8(bytes.mid(kUtf8ByteOrderMark.size()));
+        // Everything after the mark is the file's text, a second mark too.
+        QStringDecoder afterMark(QStringDecoder::Utf8,
+                                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return afterMark.decode(QByteArrayView(bytes).sliced(kUtf8ByteOrderMark.size()));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

@@ -7,6 +7,7 @@
 #include "common/xls/XlsWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -225,13 +226,37 @@ QByteArray withoutEmptySharedStrings(const QByteArray& stream) {
     return out;
 }
 
-QByteArray freeXlReadableCopy(const QString& path) {
-    const WorkbookStream stream = readWorkbookStream(path);
-    if (stream.bytes.isEmpty()) return {};
-    return compoundFile(withoutEmptySharedStrings(stream.bytes), stream.name.toLatin1().constData());
-}
-
 namespace {
+
+// FreeXL 1.0.6 refuses a sheet whose DIMENSIONS record declares more than
+// 256 MB of its 16-byte cells, as too little memory. When an earlier
+// DIMENSIONS of the same sheet was smaller, FreeXL has already taken cells
+// for that size, and on refusing frees them as if they were the large size:
+// the process comes down. Such a workbook gets FreeXL's answer without FreeXL.
+// FreeXL reads every record into one buffer and takes a DIMENSIONS shorter
+// than its layout with the bytes an earlier record left there: so do we.
+bool declaresMoreCellsThanFreeXlTakes(const QByteArray& stream) {
+    constexpr double kCellBytes = 16;
+    constexpr double kMostBytes = 256.0 * 1024 * 1024;
+    uchar buffer[0x10000] = {};
+    bool biff5 = false;
+    for (int at = 0; at + 4 <= stream.size();) {
+        const auto* p = reinterpret_cast<const uchar*>(stream.constData() + at);
+        const quint16 type = qFromLittleEndian<quint16>(p);
+        const quint16 length = qFromLittleEndian<quint16>(p + 2);
+        if (at + 4 + length > stream.size()) break;
+        std::memcpy(buffer, p + 4, length);
+        // The first record (BOF) tells the version: Excel 5/95 keeps rows in 16 bits.
+        if (at == 0) biff5 = type == kBof && qFromLittleEndian<quint16>(buffer) == 0x0500;
+        if (type == kDimensions) {
+            const double rows = biff5 ? qFromLittleEndian<quint16>(buffer + 2) : qFromLittleEndian<quint32>(buffer + 4);
+            const double columns = qFromLittleEndian<quint16>(buffer + (biff5 ? 6 : 10));
+            if (rows * columns * kCellBytes > kMostBytes) return true;
+        }
+        at += 4 + length;
+    }
+    return false;
+}
 
 // FreeXL's answer, with "opened nothing" made an error.
 int openInFreeXl(const QString& path, const void** handle) {
@@ -247,19 +272,33 @@ int openInFreeXl(const QString& path, const void** handle) {
 }  // namespace
 
 FreeXlWorkbook::FreeXlWorkbook(const QString& path) {
-    fileError_ = openInFreeXl(path, &handle_);
-    if (fileError_ == FREEXL_OK || fileError_ == FREEXL_FILE_NOT_FOUND || fileError_ == FREEXL_INSUFFICIENT_MEMORY)
-        return;
-    QByteArray copy;
-    try {
-        copy = freeXlReadableCopy(path);
-    } catch (const XlsError&) {
+    if (!QFileInfo(path).isReadable()) {
+        fileError_ = FREEXL_FILE_NOT_FOUND;
         return;
     }
-    if (copy.isEmpty()) return;
+    const WorkbookStream stream = readWorkbookStream(path);
+    if (stream.bytes.isEmpty()) {
+        fileError_ = FREEXL_NULL_HANDLE;
+        return;
+    }
+    const QByteArray mended = withoutEmptySharedStrings(stream.bytes);
+    if (declaresMoreCellsThanFreeXlTakes(mended)) {
+        fileError_ = FREEXL_INSUFFICIENT_MEMORY;
+        return;
+    }
+    QByteArray copy;
+    try {
+        copy = compoundFile(mended, stream.name.toLatin1().constData());
+    } catch (const XlsError&) {
+        fileError_ = FREEXL_NULL_HANDLE;
+        return;
+    }
     copy_ = std::make_unique<QTemporaryFile>();
-    if (!copy_->open() || copy_->write(copy) != copy.size() || !copy_->flush()) return;
-    openInFreeXl(copy_->fileName(), &handle_);
+    if (!copy_->open() || copy_->write(copy) != copy.size() || !copy_->flush()) {
+        fileError_ = FREEXL_FILE_NOT_FOUND;
+        return;
+    }
+    fileError_ = openInFreeXl(copy_->fileName(), &handle_);
 }
 
 FreeXlWorkbook::~FreeXlWorkbook() {

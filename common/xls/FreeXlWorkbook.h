@@ -1,13 +1,18 @@
 #pragma once
 
-// Opening an .xls file in FreeXL, with a way round the files of other
-// programs that FreeXL 1.0.6 refuses:
-// - compound files whose small streams it does not find (FREEXL_INVALID_MINI_STREAM);
-// - a shared-string table holding an empty string: FreeXL then answers
-//   FREEXL_OK but gives no workbook (a null handle);
-// - a LABEL record with an empty text (as SheetJS writes an empty text cell).
-// Such a file is read from a copy: its workbook stream in a compound file of
-// our making, empty shared strings turned into empty cells.
+// Opening an .xls file in FreeXL. FreeXL 1.0.6 never reads the file itself:
+// it gets a copy, the workbook stream as libgsf reads it in a compound file
+// of our making, because
+// - its own reader of compound files crashes on some damaged ones (and
+//   misses the small streams of some programs' files: FREEXL_INVALID_MINI_STREAM);
+// - a shared-string table holding an empty string makes it answer FREEXL_OK
+//   with no workbook (a null handle): in the copy such strings are empty cells;
+// - a LABEL record with an empty text (as SheetJS writes an empty text cell)
+//   is refused: in the copy it is an empty cell;
+// - a sheet that declares more cells than it takes (16,777,216) after a
+//   smaller size brings it down: such a workbook is refused with
+//   FREEXL_INSUFFICIENT_MEMORY, FreeXL's own answer for that size, before
+//   FreeXL sees it.
 
 #include <QByteArray>
 #include <QString>
@@ -24,10 +29,6 @@ namespace vdm::xls {
 // none or is no BIFF8 stream.
 QByteArray withoutEmptySharedStrings(const QByteArray& stream);
 
-// A copy of the workbook in the .xls file at `path` that FreeXL reads; empty
-// when the file holds no workbook stream.
-QByteArray freeXlReadableCopy(const QString& path);
-
 // A workbook open in FreeXL, closed with this object.
 class FreeXlWorkbook {
 public:
@@ -36,10 +37,12 @@ public:
     FreeXlWorkbook(const FreeXlWorkbook&) = delete;
     FreeXlWorkbook& operator=(const FreeXlWorkbook&) = delete;
 
-    // Null when neither the file nor its copy could be opened.
+    // Null when the workbook could not be opened.
     const void* handle() const { return handle_; }
-    // FreeXL's answer for the file itself (FREEXL_NULL_HANDLE for "opened
-    // nothing"); FREEXL_OK when it was read at once.
+    // FreeXL's answer for the copy: FREEXL_OK when it is open;
+    // FREEXL_FILE_NOT_FOUND when the file cannot be read; FREEXL_NULL_HANDLE
+    // for "opened nothing" (also when the file holds no workbook stream that
+    // libgsf reads); FREEXL_INSUFFICIENT_MEMORY as above.
     int fileError() const { return fileError_; }
 
 private:

@@ -161,3 +161,38 @@ TEST(KeyValueFile, SavedFileDiffersFromTheReadOneOnlyInTheChangedKeys) {
         EXPECT_EQ(KeyValueFile::load(path)->value(QString::fromLatin1(c.key)).toStdString(), c.value);
     }
 }
+
+TEST(KeyValueFile, AnUnchangedFileIsSavedBackByteForByte) {
+    // Whatever follows a leading byte-order mark is the file's text, another
+    // mark included.
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* key;  // a key the file holds, read through the text
+        QString value;
+    };
+    const QByteArray mark("\xEF\xBB\xBF");
+    const Case cases[] = {
+        {"two byte-order marks", mark + mark + "=n\n", "", QString()},
+        {"two byte-order marks before a key", mark + mark + "a=1\r\nb=2\r\n", "b", QStringLiteral("2")},
+        {"a byte-order mark alone", mark, "", QString()},
+        {"a byte-order mark and a key", mark + "bdpath=/данные\n", "bdpath", QStringLiteral("/данные")},
+        {"a byte-order mark inside a value", mark + "a=x" + mark + "y\n", "a", QStringLiteral("x\uFEFFy")},
+        {"UTF-8 without a mark", QByteArray("ГрафикОтпусков=vacplan"), "ГрафикОтпусков", QStringLiteral("vacplan")},
+        {"Windows-1251", windows1251(QStringLiteral("user_name=КАДРЫ\r\n")), "user_name", QStringLiteral("КАДРЫ")},
+        {"an empty file", QByteArray(), "", QString()},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/options.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path, c.bytes);
+        auto file = KeyValueFile::load(path);
+        ASSERT_TRUE(file);
+        if (*c.key) {
+            EXPECT_EQ(file->value(QString::fromUtf8(c.key)).toStdString(), c.value.toStdString());
+        }
+        file->save(path);
+        EXPECT_EQ(readFileBytes(path).toHex(' ').toStdString(), c.bytes.toHex(' ').toStdString());
+    }
+}

@@ -122,6 +122,81 @@ TEST(RecordsetXml, WrittenAndReadBack) {
     EXPECT_EQ(read.columnIndex(QStringLiteral("нет такого")), -1);
 }
 
+TEST(RecordsetXml, NumbersAndDatesAreWrittenInTheirUsualForm) {
+    struct Case {
+        QVariant value;
+        ColumnType type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, ColumnType::Number, "0"},
+        {-0.0, ColumnType::Number, "0"},
+        {-7.0, ColumnType::Number, "-7"},
+        {123456789012345.0, ColumnType::Number, "123456789012345"},
+        {1e15, ColumnType::Number, "1000000000000000"},
+        {1e20, ColumnType::Number, "100000000000000000000"},
+        {0.1, ColumnType::Number, "0.1"},
+        {-2.5, ColumnType::Number, "-2.5"},
+        {utc(QDate(1, 1, 1)), ColumnType::DateTime, "0001-01-01T00:00:00"},
+        {utc(QDate(2024, 12, 31), QTime(23, 59, 59)), ColumnType::DateTime, "2024-12-31T23:59:59"},
+        {utc(QDate(9999, 12, 31)), ColumnType::DateTime, "9999-12-31T00:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Recordset one;
+        one.columns = {{QStringLiteral("Значение"), c.type}};
+        one.rows = {{c.value}};
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        writeRecordset(buffer, one);
+        const PlainXml xml = plainXml(buffer.data());
+        ASSERT_EQ(xml.rows.size(), 1);
+        EXPECT_EQ(xml.rows[0].value(xml.attributeNames[0]).toString().toStdString(), c.text);
+    }
+}
+
+TEST(RecordsetXml, DatesReadAsTheClockTimeWrittenInEveryForm) {
+    Recordset one;
+    one.columns = {{QStringLiteral("План дата"), ColumnType::DateTime}};
+    one.rows = {{utc(QDate(2000, 1, 1))}};
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    writeRecordset(buffer, one);
+    const QByteArray written = buffer.data();
+    ASSERT_TRUE(written.contains("2000-01-01T00:00:00"));
+    struct Case {
+        const char* text;
+        QVariant value;  // a QDateTime in UTC, or the text itself when it is no date
+    };
+    const Case cases[] = {
+        {"2019-04-15T00:00:00", utc(QDate(2019, 4, 15))},
+        {"2024-01-02T08:30:15", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        {"2024-01-02T08:30:15.250", utc(QDate(2024, 1, 2), QTime(8, 30, 15, 250))},
+        {"2024-01-02T08:30:15Z", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        {"2024-01-02T08:30:15+03:00", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        {"2024-01-02", utc(QDate(2024, 1, 2))},
+        {"9999-12-31T23:59:59", utc(QDate(9999, 12, 31), QTime(23, 59, 59))},
+        {"2024-02-30T00:00:00", QStringLiteral("2024-02-30T00:00:00")},
+        {"2024-01-02 08:30:15", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        // A time past the day keeps the date alone.
+        {"2024-01-02T24:30:00", utc(QDate(2024, 1, 2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QByteArray bytes = written;
+        bytes.replace("2000-01-01T00:00:00", c.text);
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        const Recordset read = readRecordset(in);
+        ASSERT_EQ(read.rows.size(), 1);
+        ASSERT_EQ(read.rows[0].size(), 1);
+        EXPECT_EQ(read.rows[0][0], c.value) << read.rows[0][0].toDateTime().toString(Qt::ISODateWithMs).toStdString();
+        if (read.rows[0][0].typeId() == QMetaType::QDateTime) {
+            EXPECT_EQ(read.rows[0][0].toDateTime().timeSpec(), Qt::UTC);
+        }
+    }
+}
+
 TEST(RecordsetXml, RefusesWhatIsNoRecordset) {
     for (const char* text : {"", "<xml><", "<root><a/></root>"}) {
         SCOPED_TRACE(text);

@@ -5,6 +5,7 @@
 #include "tests/importexcel/XlsxFixture.h"
 
 #include "common/xls/XlsCompound.h"
+#include "common/xls/XlsWriter.h"
 #include "importexcel/data/ExcelDates.h"
 #include "importexcel/data/SheetTable.h"
 #include "importexcel/data/Workbook.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <limits>
 
@@ -155,6 +157,28 @@ struct BadFile {
     QString reason = {};  // a part of the message that says why, when there is one to check
 };
 
+// An .xls of our writer whose sheet declares its size twice, the second time
+// 1,048,576 rows by 256 columns: more cells than FreeXL takes.
+QByteArray sheetDeclaringTwoSizes() {
+    vdm::xls::Workbook book;
+    book.addSheet(QStringLiteral("График")).setText(0, 0, QStringLiteral("ФИО"));
+    QByteArray stream = book.workbookStream();
+    for (int at = 0; at + 4 <= stream.size();) {
+        const auto* p = reinterpret_cast<const uchar*>(stream.constData() + at);
+        const quint16 length = qFromLittleEndian<quint16>(p + 2);
+        if (qFromLittleEndian<quint16>(p) == 0x0200) {  // DIMENSIONS
+            QByteArray again = stream.mid(at, 4 + length);
+            qToLittleEndian<quint32>(1048576, again.data() + 4 + 4);  // rows past the last
+            qToLittleEndian<quint16>(256, again.data() + 4 + 10);     // columns past the last
+            stream.insert(at + 4 + length, again);
+            return vdm::xls::compoundFile(stream);
+        }
+        at += 4 + length;
+    }
+    ADD_FAILURE() << "the writer wrote no DIMENSIONS record";
+    return {};
+}
+
 // Files that are no workbook, are broken or locked are refused with a message
 // that names the file.
 TEST(WorkbookReading, RefusesFilesItCannotRead) {
@@ -162,6 +186,9 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
     QFile good(fixturePath(QStringLiteral("staff-inline-strings.xlsx")));
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray xlsx = good.readAll();
+    // A compound file libgsf finds no workbook in, whose damage brings FreeXL's own reader down.
+    QFile damaged(fixturePath(QStringLiteral("damaged-compound-file.xls")));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
     const QList<BadFile> cases = {
         {"empty.xlsx", QByteArray(), WorkbookError::Kind::NotSpreadsheet},
         {"notes.xlsx", QByteArray("Фамилия;Имя\r\nИванов;Иван\r\n"), WorkbookError::Kind::NotSpreadsheet},
@@ -173,6 +200,10 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
          WorkbookError::Kind::NotSpreadsheet},
         {"garbage.xls", QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\x07'),
          WorkbookError::Kind::Unreadable},
+        {"two-sizes.xls", sheetDeclaringTwoSizes(), WorkbookError::Kind::Unreadable,
+         QStringLiteral("больше 16 777 216 ячеек")},
+        {"damaged.xls", damaged.readAll(), WorkbookError::Kind::Unreadable,
+         QStringLiteral("составной файл OLE2 повреждён")},
     };
     for (const BadFile& bad : cases) {
         SCOPED_TRACE(bad.name);

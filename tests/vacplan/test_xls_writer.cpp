@@ -354,8 +354,11 @@ TEST(XlsWriter, SaveThatFailsLeavesNoFileAndTheOldTargetAsItWas) {
 // strings of its shared-string table are both beyond FreeXL as they are.
 TEST(FreeXlWorkbook, WorkbookOfAnotherProgramReadsCellByCell) {
     const QString staff = QStringLiteral(VDM_SOURCE_DIR "/tests/importexcel/fixtures/staff.xls");
+    const void* direct = nullptr;
+    freexl_open(QFile::encodeName(staff).constData(), &direct);
+    EXPECT_EQ(direct, nullptr) << "FreeXL reads this file now";
+    if (direct) freexl_close(direct);
     const xls::FreeXlWorkbook book(staff);
-    EXPECT_NE(book.fileError(), FREEXL_OK);
     ASSERT_NE(book.handle(), nullptr);
     const auto sheets = test::readSheets(book.handle());
     ASSERT_EQ(sheets.size(), 2u);
