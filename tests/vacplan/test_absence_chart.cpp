@@ -86,9 +86,14 @@ TEST(AbsenceChart, PeriodIsTheYearOrTheMonthOfTheSchedule) {
         {1, 2, 0, 1, "Цех", "Ранний", "10.06.2027", 5},
         {2, 2, 0, 2, "Цех", "Поздний", "01.02.2028", 5},
         {3, 2, 0, 3, "Цех", "Без даты", "", 14},
+        {4, 3, 0, 4, "Цех", "Опечатка в днях", "10.06.2027", 2000000000},
+        {5, 4, 0, 5, "Цех", "Тысяча девятисотый", "01.03.1900", 5},
+        {6, 4, 0, 6, "Цех", "Двухсотый", "01.06.2200", 5},
     }));
     const db::Rows none = loadScheduleRows(t.db(), 1);
     const db::Rows dated = loadScheduleRows(t.db(), 2);
+    const db::Rows endless = loadScheduleRows(t.db(), 3);
+    const db::Rows centuries = loadScheduleRows(t.db(), 4);
     const int thisYear = QDate::currentDate().year();
     struct Case {
         const char* name;
@@ -121,6 +126,20 @@ TEST(AbsenceChart, PeriodIsTheYearOrTheMonthOfTheSchedule) {
         {"an unreadable month: the span of the bars", 1, "Maй", d("01.03.2025"), dated, d("10.06.2027"),
          d("06.02.2028")},
         {"an unreadable year and no bars: this year", 0, "0", {}, none, QDate(thisYear, 1, 1), QDate(thisYear, 12, 31)},
+        {"an unreadable year, a mistyped day count: ten years of the bars",
+         0,
+         "2027 г.",
+         {},
+         endless,
+         d("10.06.2027"),
+         d("09.06.2037")},
+        {"an unreadable month, bars centuries apart: ten years of the bars",
+         1,
+         "Маи",
+         {},
+         centuries,
+         d("01.03.1900"),
+         d("28.02.1910")},
     };
     for (const Case& c : cases) {
         ScheduleHeader header;

@@ -70,6 +70,9 @@ int monthOf(const QString& name) {
     return 0;
 }
 
+// A period taken from the bars is at most this long, from its first day.
+constexpr int kLongestSpanYears = 10;
+
 // The year digits of FOR_YEAR; 0 when they are none.
 int yearOf(const QString& text) {
     bool ok = false;
@@ -276,7 +279,11 @@ DatePeriod schedulePeriod(const ScheduleHeader& header, const db::Rows& rows) {
             if (!span.last.isValid() || bar.last > span.last) span.last = bar.last;
         }
     }
-    return span.first.isValid() ? span : yearPeriod(QDate::currentDate().year());
+    if (!span.first.isValid()) return yearPeriod(QDate::currentDate().year());
+    // A mistyped year or day count would stretch the span over centuries or
+    // millions of days, each with a count per department.
+    span.last = std::min(span.last, span.first.addYears(kLongestSpanYears).addDays(-1));
+    return span;
 }
 
 std::vector<AbsenceBar> absenceBars(const db::Row& r) {
