@@ -86,9 +86,20 @@ TEST(AbsenceChart, PeriodIsTheYearOrTheMonthOfTheSchedule) {
         {1, 2, 0, 1, "Цех", "Ранний", "10.06.2027", 5},
         {2, 2, 0, 2, "Цех", "Поздний", "01.02.2028", 5},
         {3, 2, 0, 3, "Цех", "Без даты", "", 14},
+        {4, 3, 0, 4, "Цех", "Опечатка в днях", "10.06.2027", 2000000000},
+        {5, 4, 0, 5, "Цех", "Тысяча девятисотый", "01.03.1900", 5},
+        {6, 4, 0, 6, "Цех", "Двухсотый", "01.06.2200", 5},
+        {7, 5, 0, 7, "Цех", "Прошлогодний", "20.01.2025", 5},
+        {8, 5, 0, 8, "Цех", "Первый", "12.01.2026", 5},
+        {9, 5, 0, 9, "Цех", "Второй", "19.01.2026", 5},
+        {10, 5, 0, 10, "Цех", "Декабрьский", "20.12.2025", 14},
+        {11, 5, 0, 11, "Цех", "Февральский", "02.02.2025", 5},
     }));
     const db::Rows none = loadScheduleRows(t.db(), 1);
     const db::Rows dated = loadScheduleRows(t.db(), 2);
+    const db::Rows endless = loadScheduleRows(t.db(), 3);
+    const db::Rows centuries = loadScheduleRows(t.db(), 4);
+    const db::Rows januaries = loadScheduleRows(t.db(), 5);
     const int thisYear = QDate::currentDate().year();
     struct Case {
         const char* name;
@@ -103,6 +114,10 @@ TEST(AbsenceChart, PeriodIsTheYearOrTheMonthOfTheSchedule) {
         {"a year with spaces, leap", 0, " 2024 ", {}, dated, d("01.01.2024"), d("31.12.2024")},
         {"a month in the year of DOC_DATE", 1, "Май", d("01.03.2025"), dated, d("01.05.2025"), d("31.05.2025")},
         {"a month in any letter case", 1, "февраль", d("15.01.2024"), none, d("01.02.2024"), d("29.02.2024")},
+        {"a month drawn up the year before: the year its vacations start in", 1, "Февраль", d("15.12.2027"), dated,
+         d("01.02.2028"), d("29.02.2028")},
+        {"a month whose vacations start in two years: the year of most", 1, "Январь", d("10.12.2025"), januaries,
+         d("01.01.2026"), d("31.01.2026")},
         {"a month without DOC_DATE: the earliest planned date's year",
          1,
          "Июнь",
@@ -121,6 +136,20 @@ TEST(AbsenceChart, PeriodIsTheYearOrTheMonthOfTheSchedule) {
         {"an unreadable month: the span of the bars", 1, "Maй", d("01.03.2025"), dated, d("10.06.2027"),
          d("06.02.2028")},
         {"an unreadable year and no bars: this year", 0, "0", {}, none, QDate(thisYear, 1, 1), QDate(thisYear, 12, 31)},
+        {"an unreadable year, a mistyped day count: ten years of the bars",
+         0,
+         "2027 г.",
+         {},
+         endless,
+         d("10.06.2027"),
+         d("09.06.2037")},
+        {"an unreadable month, bars centuries apart: ten years of the bars",
+         1,
+         "Маи",
+         {},
+         centuries,
+         d("01.03.1900"),
+         d("28.02.1910")},
     };
     for (const Case& c : cases) {
         ScheduleHeader header;

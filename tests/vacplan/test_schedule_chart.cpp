@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <set>
 
 using namespace vdm;
@@ -430,6 +431,48 @@ TEST(ChartPainter, DrawsEachBarWhereTheLayoutPutsIt) {
     EXPECT_EQ(checked, 5);
 }
 
+// The days a whole branch is away are red in the counts strip as far as they
+// lie in the period, however far beyond it they reach (a mistyped year or
+// day count).
+TEST(ChartPainter, WholeBranchDaysAreRedWithinThePeriodOnly) {
+    struct Case {
+        const char* name;
+        DayRange range;
+        std::vector<std::pair<QDate, bool>> red;  // day, drawn red
+    };
+    const QColor kWholeBranchRed(214, 48, 39);  // the painter's mark above the counts
+    const QDate july1 = d(2026, 7, 1);
+    const std::vector<Case> cases = {
+        {"inside",
+         {d(2026, 3, 10), d(2026, 3, 12)},
+         {{d(2026, 3, 9), false}, {d(2026, 3, 10), true}, {d(2026, 3, 12), true}, {d(2026, 3, 13), false}}},
+        {"from 1900 to 2200", {d(1900, 3, 1), d(2200, 6, 1)}, {{d(2026, 1, 1), true}, {d(2026, 12, 31), true}}},
+        {"for the largest day count",
+         {july1, july1.addDays(std::numeric_limits<int>::max())},
+         {{d(2026, 6, 30), false}, {july1, true}, {d(2026, 12, 31), true}}},
+        {"before the period", {d(1900, 3, 1), d(1900, 3, 5)}, {{d(2026, 1, 1), false}, {d(2026, 3, 3), false}}},
+        {"after the period", {d(2200, 3, 1), d(2200, 3, 5)}, {{d(2026, 12, 31), false}, {d(2026, 3, 3), false}}},
+    };
+    for (const Case& c : cases) {
+        ChartModel model = yearModel();
+        model.wholeBranchAway = {c.range};
+        const ChartLayout layout(model, ChartZoom::Quarter);
+        const ChartMetrics& m = layout.metrics();
+        const QRectF body(0, 0, layout.bodyWidth(), layout.bodyHeight());
+        QImage image(static_cast<int>(m.leftColumnWidth + body.width()),
+                     static_cast<int>(m.topHeight() + body.height()), QImage::Format_RGB32);
+        QPainter painter(&image);
+        paintChart(painter, layout, ChartMarks(), body);
+        painter.end();
+        for (const auto& [day, expected] : c.red) {
+            const QPoint at(int(m.leftColumnWidth + layout.dateX(day) + layout.pixelsPerDay() / 2),
+                            m.monthRowHeight + m.dayRowHeight + 2);
+            EXPECT_EQ(image.pixelColor(at) == kWholeBranchRed, expected)
+                << c.name << " " << day.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
 // The file a chart goes to: its ending decides, else the dialog's filter.
 TEST(ChartFiles, TheEndingOrTheFilterDecidesTheFormat) {
     struct Case {
@@ -598,6 +641,9 @@ TEST_F(ChartWindow, ADoubleClickEditsThatRowAndTheBarFollowsTheSave) {
         EXPECT_EQ(view.currentLine(), line);
     });
     EXPECT_EQ(storedPlanDate(1), QDate(2026, 7, 1));  // the other rows are as they were
+    // The workspace's rows follow the change too.
+    ASSERT_TRUE(rowsGrid().selectWhere(QStringLiteral("ID"), 2));
+    EXPECT_EQ((*rowsGrid().currentRow())[u"PLAN_DATE"].toDate(), QDate(2026, 8, 3));
 }
 
 // A user who may only look sees the row in the editor but cannot save it.
@@ -676,6 +722,110 @@ TEST_F(ChartWindow, TheWholeChartGoesToAPictureToPdfPagesAndToThePrinter) {
         EXPECT_EQ(pages.size(), monthPages);
         for (const QString& page : pages) EXPECT_TRUE(page.contains(QStringLiteral("Борисова Анна")));
     });
+}
+
+// The clerk works the window with the keyboard alone: the chart has the
+// focus when it opens, + and - zoom (the zoom box follows), Tab runs through
+// the zoom box and the buttons back to the chart, and Escape closes.
+TEST_F(ChartWindow, TheKeyboardAloneReachesEverything) {
+    inChart([](ScheduleChartWindow& window, ChartView& view) {
+        EXPECT_EQ(window.focusWidget(), &view);
+        auto* zoomBox = child<QComboBox>(&window, QStringLiteral("ZoomBox"));
+        QTest::keyClick(&view, Qt::Key_Plus);
+        EXPECT_EQ(zoomBox->currentText(), QStringLiteral("Квартал"));
+        QTest::keyClick(&view, Qt::Key_Minus);
+        EXPECT_EQ(zoomBox->currentText(), QStringLiteral("Год"));
+        QStringList order;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+            order << window.focusWidget()->objectName();
+        }
+        EXPECT_EQ(order, (QStringList{QStringLiteral("ZoomBox"), QStringLiteral("SaveChartButton"),
+                                      QStringLiteral("PrintChartButton"), QStringLiteral("CloseChartButton"),
+                                      QStringLiteral("ChartView")}));
+        QTest::keyClick(&view, Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+    });
+}
+
+// Schedules a chart meets besides the usual: empty, without any planned
+// date, a month the list does not know, dates centuries away from the
+// period and day counts of two thousand million. Each opens on a period of
+// at most ten years, scrolls, zooms, hovers and goes whole to a picture and
+// to PDF pages.
+TEST_F(ChartWindow, UnusualSchedulesAreShownAndSavedWhole) {
+    t.fill(QStringLiteral(
+        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM) VALUES (11, 3, '2027', 0, '11');"
+        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM) VALUES (12, 3, '2026', 0, '12');"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, OTDEL) VALUES (20, 12, 3, 1, 'Без дат', "
+        "'Цех');"
+        "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) VALUES (21, 12, 4, 2, 'Без отдела');"
+        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM) VALUES (13, 3, 'Маи', 1, '13');"
+        "INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM) VALUES (14, 3, '2026', 0, '14');"));
+    for (int schedule : {13, 14}) {
+        t.fill(QStringLiteral(
+                   "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, OTDEL, PLAN_DATE, COUNT_DAY) "
+                   "VALUES (%10, %1, 4, 2, 'Давний', 'Бухгалтерия', '01.03.1900', 5);"
+                   "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, OTDEL, PLAN_DATE, COUNT_DAY) "
+                   "VALUES (%11, %1, 4, 2, 'Будущий', 'Бухгалтерия', '01.06.2200', 5);"
+                   "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, OTDEL, PLAN_DATE, COUNT_DAY) "
+                   "VALUES (%12, %1, 3, 1, 'Бесконечный', 'Цех', '01.07.2026', 2000000000);"
+                   "INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO, OTDEL, PLAN_DATE, COUNT_DAY) "
+                   "VALUES (%13, %1, 3, 3, 'Бесконечная', 'Цех', '01.07.2026', 2147483647)")
+                   .arg(schedule)
+                   .arg(schedule * 10)
+                   .arg(schedule * 10 + 1)
+                   .arg(schedule * 10 + 2)
+                   .arg(schedule * 10 + 3));
+    }
+    reopenAs(kClerk);
+    struct Case {
+        int schedule;
+        const char* name;
+        QDate first, last;
+        int lines;
+        int awayOnLastDay;  // of the whole chart
+    };
+    const Case cases[] = {
+        {11, "empty", d(2027, 1, 1), d(2027, 12, 31), 0, 0},
+        {12, "no planned dates", d(2026, 1, 1), d(2026, 12, 31), 2, 0},
+        {13, "an unknown month: ten years of the bars", d(1900, 3, 1), d(1910, 2, 28), 4, 0},
+        {14, "dates and day counts far beyond the year", d(2026, 1, 1), d(2026, 12, 31), 4, 2},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectSchedule(c.schedule);
+        inChart([&](ScheduleChartWindow& window, ChartView& view) {
+            const ChartModel& model = view.model();
+            EXPECT_EQ(model.period.first, c.first);
+            EXPECT_EQ(model.period.last, c.last);
+            EXPECT_EQ(static_cast<int>(model.lines.size()), c.lines);
+            ASSERT_EQ(static_cast<int>(model.awayPerDay.size()), model.period.days());
+            EXPECT_EQ(model.awayPerDay.back(), c.awayOnLastDay);
+            view.resize(1000, 500);
+            for (Qt::Key key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Left,
+                                Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Home})
+                QTest::keyClick(&view, key);
+            for (int line = 0; line < c.lines; ++line) {
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.pointOf(line, 3));
+                EXPECT_EQ(view.currentLine(), line);
+                EXPECT_TRUE(view.toolTipAt(view.pointOf(line, 3)).startsWith(model.lines[size_t(line)].fio));
+                view.viewport()->grab();
+            }
+            QString answer = folder.filePath(QStringLiteral("chart%1.png").arg(c.schedule));
+            window.chooseChartFile = [&](QFileDialog&) { return answer; };
+            click(&window, "SaveChartButton");
+            QImageReader picture(answer);
+            EXPECT_EQ(picture.size(), wholeChartSize(view.layout()));
+            EXPECT_FALSE(picture.read().isNull());
+            answer = folder.filePath(QStringLiteral("chart%1.pdf").arg(c.schedule));
+            click(&window, "SaveChartButton");
+            const QRect page = chartPageLayout().paintRectPixels(96);
+            EXPECT_EQ(pdfPages(answer).size(),
+                      static_cast<int>(chartPages(view.layout(), page.width(), page.height()).size()));
+        });
+    }
 }
 
 // The limit last used in "Проверка" (options.ini) is drawn on the counts of

@@ -397,7 +397,10 @@ TEST_F(VacplanWindows, CheckLimitAddsTheBreachesAndIsRemembered) {
                 EXPECT_EQ(controls.unit->currentText(), QString::fromUtf8(c.unit)) << c.name;
             }
             EXPECT_EQ(reportOf(check), expected) << c.name << ": in a new run";
+            // Changing the limit without "Проверить" keeps the stored one.
+            CheckLimitControls(check).set(!c.on, 7, QStringLiteral("чел."));
         });
+        EXPECT_EQ(readHostFile(QStringLiteral("options.ini")), options) << c.name;
     }
 }
 

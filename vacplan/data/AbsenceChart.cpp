@@ -4,6 +4,7 @@
 #include "vacplan/data/VacationCheck.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -69,6 +70,30 @@ int monthOf(const QString& name) {
         if (months[m].compare(trimmed, Qt::CaseInsensitive) == 0) return static_cast<int>(m) + 1;
     return 0;
 }
+
+// The year in which most of the rows' planned vacations start in `month`
+// (the earliest of equals); 0 when none starts in that month. A month
+// schedule is often drawn up in the year before (January's in December), so
+// its rows know the year better than DOC_DATE does.
+int yearPlannedIn(int month, const db::Rows& rows) {
+    QMap<int, int> startsOfYear;
+    for (const db::Row& row : rows) {
+        const PlannedVacation v = plannedVacation(row);
+        if (v.planned && v.start.isValid() && v.start.month() == month) ++startsOfYear[v.start.year()];
+    }
+    int year = 0;
+    int most = 0;
+    for (auto it = startsOfYear.cbegin(); it != startsOfYear.cend(); ++it) {
+        if (it.value() > most) {
+            year = it.key();
+            most = it.value();
+        }
+    }
+    return year;
+}
+
+// A period taken from the bars is at most this long, from its first day.
+constexpr int kLongestSpanYears = 10;
 
 // The year digits of FOR_YEAR; 0 when they are none.
 int yearOf(const QString& text) {
@@ -253,7 +278,8 @@ bool passes(const db::Row& r, const RowFilter& filter, const QSet<int>& position
 DatePeriod schedulePeriod(const ScheduleHeader& header, const db::Rows& rows) {
     if (header.isYear == 1) {
         if (const int month = monthOf(header.forYear)) {
-            int year = header.docDate.isValid() ? header.docDate.year() : 0;
+            int year = yearPlannedIn(month, rows);
+            if (year == 0 && header.docDate.isValid()) year = header.docDate.year();
             if (year == 0) {
                 QDate earliest;
                 for (const db::Row& row : rows) {
@@ -276,7 +302,11 @@ DatePeriod schedulePeriod(const ScheduleHeader& header, const db::Rows& rows) {
             if (!span.last.isValid() || bar.last > span.last) span.last = bar.last;
         }
     }
-    return span.first.isValid() ? span : yearPeriod(QDate::currentDate().year());
+    if (!span.first.isValid()) return yearPeriod(QDate::currentDate().year());
+    // A mistyped year or day count would stretch the span over centuries or
+    // millions of days, each with a count per department.
+    span.last = std::min(span.last, span.first.addYears(kLongestSpanYears).addDays(-1));
+    return span;
 }
 
 std::vector<AbsenceBar> absenceBars(const db::Row& r) {

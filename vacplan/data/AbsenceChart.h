@@ -22,10 +22,12 @@ struct DatePeriod {
 };
 
 // The period of a schedule: a year schedule (IS_YEAR 0) its year from
-// FOR_YEAR; a month schedule (IS_YEAR 1) its month (FOR_YEAR names it) in the
-// year of DOC_DATE, or of the earliest planned date when there is no
-// DOC_DATE. When FOR_YEAR cannot be read, the span of the rows' bars; when
-// there is none either, the current year.
+// FOR_YEAR; a month schedule (IS_YEAR 1) its month (FOR_YEAR names it) in
+// the year in which most of the planned vacations that start in that month
+// start; when none does, in the year of DOC_DATE, or of the earliest planned
+// date when there is no DOC_DATE. When FOR_YEAR cannot be read, the span of
+// the rows' bars, cut to ten years from its first day; when there is none
+// either, the current year.
 DatePeriod schedulePeriod(const ScheduleHeader& header, const db::Rows& rows);
 
 // The periods of one schedule row, each from its date for its days with the

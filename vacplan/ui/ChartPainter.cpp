@@ -256,9 +256,10 @@ private:
         const double scale = (h - 6) / highest;
         std::vector<bool> wholeBranch(static_cast<size_t>(days_.size()), false);
         for (const DayRange& range : model_.wholeBranchAway) {
-            const int from = std::max(days_.first, static_cast<int>(model_.period.first.daysTo(range.first)));
-            const int to = std::min(days_.last, static_cast<int>(model_.period.first.daysTo(range.last)));
-            for (int day = from; day <= to; ++day) wholeBranch[static_cast<size_t>(day - days_.first)] = true;
+            // Cut to the days drawn before narrowing: a range may end millions of days away.
+            const qint64 from = std::max<qint64>(days_.first, model_.period.first.daysTo(range.first));
+            const qint64 to = std::min<qint64>(days_.last, model_.period.first.daysTo(range.last));
+            for (qint64 day = from; day <= to; ++day) wholeBranch[static_cast<size_t>(day - days_.first)] = true;
         }
         setFont(p_, 9);
         const double bottom = top + h - 1;
