@@ -29,13 +29,14 @@ namespace {
 // More than 8224 bytes of texts, narrow and wide, two longer than a record.
 std::vector<QString> manyTexts() {
     std::vector<QString> texts;
+    texts.reserve(3003);
     for (int i = 0; i < 3000; ++i) {
         texts.push_back(i % 3 == 0   ? QStringLiteral("Сотрудник № %1 «Ёлкин»").arg(i)
                         : i % 3 == 1 ? QStringLiteral("Employee %1 O'Neil").arg(i)
                                      : QStringLiteral("Отдел %1 / Café").arg(i));
     }
-    texts.push_back(QString(5000, QChar(0x0416)));  // 10,000 bytes of "Ж"
-    texts.push_back(QString(9000, QLatin1Char('z')));
+    texts.emplace_back(5000, QChar(0x0416));  // 10,000 bytes of "Ж"
+    texts.emplace_back(9000, QLatin1Char('z'));
     texts.push_back(QStringLiteral("после длинных"));
     return texts;
 }
@@ -230,7 +231,7 @@ TEST(XlsWriter, ManyAndLongTextsSurviveTheSharedStringTable) {
     for (int b = 0; b < buckets; ++b) {
         const quint32 position = qFromLittleEndian<quint32>(ext + 2 + b * 8);
         const quint16 offset = qFromLittleEndian<quint16>(ext + 2 + b * 8 + 4);
-        const QString& text = texts[static_cast<size_t>(b * perBucket)];
+        const QString& text = texts[static_cast<size_t>(b) * static_cast<size_t>(perBucket)];
         const auto length = qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(stream.constData() + position));
         EXPECT_EQ(length, text.size()) << "bucket " << b;
         const auto inRecord = std::find_if(recs.begin(), recs.end(), [&](const Record& r) {
