@@ -116,7 +116,8 @@ ISC_QUAD writeBlob(Session& s, ITransaction* transaction, const QByteArray& data
 
 }  // namespace
 
-Statement::Statement(Session& session, ITransaction* transaction, const QString& sql) : session_(session), sql_(sql) {
+Statement::Statement(Session& session, ITransaction* transaction, const QString& sql)
+    : session_(session), sql_(sql), runStatus_(session.master) {
     const QByteArray text = encodeWin1251(sql);
     translated(session_.util, [&] {
         Status st(session_.master);
@@ -365,7 +366,7 @@ Rows Statement::run(ITransaction* transaction, const Params& params, unsigned* a
 Rows Statement::runTranslated(ITransaction* transaction, const Params& params, unsigned* affected) {
     return translated(session_.util, [&] {
         bindInput(transaction, params);
-        Status st(session_.master);
+        Status& st = runStatus_;
         std::vector<Row> rows;
         unsigned char* out = bytes(outputBuffer_);
         if (statementType_ == isc_info_sql_stmt_select || statementType_ == isc_info_sql_stmt_select_for_upd) {

@@ -46,6 +46,9 @@ private:
 
     Session& session_;
     QString sql_;
+    // The status of the calls of every run: the engine makes each anew at
+    // some cost, and a status is cleared before each call that uses it.
+    Status runStatus_;
     Firebird::IStatement* statement_ = nullptr;
     unsigned statementType_ = 0;
 
