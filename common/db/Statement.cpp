@@ -41,31 +41,40 @@ std::int64_t scaleFactor(int digits) {
 
 unsigned char* bytes(std::vector<std::uint64_t>& buffer) { return reinterpret_cast<unsigned char*>(buffer.data()); }
 
+using Field = Statement::Field;
+
+bool sameType(const Field& a, const Field& b) {
+    return a.type == b.type && a.length == b.length && a.charSet == b.charSet && a.subType == b.subType &&
+           a.scale == b.scale;
+}
+
+// The bytes a text or binary value takes in the message: a text takes one
+// byte per UTF-16 unit in Windows-1251.
+qsizetype sentSize(const Value::Storage& v) {
+    if (auto s = std::get_if<QString>(&v)) return s->size();
+    if (auto b = std::get_if<QByteArray>(&v)) return b->size();
+    return 0;
+}
+
 // The type we send for a value: what the server expects for NULL and blobs,
 // otherwise the value's own type (the server converts as in an assignment).
-struct InputType {
-    unsigned type, length, charSet;
-    int subType, scale;
-    bool operator==(const InputType&) const = default;
-};
-
-InputType inputTypeFor(const Value& value, const InputType& server, const QByteArray& text) {
+Field inputTypeFor(const Value& value, const Field& server) {
     const Value::Storage& v = value.storage();
     if (std::holds_alternative<std::monostate>(v)) return server;
-    if (std::holds_alternative<std::int64_t>(v)) return {SQL_INT64, 8, 0, 0, 0};
-    if (std::holds_alternative<double>(v)) return {SQL_DOUBLE, 8, 0, 0, 0};
-    if (auto d = std::get_if<Decimal>(&v)) return {SQL_INT64, 8, 0, 0, -d->scale};
-    if (std::holds_alternative<QDate>(v)) return {SQL_TYPE_DATE, 4, 0, 0, 0};
-    if (std::holds_alternative<QDateTime>(v)) return {SQL_TIMESTAMP, 8, 0, 0, 0};
+    if (std::holds_alternative<std::int64_t>(v)) return {SQL_INT64, 0, 0, 0, 8};
+    if (std::holds_alternative<double>(v)) return {SQL_DOUBLE, 0, 0, 0, 8};
+    if (auto d = std::get_if<Decimal>(&v)) return {SQL_INT64, 0, -d->scale, 0, 8};
+    if (std::holds_alternative<QDate>(v)) return {SQL_TYPE_DATE, 0, 0, 0, 4};
+    if (std::holds_alternative<QDateTime>(v)) return {SQL_TIMESTAMP, 0, 0, 0, 8};
     if (server.type == SQL_BLOB || std::holds_alternative<BlobId>(v))
-        return {SQL_BLOB, 8, server.charSet, server.subType, 0};
+        return {SQL_BLOB, server.subType, 0, server.charSet, 8};
     const bool binary = std::holds_alternative<QByteArray>(v);
     // Declaring at least the column's own length keeps the layout (and so the
     // prepared message) the same from one value to the next.
     const bool serverText = server.type == SQL_VARYING || server.type == SQL_TEXT;
     const unsigned length = static_cast<unsigned>(
-        std::max<qsizetype>({text.size(), 1, serverText ? static_cast<qsizetype>(server.length) : 0}));
-    return {SQL_VARYING, length, binary ? kCharSetOctets : kCharSetWin1251, 0, 0};
+        std::max<qsizetype>({sentSize(v), 1, serverText ? static_cast<qsizetype>(server.length) : 0}));
+    return {SQL_VARYING, 0, 0, binary ? kCharSetOctets : kCharSetWin1251, length};
 }
 
 QByteArray readBlob(Session& s, ITransaction* transaction, ISC_QUAD id) {
@@ -107,7 +116,8 @@ ISC_QUAD writeBlob(Session& s, ITransaction* transaction, const QByteArray& data
 
 }  // namespace
 
-Statement::Statement(Session& session, ITransaction* transaction, const QString& sql) : session_(session), sql_(sql) {
+Statement::Statement(Session& session, ITransaction* transaction, const QString& sql)
+    : session_(session), sql_(sql), runStatus_(session.master) {
     const QByteArray text = encodeWin1251(sql);
     translated(session_.util, [&] {
         Status st(session_.master);
@@ -118,6 +128,7 @@ Statement::Statement(Session& session, ITransaction* transaction, const QString&
         serverInput_ = statement_->getInputMetadata(&st);
         output_ = statement_->getOutputMetadata(&st);
     });
+    describeInput();
     describeOutput();
 }
 
@@ -133,6 +144,22 @@ Statement::~Statement() {
             statement_->release();
         }
     }
+}
+
+void Statement::describeInput() {
+    translated(session_.util, [&] {
+        Status st(session_.master);
+        const unsigned count = serverInput_->getCount(&st);
+        serverFields_.assign(count, Field{});
+        for (unsigned i = 0; i < count; ++i) {
+            Field& f = serverFields_[i];
+            f.type = serverInput_->getType(&st, i) & ~1u;
+            f.subType = serverInput_->getSubType(&st, i);
+            f.scale = serverInput_->getScale(&st, i);
+            f.charSet = serverInput_->getCharSet(&st, i);
+            f.length = serverInput_->getLength(&st, i);
+        }
+    });
 }
 
 void Statement::describeOutput() {
@@ -159,53 +186,43 @@ void Statement::describeOutput() {
 }
 
 void Statement::bindInput(ITransaction* transaction, const Params& params) {
-    Status st(session_.master);
-    const unsigned count = serverInput_->getCount(&st);
+    const auto count = static_cast<unsigned>(serverFields_.size());
     if (params.size() != count) {
         throw DbError(
             ErrorKind::General,
             QStringLiteral("Запросу нужно параметров: %1, передано: %2\n%3").arg(count).arg(params.size()).arg(sql_));
     }
-    // Text is encoded up front so that a character Windows-1251 lacks stops
-    // the statement before anything is sent.
-    std::vector<QByteArray> encoded(count);
-    std::vector<InputType> wanted(count);
+    wantedFields_.resize(count);
+    bool sameLayout = input_ && inputFields_.size() == count;
     for (unsigned i = 0; i < count; ++i) {
-        const Value& value = params[i];
-        if (auto s = std::get_if<QString>(&value.storage()))
-            encoded[i] = encodeWin1251(*s);
-        else if (auto b = std::get_if<QByteArray>(&value.storage()))
-            encoded[i] = *b;
-        InputType server{serverInput_->getType(&st, i) & ~1u, serverInput_->getLength(&st, i),
-                         serverInput_->getCharSet(&st, i), serverInput_->getSubType(&st, i),
-                         serverInput_->getScale(&st, i)};
-        if (server.type != SQL_BLOB && encoded[i].size() > kMaxTextFieldBytes) {
+        const Field& server = serverFields_[i];
+        const qsizetype size = sentSize(params[i].storage());
+        if (server.type != SQL_BLOB && size > kMaxTextFieldBytes) {
+            // A character Windows-1251 lacks, up to here, is said first.
+            for (unsigned j = 0; j <= i; ++j) {
+                if (auto text = std::get_if<QString>(&params[j].storage())) checkWin1251(*text);
+            }
             throw DbError(ErrorKind::General,
                           QStringLiteral("Значение параметра № %1 слишком длинное: %2 байт, а текстовое поле "
                                          "базы данных вмещает не больше %3. Запрос не выполнен.\n%4")
                               .arg(i + 1)
-                              .arg(encoded[i].size())
+                              .arg(size)
                               .arg(kMaxTextFieldBytes)
                               .arg(sql_));
         }
-        wanted[i] = inputTypeFor(value, server, encoded[i]);
-    }
-
-    bool sameLayout = input_ && inputFields_.size() == count;
-    for (unsigned i = 0; sameLayout && i < count; ++i) {
-        const Field& f = inputFields_[i];
-        const InputType have{f.type, f.length, f.charSet, f.subType, f.scale};
-        sameLayout = have == wanted[i];
+        wantedFields_[i] = inputTypeFor(params[i], server);
+        sameLayout = sameLayout && sameType(inputFields_[i], wantedFields_[i]);
     }
     if (!sameLayout) {
+        Status st(session_.master);
         IMetadataBuilder* builder = serverInput_->getBuilder(&st);
         try {
             for (unsigned i = 0; i < count; ++i) {
-                builder->setType(&st, i, wanted[i].type | 1u);
-                builder->setSubType(&st, i, wanted[i].subType);
-                builder->setLength(&st, i, wanted[i].length);
-                builder->setCharSet(&st, i, wanted[i].charSet);
-                builder->setScale(&st, i, wanted[i].scale);
+                builder->setType(&st, i, wantedFields_[i].type | 1u);
+                builder->setSubType(&st, i, wantedFields_[i].subType);
+                builder->setLength(&st, i, wantedFields_[i].length);
+                builder->setCharSet(&st, i, wantedFields_[i].charSet);
+                builder->setScale(&st, i, wantedFields_[i].scale);
             }
             if (input_) input_->release();
             input_ = builder->getMetadata(&st);
@@ -214,20 +231,17 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
             throw;
         }
         builder->release();
-        inputFields_.assign(count, Field{});
+        inputFields_ = wantedFields_;
         for (unsigned i = 0; i < count; ++i) {
-            Field& f = inputFields_[i];
-            f.type = wanted[i].type;
-            f.subType = wanted[i].subType;
-            f.scale = wanted[i].scale;
-            f.charSet = wanted[i].charSet;
-            f.length = wanted[i].length;
-            f.offset = input_->getOffset(&st, i);
-            f.nullOffset = input_->getNullOffset(&st, i);
+            inputFields_[i].offset = input_->getOffset(&st, i);
+            inputFields_[i].nullOffset = input_->getNullOffset(&st, i);
         }
         inputBuffer_.assign((input_->getMessageLength(&st) + 7) / 8, 0);
     }
 
+    // Every text is converted before anything is sent, so that a character
+    // Windows-1251 lacks stops the statement before a blob is written.
+    blobContent_.resize(count);
     unsigned char* buffer = bytes(inputBuffer_);
     for (unsigned i = 0; i < count; ++i) {
         const Field& f = inputFields_[i];
@@ -236,13 +250,20 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
         store<short>(buffer + f.nullOffset, isNull ? -1 : 0);
         if (isNull) continue;
         unsigned char* p = buffer + f.offset;
-        if (auto blobId = std::get_if<BlobId>(&v)) {
-            store(p, blobQuad(*blobId));
-        } else if (f.type == SQL_BLOB) {
-            store(p, writeBlob(session_, transaction, encoded[i]));
+        const auto text = std::get_if<QString>(&v);
+        const auto binary = std::get_if<QByteArray>(&v);
+        if (f.type == SQL_BLOB) {
+            if (text)
+                blobContent_[i] = encodeWin1251(*text);
+            else if (binary)
+                blobContent_[i] = *binary;
         } else if (f.type == SQL_VARYING) {
-            store<unsigned short>(p, static_cast<unsigned short>(encoded[i].size()));
-            std::memcpy(p + 2, encoded[i].constData(), static_cast<size_t>(encoded[i].size()));
+            const qsizetype size = text ? text->size() : binary->size();
+            store<unsigned short>(p, static_cast<unsigned short>(size));
+            if (text)
+                encodeWin1251(*text, reinterpret_cast<char*>(p + 2));
+            else
+                std::memcpy(p + 2, binary->constData(), static_cast<size_t>(size));
         } else if (auto n = std::get_if<std::int64_t>(&v)) {
             store<std::int64_t>(p, *n);
         } else if (auto d = std::get_if<Decimal>(&v)) {
@@ -255,6 +276,16 @@ void Statement::bindInput(ITransaction* transaction, const Params& params) {
             store<ISC_DATE>(p, static_cast<ISC_DATE>(stamp->date().toJulianDay() - kJulianDayOfIscDateZero));
             store<ISC_TIME>(p + 4, static_cast<ISC_TIME>(stamp->time().msecsSinceStartOfDay()) * 10u);
         }
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        const Field& f = inputFields_[i];
+        if (f.type != SQL_BLOB || params[i].isNull()) continue;
+        unsigned char* p = buffer + f.offset;
+        if (auto blobId = std::get_if<BlobId>(&params[i].storage()))
+            store(p, blobQuad(*blobId));
+        else
+            store(p, writeBlob(session_, transaction, blobContent_[i]));
+        blobContent_[i] = QByteArray();
     }
 }
 
@@ -335,7 +366,7 @@ Rows Statement::run(ITransaction* transaction, const Params& params, unsigned* a
 Rows Statement::runTranslated(ITransaction* transaction, const Params& params, unsigned* affected) {
     return translated(session_.util, [&] {
         bindInput(transaction, params);
-        Status st(session_.master);
+        Status& st = runStatus_;
         std::vector<Row> rows;
         unsigned char* out = bytes(outputBuffer_);
         if (statementType_ == isc_info_sql_stmt_select || statementType_ == isc_info_sql_stmt_select_for_upd) {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -210,6 +211,78 @@ TEST(Values, NumbersDatesAndNullsRoundTrip) {
     EXPECT_DOUBLE_EQ(org[u"RAION_COFF"].toDouble(), 123.45);
     EXPECT_TRUE(org.isNull(u"N1_SUMM"));
     EXPECT_THROW(org[u"NO_SUCH_COLUMN"], DbError);
+}
+
+// One prepared statement run with values of every kind, row after row, the
+// kinds changing from one row to the next (NULLs, texts of other lengths,
+// numbers into text columns and text into number columns): each comes back as
+// it went in.
+TEST(Values, EveryKindRoundTripsThroughOnePreparedStatement) {
+    TestDatabase t;
+    t.fill(
+        QStringLiteral("CREATE TABLE KINDS (ID INTEGER, TXT VARCHAR(100), BIG BIGINT, NUM NUMERIC(18, 4), "
+                       "DBL DOUBLE PRECISION, D DATE, TS TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, "
+                       "BIN BLOB SUB_TYPE BINARY, OCTETS VARCHAR(8) CHARACTER SET OCTETS)"));
+    QString alphabet;
+    for (char16_t c = u'А'; c <= u'я'; ++c) alphabet += QChar(c);
+    alphabet += QStringLiteral("Ёё№«»—–…€");
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    const QByteArray zeros("\0\1\0", 3);
+    const QDateTime stamp(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
+    struct Case {
+        const char* what;
+        Params sent;
+        Params stored;  // as read back; the same as sent when empty
+    };
+    const Case cases[] = {
+        {"Cyrillic and the far ends",
+         {alphabet, std::numeric_limits<qint64>::max(), Decimal{999999999999994321LL, 4}, -1.5e300, QDate(9999, 12, 31),
+          stamp, QString(100000, QChar(u'ж')), everyByte, zeros},
+         {}},
+        {"all NULL", {Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value()}, {}},
+        {"empty texts and the near ends",
+         {QString(), std::numeric_limits<qint64>::min(), Decimal{-1, 4}, 0.0, QDate(1858, 11, 17),
+          QDateTime(QDate(1, 1, 1), QTime(0, 0)), QString(), QByteArray(), QByteArray()},
+         {}},
+        {"one letter, then NULLs between values",
+         {QStringLiteral("Ж"), Value(), Decimal{12345, 2}, Value(), QDate(1, 1, 1), Value(), QStringLiteral("ё"),
+          Value(), QByteArray("a")},
+         {QStringLiteral("Ж"), Value(), Decimal{1234500, 4}, Value(), QDate(1, 1, 1), Value(), QStringLiteral("ё"),
+          Value(), QByteArray("a")}},
+        {"other kinds than the columns'",
+         {12345, QStringLiteral(" 42 "), QStringLiteral("7.5"), 3, QDateTime(QDate(2026, 3, 5), QTime(0, 0)),
+          QDate(2026, 3, 5), QStringLiteral("77"), QStringLiteral("текст"), Value()},
+         {QStringLiteral("12345"), 42, Decimal{75000, 4}, 3.0, QDate(2026, 3, 5),
+          QDateTime(QDate(2026, 3, 5), QTime(0, 0)), QStringLiteral("77"), QByteArray("\xF2\xE5\xEA\xF1\xF2"),
+          Value()}},
+        {"a text as long as its column", {QString(100, QChar(u'ю'))}, {}},
+    };
+    t.db().change([&](WriteUnit& unit) {
+        PreparedStatement insert =
+            unit.prepare(QStringLiteral("INSERT INTO KINDS (ID, TXT, BIG, NUM, DBL, D, TS, MEMO, BIN, OCTETS) VALUES "
+                                        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        int id = 0;
+        for (const Case& c : cases) {
+            Params params{++id};
+            params.insert(params.end(), c.sent.begin(), c.sent.end());
+            params.resize(10);
+            insert.execute(params);
+        }
+    });
+    const Rows rows =
+        t.db().query(QStringLiteral("SELECT TXT, BIG, NUM, DBL, D, TS, MEMO, BIN, OCTETS, ID FROM KINDS"));
+    ASSERT_EQ(rows.size(), static_cast<int>(std::size(cases)));
+    for (const Row& row : rows) {
+        const Case& c = cases[row.at(9).toInt() - 1];
+        SCOPED_TRACE(c.what);
+        Params stored = c.stored.empty() ? c.sent : c.stored;
+        stored.resize(9);
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(rows.columnNames()[i].toStdString());
+            EXPECT_EQ(row.at(i), stored[static_cast<size_t>(i)]) << row.at(i).toString().left(40).toStdString();
+        }
+    }
 }
 
 TEST(Changes, CommittedChangeIsSeenAtOnceByBothAttachments) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 using namespace vdm;
@@ -393,4 +394,85 @@ TEST(ScheduleImportValues, GridRowsHoldTheFifteenColumnsAsText) {
     EXPECT_EQ(rows[0][u"Дней осн"].toString(), QStringLiteral("21"));
     EXPECT_EQ(rows[0][u"План дата"].toString(), QStringLiteral("04.05.2026"));
     EXPECT_EQ(rows[0][u"SHTAT_ID"].toString(), QString());
+}
+
+// data.xml brings numbers and dates typed: each reads exactly as its text
+// would (Recordset::text), value for value and refusal for refusal.
+TEST(ScheduleImportValues, ATypedCellReadsAsItsText) {
+    struct Case {
+        int column;  // index in importColumns()
+        handover::Value cell;
+    };
+    const QDateTime midnight(QDate(2026, 3, 4), QTime(0, 0), Qt::UTC);
+    const QDateTime morning(QDate(2026, 3, 4), QTime(10, 30, 15, 250), Qt::UTC);
+    const QList<Case> cases = {
+        {0, 2.0},
+        {0, 0.0},
+        {0, 1.5},
+        {0, handover::Value()},
+        {1, 4.0},
+        {1, -0.0},
+        {1, 2147483647.0},
+        {1, -2147483648.0},
+        {1, 2147483648.0},
+        {1, -2147483649.0},
+        {1, 1e20},
+        {1, std::numeric_limits<double>::quiet_NaN()},
+        {1, std::numeric_limits<double>::infinity()},
+        {1, midnight},
+        {1, handover::Value()},
+        {1, QStringLiteral("  ")},
+        {2, 0.5},
+        {6, 28.0},
+        {6, -3.0},
+        {6, 28.5},
+        {6, 3e9},
+        {6, handover::Value()},
+        {9, midnight},
+        {9, morning},
+        {9, QDate(2026, 1, 5)},
+        {9, QDateTime(QDate(999, 12, 31), QTime(0, 0), Qt::UTC)},
+        {9, QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC)},
+        {9, QDateTime(QDate(-5, 1, 1), QTime(0, 0), Qt::UTC)},
+        {9, QDateTime()},
+        {9, 46000.0},
+        {9, handover::Value()},
+        {5, QStringLiteral(" Иванов  Иван ")},
+        {5, QString()},
+        {5, QString(250, QChar(u'Щ'))},
+        {5, QString(251, QChar(u'Щ'))},
+        {5, QStringLiteral("Заметка 中")},
+        {5, 12.0},
+        {5, morning},
+        {14, QStringLiteral("строка1\r\nстрока2")},
+    };
+    // What prepareImport makes of a sheet: the rows' values, or its refusal.
+    auto outcome = [](const handover::Recordset& sheet) {
+        try {
+            const PreparedImport prepared = prepareImport(sheet);
+            QStringList values{QString::number(prepared.skipped)};
+            for (const ImportRow& row : prepared.rows) {
+                values << QString::number(row.id);
+                for (const db::Value& value : row.values) {
+                    values << QString::number(value.storage().index()) + QLatin1Char(':') + value.toString();
+                }
+            }
+            return values.join(u'|');
+        } catch (const ImportError& e) {
+            return e.message();
+        }
+    };
+    for (const Case& c : cases) {
+        const QString asText = handover::textOf(c.cell);
+        SCOPED_TRACE(QStringLiteral("column %1, %2 «%3»")
+                         .arg(c.column)
+                         .arg(QString::fromLatin1(c.cell.typeName()), asText)
+                         .toStdString());
+        handover::Recordset typed =
+            sheetOf({sheetRow(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Ф"))});
+        handover::Recordset text = typed;
+        typed.rows[0][c.column] = c.cell;
+        text.rows[0][c.column] = asText.isEmpty() ? handover::Value() : handover::Value(asText);
+        EXPECT_EQ(outcome(typed), outcome(text));
+    }
 }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
 #include <limits>
 
 namespace vdm::vacplan {
@@ -47,10 +48,12 @@ struct BadValue {
     QString reason;
 };
 
-// A whole number that fits an INTEGER column.
+// A whole number that fits an INTEGER column: digits with an optional sign.
 int wholeNumber(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!digits.match(text).hasMatch()) throw BadValue{QStringLiteral("«%1» — не целое число").arg(text)};
+    const qsizetype start = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+    bool digits = text.size() > start;
+    for (qsizetype i = start; digits && i < text.size(); ++i) digits = text[i] >= u'0' && text[i] <= u'9';
+    if (!digits) throw BadValue{QStringLiteral("«%1» — не целое число").arg(text)};
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
@@ -77,16 +80,17 @@ QDate dateOf(const QString& text) {
 
 db::Value textValue(const QString& text, int maxLength) {
     try {
-        const QByteArray stored = db::encodeWin1251(text);
-        if (stored.size() > maxLength)
-            throw BadValue{QStringLiteral("текст длиннее %1 символов (в нём %2)").arg(maxLength).arg(stored.size())};
+        db::checkWin1251(text);
     } catch (const db::DbError& e) {
         throw BadValue{e.message()};
     }
+    // Windows-1251 stores one byte per character.
+    if (text.size() > maxLength)
+        throw BadValue{QStringLiteral("текст длиннее %1 символов (в нём %2)").arg(maxLength).arg(text.size())};
     return text;
 }
 
-// The value of one cell as the database takes it.
+// The value of one cell as the database takes it, from the cell's text.
 db::Value valueOf(const ImportColumn& column, const QString& cell) {
     const QString trimmed = cell.trimmed();
     switch (column.kind) {
@@ -100,6 +104,63 @@ db::Value valueOf(const ImportColumn& column, const QString& cell) {
             return textValue(cell, column.maxLength);
     }
     return {};
+}
+
+const handover::Value& cellAt(const handover::Recordset& sheet, qsizetype row, int column) {
+    static const handover::Value empty;
+    const QList<handover::Value>& values = sheet.rows[row];
+    return column >= 0 && column < values.size() ? values[column] : empty;
+}
+
+// The date of a date cell whose text reads back as that date, else invalid.
+QDate plainDateOf(const handover::Value& cell) {
+    QDate date;
+    if (cell.typeId() == QMetaType::QDateTime)
+        date = cell.toDateTime().date();
+    else if (cell.typeId() == QMetaType::QDate)
+        date = cell.toDate();
+    return date.isValid() && date.year() >= 1000 && date.year() <= 9999 ? date : QDate();
+}
+
+// The value of one cell as the database takes it: the same as from its text
+// (Recordset::text), taken without the text where that is plain: a whole
+// number that fits, a date of four-digit year, a text.
+db::Value valueOf(const ImportColumn& column, const handover::Value& cell) {
+    switch (cell.typeId()) {
+        case QMetaType::UnknownType:
+            return valueOf(column, QString());
+        case QMetaType::Double:
+            if (column.kind == Kind::Key || column.kind == Kind::DayCount) {
+                const double number = cell.toDouble();
+                if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max() &&
+                    number == std::trunc(number))
+                    return static_cast<int>(number);
+            }
+            break;
+        case QMetaType::QString:
+            if (column.kind == Kind::Text) return textValue(cell.toString(), column.maxLength);
+            break;
+        default:
+            if (column.kind == Kind::Date) {
+                if (const QDate date = plainDateOf(cell); date.isValid()) return date;
+            }
+            break;
+    }
+    return valueOf(column, handover::textOf(cell));
+}
+
+// Whether the cell's text is empty or blanks.
+bool isBlank(const handover::Value& cell) {
+    switch (cell.typeId()) {
+        case QMetaType::UnknownType:
+            return true;
+        case QMetaType::Double:
+            return false;
+        case QMetaType::QString:
+            return cell.toString().trimmed().isEmpty();
+        default:
+            return handover::textOf(cell).trimmed().isEmpty();
+    }
 }
 
 QSet<int> rowIdsOf(const db::Rows& rows) {
@@ -162,17 +223,17 @@ PreparedImport prepareImport(const handover::Recordset& sheet) {
         const ImportColumn* current = &idColumn;
         try {
             // SHTAT_ID and AGENT_ID are the first two written values.
-            if (sheet.text(r, writtenAt[0]).trimmed().isEmpty() || sheet.text(r, writtenAt[1]).trimmed().isEmpty()) {
+            if (isBlank(cellAt(sheet, r, writtenAt[0])) || isBlank(cellAt(sheet, r, writtenAt[1]))) {
                 ++result.skipped;
                 continue;
             }
             ImportRow row;
             row.sheetRow = sheetRow;
-            row.id = valueOf(idColumn, sheet.text(r, idAt)).toInt();
+            row.id = valueOf(idColumn, cellAt(sheet, r, idAt)).toInt();
             row.values.reserve(written.size());
             for (size_t i = 0; i < written.size(); ++i) {
                 current = written[i];
-                row.values.push_back(valueOf(*current, sheet.text(r, writtenAt[i])));
+                row.values.push_back(valueOf(*current, cellAt(sheet, r, writtenAt[i])));
             }
             result.rows.push_back(std::move(row));
         } catch (const BadValue& bad) {
