@@ -371,7 +371,11 @@ PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&&) noexcept = default;
 PreparedStatement::~PreparedStatement() = default;
 
-unsigned PreparedStatement::execute(const Params& params) {
+void PreparedStatement::execute(const Params& params) {
+    statement_->run(static_cast<ITransaction*>(transaction_), params);
+}
+
+unsigned PreparedStatement::executeCounting(const Params& params) {
     unsigned affected = 0;
     statement_->run(static_cast<ITransaction*>(transaction_), params, &affected);
     return affected;

@@ -45,8 +45,11 @@ public:
     PreparedStatement& operator=(PreparedStatement&&) noexcept;
     ~PreparedStatement();
 
-    // Runs the statement; returns the number of rows it changed.
-    unsigned execute(const Params& params = {});
+    // Runs the statement.
+    void execute(const Params& params = {});
+    // Runs the statement and returns the number of rows it changed, which
+    // costs one more call to the engine.
+    unsigned executeCounting(const Params& params = {});
 
 private:
     friend class WriteUnit;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -249,6 +250,38 @@ TEST_F(ScheduleImport, SkipsRowsWithoutKeysAndFillsEmptyCells) {
     EXPECT_EQ(rows[1][u"PLAN_DATE"].toDate(), QDate(2026, 7, 1));
     // Row 3 of schedule 1 is left alone.
     EXPECT_EQ(rowsOf(1)[2][u"FIO"].toString(), QStringLiteral("Ёлкина Вера"));
+}
+
+// Only the rows the schedule had before the import are updated: an ID the
+// engine gives a row added by this import, named by a later row of the
+// sheet, adds that row too; a row named twice takes the later values.
+TEST_F(ScheduleImport, OnlyRowsTheScheduleHadAreUpdated) {
+    const qint64 next = t.db()
+                            .query(QStringLiteral("SELECT GEN_ID(GEN_OTP_GRAF_STR_ID, 0) FROM RDB$DATABASE"))
+                            .first()
+                            .at(0)
+                            .toInt64() +
+                        1;
+    const QString firstAdded = QString::number(next);
+    const handover::Recordset sheet = sheetOf({
+        sheetRow(QString(), QStringLiteral("11"), QStringLiteral("21"), QStringLiteral("Новая первая")),
+        sheetRow(firstAdded, QStringLiteral("12"), QStringLiteral("22"), QStringLiteral("Новая вторая")),
+        sheetRow(QStringLiteral("2"), QStringLiteral("13"), QStringLiteral("23"), QStringLiteral("Первая правка")),
+        sheetRow(QStringLiteral("2"), QStringLiteral("14"), QStringLiteral("24"), QStringLiteral("Вторая правка")),
+    });
+    const ImportCounts expected{2, 2, 0};
+    EXPECT_EQ(countImport(t.db(), 1, prepareImport(sheet)), expected);
+    EXPECT_EQ(import(1, sheet), expected);
+
+    const Keyed rows = byKey(rowsOf(1), idOf);
+    const QString secondAdded = QString::number(next + 1);
+    QStringList ids{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), firstAdded, secondAdded};
+    std::sort(ids.begin(), ids.end());
+    ASSERT_EQ(keysOf(rows), ids);
+    EXPECT_EQ(rows.at(firstAdded)[u"FIO"].toString(), QStringLiteral("Новая первая"));
+    EXPECT_EQ(rows.at(secondAdded)[u"FIO"].toString(), QStringLiteral("Новая вторая"));
+    EXPECT_EQ(rows.at(QStringLiteral("2"))[u"FIO"].toString(), QStringLiteral("Вторая правка"));
+    EXPECT_EQ(rows.at(QStringLiteral("2"))[u"SHTAT_ID"].toInt(), 14);
 }
 
 // Values as a sheet may hold them: numbers with blanks around them, dates

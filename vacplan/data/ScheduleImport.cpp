@@ -33,7 +33,8 @@ QString insertStatement() {
 }
 
 QString updateStatement() {
-    return QStringLiteral("UPDATE OTP_GRAF_STR SET %1=? WHERE ID=?").arg(kWrittenColumns.join(QStringLiteral("=?, ")));
+    return QStringLiteral("UPDATE OTP_GRAF_STR SET %1=? WHERE ID=? AND DOCH_ID=?")
+        .arg(kWrittenColumns.join(QStringLiteral("=?, ")));
 }
 
 const ImportColumn& columnFeeding(const QString& rowColumn) {
@@ -260,34 +261,50 @@ ImportCounts countImport(db::Database& db, int scheduleId, const PreparedImport&
 ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport& import, const Progress& progress) {
     const int total = static_cast<int>(import.rows.size());
     return db.change([&](db::WriteUnit& unit) {
-        const QSet<int> existing = rowIdsOf(unit.query(kScheduleRowIds, {scheduleId}));
-        db::PreparedStatement insert = unit.prepare(insertStatement());
         db::PreparedStatement update = unit.prepare(updateStatement());
+        db::PreparedStatement insert = unit.prepare(insertStatement());
         ImportCounts counts;
         counts.skipped = import.skipped;
-        db::Params params;
-        reportProgress(progress, 0, total);
-        for (int i = 0; i < total; ++i) {
-            const ImportRow& row = import.rows[static_cast<size_t>(i)];
+        auto run = [](const ImportRow& row, auto&& statement) {
             try {
-                if (row.id != 0 && existing.contains(row.id)) {
-                    params = row.values;
-                    params.push_back(row.id);
-                    update.execute(params);
-                    ++counts.updated;
-                } else {
-                    params.clear();
-                    params.push_back(scheduleId);
-                    params.insert(params.end(), row.values.begin(), row.values.end());
-                    insert.execute(params);
-                    ++counts.inserted;
-                }
+                return statement();
             } catch (const db::DbError& e) {
                 throw ImportError(QStringLiteral("Строка %1 листа: база данных не приняла её.\n%2")
                                       .arg(row.sheetRow)
                                       .arg(e.message()));
             }
-            if ((i + 1) % kProgressStep == 0 && i + 1 < total) reportProgress(progress, i + 1, total);
+        };
+        int written = 0;
+        auto advance = [&] {
+            ++written;
+            if (written % kProgressStep == 0 && written < total) reportProgress(progress, written, total);
+        };
+        reportProgress(progress, 0, total);
+        // The rows naming a row of this schedule update it, all before any
+        // row is added: an ID the engine gives a row added now is no row of
+        // the sheet's, and a sheet row naming it is added too.
+        db::Params params;
+        std::vector<const ImportRow*> added;
+        for (const ImportRow& row : import.rows) {
+            if (row.id != 0) {
+                params = row.values;
+                params.push_back(row.id);
+                params.push_back(scheduleId);
+                if (run(row, [&] { return update.executeCounting(params); }) > 0) {
+                    ++counts.updated;
+                    advance();
+                    continue;
+                }
+            }
+            added.push_back(&row);
+        }
+        for (const ImportRow* row : added) {
+            params.clear();
+            params.push_back(scheduleId);
+            params.insert(params.end(), row->values.begin(), row->values.end());
+            run(*row, [&] { insert.execute(params); });
+            ++counts.inserted;
+            advance();
         }
         reportProgress(progress, total, total);
         return counts;
