@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,23 +30,67 @@ ColumnType typeOf(QStringView dataType) {
     return ColumnType::String;
 }
 
+// The number of the digits text[from, from + count), -1 when any is no digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// A whole number of at most fifteen digits with an optional minus, as our
+// writer and ADO write IDs and day counts: exactly the double toDouble()
+// gives, without its general parser. Empty when the text is another form.
+std::optional<double> plainWholeNumber(QStringView text) {
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    const qsizetype digits = text.size() - (negative ? 1 : 0);
+    if (digits < 1 || digits > 15) return std::nullopt;
+    std::int64_t value = 0;
+    for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    const auto number = static_cast<double>(value);  // exact below 2^53
+    return negative ? -number : number;
+}
+
+// yyyy-MM-ddThh:mm:ss, the form our writer and ADO write, read straight as
+// UTC (a local time made first asks the system's time zone each time) and
+// without Qt's general date parsers. Invalid when the text is another form
+// or no real moment.
+QDateTime plainDateTime(QStringView text) {
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
+        text[16] != u':')
+        return {};
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return {};
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
 // A value that does not parse as its column's type is kept as text.
 Value valueOf(QStringView text, ColumnType type) {
     switch (type) {
         case ColumnType::Number: {
+            if (const std::optional<double> whole = plainWholeNumber(text)) return *whole;
             bool ok = false;
             const double number = text.toDouble(&ok);
             if (ok) return number;
             break;
         }
         case ColumnType::DateTime: {
-            // The form our writer and ADO write, read straight as UTC: a
-            // local time made first asks the system's time zone each time.
-            if (text.size() == 19 && text.at(10) == QLatin1Char('T')) {
-                const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
-                const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
-                if (day.isValid() && time.isValid()) return QDateTime(day, time, Qt::UTC);
-            }
+            if (const QDateTime moment = plainDateTime(text); moment.isValid()) return moment;
             QDateTime moment = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
             if (!moment.isValid()) moment = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
             if (moment.isValid()) {
@@ -145,15 +191,21 @@ private:
             }
             // The row ends with its last value: a file with thousands of
             // columns and few values stays small.
-            QList<Value> row;
             const QXmlStreamAttributes attributes = in_.attributes();
+            rowColumns_.assign(static_cast<size_t>(attributes.size()), -1);
+            int end = 0;
             for (qsizetype i = 0; i < attributes.size(); ++i) {
                 const QXmlStreamAttribute& attribute = attributes[i];
                 if (!attribute.namespaceUri().isEmpty()) continue;
                 const int column = columnOf(i, attribute.name());
                 if (column < 0 || column >= width) continue;
-                if (row.size() <= column) row.resize(column + 1);
-                row[column] = valueOf(attribute.value(), result_.columns[column].type);
+                rowColumns_[static_cast<size_t>(i)] = column;
+                end = std::max(end, column + 1);
+            }
+            QList<Value> row(end);
+            for (qsizetype i = 0; i < attributes.size(); ++i) {
+                const int column = rowColumns_[static_cast<size_t>(i)];
+                if (column >= 0) row[column] = valueOf(attributes[i].value(), result_.columns[column].type);
             }
             result_.rows << row;
             in_.skipCurrentElement();
@@ -175,6 +227,7 @@ private:
     Recordset result_;
     QHash<QString, int> attributes_;
     std::vector<std::pair<QString, int>> seen_;
+    std::vector<int> rowColumns_;  // of the row being read: each attribute's column, -1 for none
 };
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <cmath>
+
 using namespace vdm::importexcel;
 using namespace vdm::handover;
 using vdm::test::fixturePath;
@@ -155,15 +157,29 @@ TEST(RecordsetXml, NumbersAndDatesAreWrittenInTheirUsualForm) {
     }
 }
 
-TEST(RecordsetXml, DatesReadAsTheClockTimeWrittenInEveryForm) {
+// The value read from a one-column data.xml whose only cell is `text`, in a
+// column of that type.
+QVariant readBackCell(ColumnType type, const char* text) {
     Recordset one;
-    one.columns = {{QStringLiteral("План дата"), ColumnType::DateTime}};
-    one.rows = {{utc(QDate(2000, 1, 1))}};
+    one.columns = {{QStringLiteral("Значение"), type}};
+    one.rows = {{QStringLiteral("PLACEHOLDER")}};
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     writeRecordset(buffer, one);
-    const QByteArray written = buffer.data();
-    ASSERT_TRUE(written.contains("2000-01-01T00:00:00"));
+    QByteArray bytes = buffer.data();
+    EXPECT_TRUE(bytes.contains("\"PLACEHOLDER\""));
+    bytes.replace("\"PLACEHOLDER\"", QByteArray("\"") + text + "\"");
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    const Recordset read = readRecordset(in);
+    if (read.rows.size() != 1 || read.rows[0].size() != 1) {
+        ADD_FAILURE() << "one row of one value expected";
+        return {};
+    }
+    return read.rows[0][0];
+}
+
+TEST(RecordsetXml, DatesReadAsTheClockTimeWrittenInEveryForm) {
     struct Case {
         const char* text;
         QVariant value;  // a QDateTime in UTC, or the text itself when it is no date
@@ -176,25 +192,63 @@ TEST(RecordsetXml, DatesReadAsTheClockTimeWrittenInEveryForm) {
         {"2024-01-02T08:30:15+03:00", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
         {"2024-01-02", utc(QDate(2024, 1, 2))},
         {"9999-12-31T23:59:59", utc(QDate(9999, 12, 31), QTime(23, 59, 59))},
+        {"0001-01-01T00:00:00", utc(QDate(1, 1, 1))},
         {"2024-02-30T00:00:00", QStringLiteral("2024-02-30T00:00:00")},
+        {"2024-13-01T00:00:00", QStringLiteral("2024-13-01T00:00:00")},
         {"2024-01-02 08:30:15", utc(QDate(2024, 1, 2), QTime(8, 30, 15))},
+        // The end of a day is the start of the next, as ISO 8601 has it.
+        {"2024-12-31T24:00:00", utc(QDate(2025, 1, 1))},
         // A time past the day keeps the date alone.
         {"2024-01-02T24:30:00", utc(QDate(2024, 1, 2))},
+        {"2024-01-02T08:61:00", utc(QDate(2024, 1, 2))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        QByteArray bytes = written;
-        bytes.replace("2000-01-01T00:00:00", c.text);
-        QBuffer in(&bytes);
-        in.open(QIODevice::ReadOnly);
-        const Recordset read = readRecordset(in);
-        ASSERT_EQ(read.rows.size(), 1);
-        ASSERT_EQ(read.rows[0].size(), 1);
-        EXPECT_EQ(read.rows[0][0], c.value) << read.rows[0][0].toDateTime().toString(Qt::ISODateWithMs).toStdString();
-        if (read.rows[0][0].typeId() == QMetaType::QDateTime) {
-            EXPECT_EQ(read.rows[0][0].toDateTime().timeSpec(), Qt::UTC);
+        const QVariant read = readBackCell(ColumnType::DateTime, c.text);
+        EXPECT_EQ(read, c.value) << read.toDateTime().toString(Qt::ISODateWithMs).toStdString();
+        if (read.typeId() == QMetaType::QDateTime) {
+            EXPECT_EQ(read.toDateTime().timeSpec(), Qt::UTC);
         }
     }
+}
+
+// A number column reads every text as Qt's own parser of numbers does (the
+// whole numbers our writer and ADO write take a shorter way); what is no
+// number stays text.
+TEST(RecordsetXml, NumbersReadAsTheirTextSays) {
+    const char* const numbers[] = {"0",
+                                   "-0",
+                                   "7",
+                                   "007",
+                                   "-12",
+                                   "123456789012345",
+                                   "-999999999999999",
+                                   "1234567890123456",
+                                   "12345678901234567890",
+                                   "28.5",
+                                   "-0.25",
+                                   "1e3",
+                                   "1E-2",
+                                   " 14",
+                                   "15 ",
+                                   "+5",
+                                   "0x10",
+                                   ".5"};
+    for (const char* text : numbers) {
+        SCOPED_TRACE(text);
+        bool ok = false;
+        const double expected = QString::fromLatin1(text).toDouble(&ok);
+        const QVariant read = readBackCell(ColumnType::Number, text);
+        if (!ok) {
+            EXPECT_EQ(read, QVariant(QString::fromLatin1(text)));
+            continue;
+        }
+        ASSERT_EQ(read.typeId(), QMetaType::Double);
+        EXPECT_EQ(read.toDouble(), expected);
+        EXPECT_EQ(std::signbit(read.toDouble()), std::signbit(expected));
+    }
+    EXPECT_EQ(readBackCell(ColumnType::Number, "-"), QVariant(QStringLiteral("-")));
+    EXPECT_EQ(readBackCell(ColumnType::Number, "12-3"), QVariant(QStringLiteral("12-3")));
 }
 
 TEST(RecordsetXml, RefusesWhatIsNoRecordset) {
