@@ -76,8 +76,9 @@ ImportCounts countImport(db::Database& db, int scheduleId, const PreparedImport&
 // to cancel; nothing of the import is written then.
 // Writes the rows into the schedule as one change: a row whose ID names a row
 // the schedule had before the import updates that row, every other row is
-// added (the sheet's ID itself is never written; the updates go first). When a statement fails, nothing of the import
-// is written and ImportError names the row.
+// added (the sheet's ID itself is never written; the updates go first).
+// When a statement fails, nothing of the import is written and ImportError
+// names the row.
 ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport& import, const Progress& progress = {});
 
 // The rows of the sheet as the import window shows them: the fifteen columns
