@@ -169,10 +169,22 @@ void appendDateTime(QByteArray& out, const QDateTime& moment) {
 // Whole numbers (IDs, day counts) as integers: the same text, without the
 // shortest-digits search.
 void appendNumber(QByteArray& out, double number) {
-    if (std::trunc(number) == number && std::fabs(number) < 1e15)
-        out.append(QByteArray::number(static_cast<qint64>(number)));
-    else
+    if (std::trunc(number) != number || std::fabs(number) >= 1e15) {
         out.append(QByteArray::number(number, 'f', QLocale::FloatingPointShortest));
+        return;
+    }
+    // The digits from the right, into a buffer of the longest such number.
+    char digits[20];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    const auto whole = static_cast<qint64>(number);
+    quint64 rest = whole < 0 ? quint64(-whole) : quint64(whole);
+    do {
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (whole < 0) *--at = '-';
+    out.append(at, end - at);
 }
 
 void appendValue(QByteArray& out, const Value& value, ColumnType type) {
@@ -254,7 +266,7 @@ void writeRecordset(QIODevice& device, const Recordset& recordset) {
         out.append("\t\t<z:row");
         for (int i = 0; i < recordset.columns.size() && i < row.size(); ++i) {
             if (!row[i].isValid()) continue;
-            out.append(prefixes[i]);
+            out.append(prefixes[i].constData(), prefixes[i].size());
             appendValue(out, row[i], recordset.columns[i].type);
             out.append('"');
         }

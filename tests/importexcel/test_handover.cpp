@@ -135,6 +135,8 @@ TEST(RecordsetXml, NumbersAndDatesAreWrittenInTheirUsualForm) {
         {-0.0, ColumnType::Number, "0"},
         {-7.0, ColumnType::Number, "-7"},
         {123456789012345.0, ColumnType::Number, "123456789012345"},
+        {-999999999999999.0, ColumnType::Number, "-999999999999999"},
+        {1000.0, ColumnType::Number, "1000"},
         {1e15, ColumnType::Number, "1000000000000000"},
         {1e20, ColumnType::Number, "100000000000000000000"},
         {0.1, ColumnType::Number, "0.1"},
