@@ -75,14 +75,14 @@ db::ConnectionSettings filledDatabase(Context& context, const QString& figure) {
 }
 
 // The statements of the import: DOCH_ID and the fourteen columns it writes
-// (ImportRow::values, in their order); the same fourteen and ID.
+// (ImportRow::values, in their order); the same fourteen, ID and DOCH_ID.
 const char kInsertImported[] =
     "INSERT INTO OTP_GRAF_STR (DOCH_ID, SHTAT_ID, AGENT_ID, DOLJN, OTDEL, FIO, COUNT_DAY, DAY_OSN, DAY_DOP, "
     "PLAN_DATE, FAKT_DATE, PERENOS_DATE, DOP_DATE, PERENOS_DOC, COMMENT) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char kUpdateImported[] =
     "UPDATE OTP_GRAF_STR SET SHTAT_ID=?, AGENT_ID=?, DOLJN=?, OTDEL=?, FIO=?, COUNT_DAY=?, DAY_OSN=?, DAY_DOP=?, "
-    "PLAN_DATE=?, FAKT_DATE=?, PERENOS_DATE=?, DOP_DATE=?, PERENOS_DOC=?, COMMENT=? WHERE ID=?";
+    "PLAN_DATE=?, FAKT_DATE=?, PERENOS_DATE=?, DOP_DATE=?, PERENOS_DOC=?, COMMENT=? WHERE ID=? AND DOCH_ID=?";
 
 // A value of an imported row as the engine's message takes it: NULL, an
 // INTEGER, a DATE (days since 17.11.1858) or text already in Windows-1251.
@@ -162,6 +162,7 @@ double rawImport(Context& context) {
                 if (row.id != 0) {
                     for (unsigned c = 0; c < count; ++c) setRawValue(updateRow, c, row.values[c]);
                     updateRow.setInt(count, row.id);
+                    updateRow.setInt(count + 1, 1);
                     update->execute(st, transaction, updateInput, updateRow.data(), nullptr, nullptr);
                     ++updated;
                 } else {
