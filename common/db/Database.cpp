@@ -359,14 +359,13 @@ std::int32_t WriteUnit::newKey(const QString& procedure) {
 
 PreparedStatement WriteUnit::prepare(const QString& sql) {
     auto* transaction = static_cast<ITransaction*>(transaction_);
-    return PreparedStatement(*database_.session_, transaction_,
-                             std::make_unique<Statement>(*database_.session_, transaction, sql));
+    return PreparedStatement(transaction_, std::make_unique<Statement>(*database_.session_, transaction, sql));
 }
 
 // --- PreparedStatement ----------------------------------------------------
 
-PreparedStatement::PreparedStatement(Session& session, void* transaction, std::unique_ptr<Statement> statement)
-    : session_(&session), transaction_(transaction), statement_(std::move(statement)) {}
+PreparedStatement::PreparedStatement(void* transaction, std::unique_ptr<Statement> statement)
+    : transaction_(transaction), statement_(std::move(statement)) {}
 PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&&) noexcept = default;
 PreparedStatement::~PreparedStatement() = default;

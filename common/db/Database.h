@@ -53,8 +53,7 @@ public:
 
 private:
     friend class WriteUnit;
-    PreparedStatement(Session& session, void* transaction, std::unique_ptr<Statement> statement);
-    Session* session_;
+    PreparedStatement(void* transaction, std::unique_ptr<Statement> statement);
     void* transaction_;
     std::unique_ptr<Statement> statement_;
 };
