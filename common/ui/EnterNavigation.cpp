@@ -13,7 +13,7 @@
 namespace vdm::ui {
 
 EnterNavigation::EnterNavigation(QWidget* window, QWidget* last, QWidget* finish)
-    : QObject(window), window_(window), last_(last), finish_(finish) {
+    : QObject(window), last_(last), finish_(finish) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QAbstractButton*>(w))

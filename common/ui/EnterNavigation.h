@@ -16,7 +16,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* window_;
     QWidget* last_;
     QWidget* finish_;
 };

@@ -46,7 +46,7 @@ ChartZoom zoomStep(ChartZoom zoom, int step) {
 }
 
 ChartLayout::ChartLayout(const ChartModel& model, ChartZoom zoom, const ChartMetrics& metrics)
-    : model_(&model), zoom_(zoom), metrics_(metrics), pixelsPerDay_(vacplan::pixelsPerDay(zoom)) {
+    : model_(&model), metrics_(metrics), pixelsPerDay_(vacplan::pixelsPerDay(zoom)) {
     int item = 0;
     headingItems_.reserve(model.departments.size());
     for (const DepartmentGroup& department : model.departments) {

@@ -91,7 +91,6 @@ public:
 
 private:
     const ChartModel* model_;
-    ChartZoom zoom_;
     ChartMetrics metrics_;
     double pixelsPerDay_;
     std::vector<int> headingItems_;  // the item of each department's heading
