@@ -7,6 +7,7 @@
 #include "importexcel/data/ReaderParts.h"
 
 #include "importexcel/data/ExcelDates.h"
+#include "importexcel/data/PartXmlReader.h"
 #include "importexcel/data/SheetGrid.h"
 
 #include <orcus/zip_archive.hpp>
@@ -188,7 +189,8 @@ QList<Sheet> readOds(const QString& path, const ProgressCallback& progress) {
     ProgressTicker ticker(progress, 0);
     qint64 cells = 0;
     QList<Sheet> sheets;
-    QXmlStreamReader in(content);
+    PartXmlReader xml(content);
+    QXmlStreamReader& in = xml.reader();
     int depth = 0;
     while (!in.atEnd()) {
         const QXmlStreamReader::TokenType token = in.readNext();

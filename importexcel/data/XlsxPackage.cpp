@@ -1,6 +1,7 @@
 #include "importexcel/data/XlsxPackage.h"
 
 #include "importexcel/data/ExcelDates.h"
+#include "importexcel/data/PartXmlReader.h"
 
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
@@ -170,7 +171,8 @@ QByteArray XlsxPackage::part(const QString& name) const {
 const std::vector<QString>& XlsxPackage::sharedStrings() {
     if (stringsRead_) return strings_;
     stringsRead_ = true;
-    QXmlStreamReader in(part(sharedStringsPart_));
+    PartXmlReader xml(part(sharedStringsPart_));
+    QXmlStreamReader& in = xml.reader();
     while (!in.atEnd()) {
         if (in.readNext() == QXmlStreamReader::StartElement && in.name() == u"si") strings_.push_back(itemText(in));
     }

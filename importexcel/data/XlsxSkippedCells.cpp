@@ -9,6 +9,7 @@
 #include "importexcel/data/ReaderParts.h"
 
 #include "importexcel/data/ExcelDates.h"
+#include "importexcel/data/PartXmlReader.h"
 #include "importexcel/data/SheetGrid.h"
 #include "importexcel/data/XlsxPackage.h"
 
@@ -67,7 +68,8 @@ Cell valueOf(QStringView type, const QString& text, XlsxPackage& package, int st
 
 void readCells(const QByteArray& xml, SheetGrid& grid, XlsxPackage& package, Cells which) {
     const QDate origin = package.date1904() ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    QXmlStreamReader in(xml);
+    PartXmlReader part(xml);
+    QXmlStreamReader& in = part.reader();
     qint64 row = -1;
     qint64 column = -1;
     while (!in.atEnd()) {
