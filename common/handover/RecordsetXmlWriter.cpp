@@ -13,6 +13,8 @@
 #include <QSet>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace vdm::handover {
 namespace {
@@ -79,8 +81,11 @@ QList<bool> longTextColumns(const Recordset& recordset) {
     return longText;
 }
 
+// The text is built in a std::string: QByteArray's append is an out-of-line
+// insert, a tenth of the writer's time for the many short pieces of a row.
+
 // Text for an attribute value between double quotes, in UTF-8.
-void appendEscaped(QByteArray& out, const QString& text) {
+void appendEscaped(std::string& out, const QString& text) {
     qsizetype plain = 0;
     const qsizetype size = text.size();
     const QChar* chars = text.constData();
@@ -89,10 +94,10 @@ void appendEscaped(QByteArray& out, const QString& text) {
     auto flush = [&](qsizetype upTo) {
         if (upTo <= plain) return;
         const QStringView piece(chars + plain, upTo - plain);
-        const qsizetype start = out.size();
-        out.resize(start + utf8.requiredSpace(piece.size()));
+        const size_t start = out.size();
+        out.resize(start + static_cast<size_t>(utf8.requiredSpace(piece.size())));
         char* end = utf8.appendToBuffer(out.data() + start, piece);
-        out.truncate(end - out.constData());
+        out.resize(static_cast<size_t>(end - out.data()));
     };
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = chars[i].unicode();
@@ -125,52 +130,54 @@ void appendEscaped(QByteArray& out, const QString& text) {
                 replacement = "";  // characters XML 1.0 cannot carry are dropped
         }
         flush(i);
-        out.append(replacement);
+        out += replacement;
         plain = i + 1;
     }
     flush(size);
 }
 
-void appendAttribute(QByteArray& out, const char* name, const QString& value) {
-    out.append(' ').append(name).append("=\"");
+void appendAttribute(std::string& out, const char* name, const QString& value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
     appendEscaped(out, value);
-    out.append('"');
+    out += '"';
 }
 
-void appendDigits(QByteArray& out, int value, int width) {
+void appendDigits(std::string& out, int value, int width) {
     char digits[4];
     for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
     out.append(digits, width);
 }
 
-void appendDateTime(QByteArray& out, const QDateTime& moment) {
+void appendDateTime(std::string& out, const QDateTime& moment) {
     const QDate d = moment.date();
     const QTime t = moment.time();
     if (d.year() < 1 || d.year() > 9999) {
         char text[48];
         const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(),
                                     t.hour(), t.minute(), t.second());
-        out.append(text, n);
+        out.append(text, static_cast<size_t>(n));
         return;
     }
     appendDigits(out, d.year(), 4);
-    out.append('-');
+    out += '-';
     appendDigits(out, d.month(), 2);
-    out.append('-');
+    out += '-';
     appendDigits(out, d.day(), 2);
-    out.append('T');
+    out += 'T';
     appendDigits(out, t.hour(), 2);
-    out.append(':');
+    out += ':';
     appendDigits(out, t.minute(), 2);
-    out.append(':');
+    out += ':';
     appendDigits(out, t.second(), 2);
 }
 
 // Whole numbers (IDs, day counts) as integers: the same text, without the
 // shortest-digits search.
-void appendNumber(QByteArray& out, double number) {
+void appendNumber(std::string& out, double number) {
     if (std::trunc(number) != number || std::fabs(number) >= 1e15) {
-        out.append(QByteArray::number(number, 'f', QLocale::FloatingPointShortest));
+        out += QByteArray::number(number, 'f', QLocale::FloatingPointShortest).toStdString();
         return;
     }
     // The digits from the right, into a buffer of the longest such number.
@@ -184,10 +191,10 @@ void appendNumber(QByteArray& out, double number) {
         rest /= 10;
     } while (rest != 0);
     if (whole < 0) *--at = '-';
-    out.append(at, end - at);
+    out.append(at, static_cast<size_t>(end - at));
 }
 
-void appendValue(QByteArray& out, const Value& value, ColumnType type) {
+void appendValue(std::string& out, const Value& value, ColumnType type) {
     if (type == ColumnType::Number && value.typeId() == QMetaType::Double) {
         appendNumber(out, value.toDouble());
     } else if (type == ColumnType::DateTime && value.typeId() == QMetaType::QDateTime) {
@@ -197,7 +204,7 @@ void appendValue(QByteArray& out, const Value& value, ColumnType type) {
     }
 }
 
-QByteArray dataType(const Recordset& recordset, int column, bool longText) {
+const char* dataType(const Recordset& recordset, int column, bool longText) {
     switch (recordset.columns[column].type) {
         case ColumnType::Number:
             return "<s:datatype dt:type=\"number\" dt:maxLength=\"8\" rs:precision=\"15\" rs:fixedlength=\"true\"/>";
@@ -211,22 +218,22 @@ QByteArray dataType(const Recordset& recordset, int column, bool longText) {
     return "<s:datatype dt:type=\"string\" dt:maxLength=\"255\"/>";
 }
 
-QByteArray schema(const Recordset& recordset, const QStringList& names) {
-    QByteArray out;
+std::string schema(const Recordset& recordset, const QStringList& names) {
+    std::string out;
     const QList<bool> longText = longTextColumns(recordset);
-    out.append(
+    out +=
         "\t<s:Schema id=\"RowsetSchema\">\n"
-        "\t\t<s:ElementType name=\"row\" content=\"eltOnly\" rs:updatable=\"true\">\n");
+        "\t\t<s:ElementType name=\"row\" content=\"eltOnly\" rs:updatable=\"true\">\n";
     for (int i = 0; i < recordset.columns.size(); ++i) {
-        out.append("\t\t\t<s:AttributeType");
+        out += "\t\t\t<s:AttributeType";
         appendAttribute(out, "name", names[i]);
         if (names[i] != recordset.columns[i].name) appendAttribute(out, "rs:name", recordset.columns[i].name);
         appendAttribute(out, "rs:number", QString::number(i + 1));
-        out.append(" rs:nullable=\"true\" rs:maydefer=\"true\" rs:write=\"true\">\n\t\t\t\t");
-        out.append(dataType(recordset, i, longText[i]));
-        out.append("\n\t\t\t</s:AttributeType>\n");
+        out += " rs:nullable=\"true\" rs:maydefer=\"true\" rs:write=\"true\">\n\t\t\t\t";
+        out += dataType(recordset, i, longText[i]);
+        out += "\n\t\t\t</s:AttributeType>\n";
     }
-    out.append("\t\t\t<s:extends type=\"rs:rowbase\"/>\n\t\t</s:ElementType>\n\t</s:Schema>\n");
+    out += "\t\t\t<s:extends type=\"rs:rowbase\"/>\n\t\t</s:ElementType>\n\t</s:Schema>\n";
     return out;
 }
 
@@ -234,46 +241,48 @@ QByteArray schema(const Recordset& recordset, const QStringList& names) {
 
 void writeRecordset(QIODevice& device, const Recordset& recordset) {
     const QStringList names = attributeNames(recordset.columns);
-    QList<QByteArray> prefixes;  // ` name="` of each column, ready to append
+    std::vector<std::string> prefixes;  // ` name="` of each column, ready to append
     for (const QString& name : names) {
-        QByteArray prefix(" ");
+        std::string prefix(" ");
         appendEscaped(prefix, name);
-        prefixes << prefix.append("=\"");
+        prefixes.push_back(prefix + "=\"");
     }
-    QByteArray out;
-    out.reserve(1 << 16);
-    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml xmlns:s=\"")
-        .append(kSchemaNs.toUtf8())
-        .append("\" xmlns:dt=\"")
-        .append(kDataTypeNs.toUtf8())
-        .append("\" xmlns:rs=\"")
-        .append(kRowsetNs.toUtf8())
-        .append("\" xmlns:z=\"")
-        .append(kRowNs.toUtf8())
-        .append("\" xmlns:sheet=\"")
-        .append(kSheetNs.toUtf8())
-        .append("\" sheet:headerRow=\"")
-        .append(QByteArray::number(recordset.headerRow))
-        .append("\">\n");
-    out.append(schema(recordset, names));
-    out.append("\t<rs:data>\n");
-    auto write = [&device](QByteArray& chunk) {
+    std::string out;
+    out.reserve(1 << 17);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml xmlns:s=\"";
+    out += kSchemaNs.toStdString();
+    out += "\" xmlns:dt=\"";
+    out += kDataTypeNs.toStdString();
+    out += "\" xmlns:rs=\"";
+    out += kRowsetNs.toStdString();
+    out += "\" xmlns:z=\"";
+    out += kRowNs.toStdString();
+    out += "\" xmlns:sheet=\"";
+    out += kSheetNs.toStdString();
+    out += "\" sheet:headerRow=\"";
+    out += std::to_string(recordset.headerRow);
+    out += "\">\n";
+    out += schema(recordset, names);
+    out += "\t<rs:data>\n";
+    auto write = [&device](std::string& chunk) {
         QString cause;
-        if (!files::writeAll(device, chunk, &cause)) throw WriteFailure(cause);
+        if (!files::writeAll(device, QByteArrayView(chunk.data(), static_cast<qsizetype>(chunk.size())), &cause))
+            throw WriteFailure(cause);
         chunk.clear();
     };
+    const int width = static_cast<int>(recordset.columns.size());
     for (const QList<Value>& row : recordset.rows) {
-        out.append("\t\t<z:row");
-        for (int i = 0; i < recordset.columns.size() && i < row.size(); ++i) {
+        out += "\t\t<z:row";
+        for (int i = 0; i < width && i < row.size(); ++i) {
             if (!row[i].isValid()) continue;
-            out.append(prefixes[i].constData(), prefixes[i].size());
+            out += prefixes[static_cast<size_t>(i)];
             appendValue(out, row[i], recordset.columns[i].type);
-            out.append('"');
+            out += '"';
         }
-        out.append("/>\n");
+        out += "/>\n";
         if (out.size() > (1 << 16)) write(out);
     }
-    out.append("\t</rs:data>\n</xml>\n");
+    out += "\t</rs:data>\n</xml>\n";
     write(out);
 }
 
