@@ -30,9 +30,9 @@ ColumnType typeOf(QStringView dataType) {
     return ColumnType::String;
 }
 
-// The number of the digits text[from, from + count), -1 when any is no digit.
-int digitsAt(QStringView text, qsizetype from, qsizetype count) {
-    int value = 0;
+// The number the digits text[from, from + count) spell, -1 when any is no digit.
+std::int64_t digitsAt(QStringView text, qsizetype from, qsizetype count) {
+    std::int64_t value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9') return -1;
@@ -45,17 +45,13 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count) {
 // writer and ADO write IDs and day counts: exactly the double toDouble()
 // gives, without its general parser. Empty when the text is another form.
 std::optional<double> plainWholeNumber(QStringView text) {
-    const bool negative = !text.isEmpty() && text.front() == u'-';
-    const qsizetype digits = text.size() - (negative ? 1 : 0);
+    const qsizetype start = !text.isEmpty() && text.front() == u'-' ? 1 : 0;
+    const qsizetype digits = text.size() - start;
     if (digits < 1 || digits > 15) return std::nullopt;
-    std::int64_t value = 0;
-    for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
+    const std::int64_t value = digitsAt(text, start, digits);
+    if (value < 0) return std::nullopt;
     const auto number = static_cast<double>(value);  // exact below 2^53
-    return negative ? -number : number;
+    return start == 1 ? -number : number;
 }
 
 // yyyy-MM-ddThh:mm:ss, the form our writer and ADO write, read straight as
@@ -66,12 +62,12 @@ QDateTime plainDateTime(QStringView text) {
     if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
         text[16] != u':')
         return {};
-    const int year = digitsAt(text, 0, 4);
-    const int month = digitsAt(text, 5, 2);
-    const int day = digitsAt(text, 8, 2);
-    const int hour = digitsAt(text, 11, 2);
-    const int minute = digitsAt(text, 14, 2);
-    const int second = digitsAt(text, 17, 2);
+    const auto year = static_cast<int>(digitsAt(text, 0, 4));
+    const auto month = static_cast<int>(digitsAt(text, 5, 2));
+    const auto day = static_cast<int>(digitsAt(text, 8, 2));
+    const auto hour = static_cast<int>(digitsAt(text, 11, 2));
+    const auto minute = static_cast<int>(digitsAt(text, 14, 2));
+    const auto second = static_cast<int>(digitsAt(text, 17, 2));
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return {};
     const QDate date(year, month, day);
     const QTime time(hour, minute, second);

@@ -82,7 +82,7 @@ QList<bool> longTextColumns(const Recordset& recordset) {
 }
 
 // The text is built in a std::string: QByteArray's append is an out-of-line
-// insert, a tenth of the writer's time for the many short pieces of a row.
+// insert, which took a third of the writer's work for the short pieces of a row.
 
 // Text for an attribute value between double quotes, in UTF-8.
 void appendEscaped(std::string& out, const QString& text) {
