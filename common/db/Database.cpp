@@ -374,10 +374,11 @@ void PreparedStatement::execute(const Params& params) {
     statement_->run(static_cast<ITransaction*>(transaction_), params);
 }
 
-unsigned PreparedStatement::executeCounting(const Params& params) {
-    unsigned affected = 0;
-    statement_->run(static_cast<ITransaction*>(transaction_), params, &affected);
-    return affected;
+Row PreparedStatement::executeReturning(const Params& params) {
+    Rows rows = statement_->run(static_cast<ITransaction*>(transaction_), params);
+    if (rows.size() != 1)
+        throw DbError(ErrorKind::General, QStringLiteral("Оператор без RETURNING не возвращает строку"));
+    return rows.first();
 }
 
 void shutdownEngine() { fb_shutdown(0, fb_shutrsn_app_stopped); }

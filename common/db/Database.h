@@ -47,9 +47,11 @@ public:
 
     // Runs the statement.
     void execute(const Params& params = {});
-    // Runs the statement and returns the number of rows it changed, which
-    // costs one more call to the engine.
-    unsigned executeCounting(const Params& params = {});
+    // Runs a statement that answers with one row (UPDATE or INSERT with
+    // RETURNING) and returns that row; an UPDATE that found no row to change
+    // answers with NULLs. The answer comes with the run: no second call to
+    // the engine (a round trip over TCP), as asking for a count would take.
+    Row executeReturning(const Params& params = {});
 
 private:
     friend class WriteUnit;

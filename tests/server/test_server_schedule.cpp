@@ -15,6 +15,7 @@
 #include "common/frame/ErrorReporter.h"
 #include "common/ui/FilterGrid.h"
 #include "vacplan/data/AddEmployees.h"
+#include "vacplan/data/ScheduleImport.h"
 #include "vacplan/data/ScheduleRows.h"
 #include "vacplan/data/VacationEntry.h"
 #include "vacplan/ui/ScheduleWorkspace.h"
@@ -128,6 +129,41 @@ protected:
     std::unique_ptr<Database> db;
     std::unique_ptr<vacplan::VacplanFrame> frame;
 };
+
+// Over TCP the import learns from each UPDATE's own answer whether it found
+// the row: the row of this schedule is updated, a row of another schedule
+// and a row without an ID are added, the other schedule keeps its row.
+TEST_F(ServerSchedule, ImportUpdatesTheRowItNamesAndAddsTheOthers) {
+    db->execute(
+        QStringLiteral("INSERT INTO OTP_GRAF_H (ID, ORG_ID, FOR_YEAR, IS_YEAR, DOC_NUM, REKV_ORG_ID) "
+                       "VALUES (2, 1, '2027', 0, '8', 1)"));
+    db->execute(
+        QStringLiteral("INSERT INTO OTP_GRAF_STR (ID, DOCH_ID, SHTAT_ID, AGENT_ID, FIO) "
+                       "VALUES (50, 2, 4, 2, 'Борисова Анна')"));
+    handover::Recordset sheet;
+    for (const vacplan::ImportColumn& column : vacplan::importColumns()) sheet.columns.append({column.sheetName});
+    auto row = [&](const QString& id, const QString& fio) {
+        QList<handover::Value> values(sheet.columns.size());
+        if (!id.isEmpty()) values[0] = id;
+        values[1] = QStringLiteral("3");
+        values[2] = QStringLiteral("1");
+        values[5] = fio;
+        sheet.rows.append(values);
+    };
+    row(QStringLiteral("1"), QStringLiteral("Правка строки 1"));
+    row(QStringLiteral("50"), QStringLiteral("Из чужого графика"));
+    row(QString(), QStringLiteral("Новая строка"));
+
+    EXPECT_EQ(vacplan::writeImport(*db, 1, vacplan::prepareImport(sheet)), (vacplan::ImportCounts{1, 2, 0}));
+    QStringList fios;
+    for (const Row& stored : vacplan::loadScheduleRows(*db, 1)) fios << stored[u"FIO"].toString();
+    fios.sort();
+    EXPECT_EQ(fios, (QStringList{QStringLiteral("Из чужого графика"), QStringLiteral("Новая строка"),
+                                 QStringLiteral("Правка строки 1")}));
+    EXPECT_EQ(storedRow(1)[u"FIO"].toString(), QStringLiteral("Правка строки 1"));
+    EXPECT_EQ(storedRow(50)[u"FIO"].toString(), QStringLiteral("Борисова Анна"));
+    EXPECT_EQ(storedRow(50)[u"DOCH_ID"].toInt(), 2);
+}
 
 TEST_F(ServerSchedule, BothAddEditAndDeleteRowsOfOneScheduleAndNothingIsLostOrDoubled) {
     constexpr int kEach = 150;

@@ -33,7 +33,7 @@ QString insertStatement() {
 }
 
 QString updateStatement() {
-    return QStringLiteral("UPDATE OTP_GRAF_STR SET %1=? WHERE ID=? AND DOCH_ID=?")
+    return QStringLiteral("UPDATE OTP_GRAF_STR SET %1=? WHERE ID=? AND DOCH_ID=? RETURNING ID")
         .arg(kWrittenColumns.join(QStringLiteral("=?, ")));
 }
 
@@ -290,7 +290,7 @@ ImportCounts writeImport(db::Database& db, int scheduleId, const PreparedImport&
                 params = row.values;
                 params.push_back(row.id);
                 params.push_back(scheduleId);
-                if (run(row, [&] { return update.executeCounting(params); }) > 0) {
+                if (!run(row, [&] { return update.executeReturning(params); }).at(0).isNull()) {
                     ++counts.updated;
                     advance();
                     continue;
