@@ -246,7 +246,9 @@ void ArrayFormulaResult::set_result_bool(ss::row_t row, ss::col_t col, bool valu
 
 class Factory : public iface::import_factory {
 public:
-    Factory(ProgressTicker& ticker, XlsxPackage& package, qint64* workbookCells) : ticker_(ticker) {
+    Factory(ProgressTicker& ticker, XlsxPackage& package, qint64* workbookCells,
+            const std::function<void()>& beforeSheets)
+        : ticker_(ticker), beforeSheets_(beforeSheets) {
         context_.ticker = &ticker;
         context_.package = &package;
         context_.workbookCells = workbookCells;
@@ -257,7 +259,10 @@ public:
     iface::import_styles* get_styles() override { return &styleImport_; }
     iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override { return &resolver_; }
 
+    // liborcus appends a sheet after it has unpacked the sheet's part and
+    // before it parses it.
     iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
+        if (sheets_.empty() && beforeSheets_) beforeSheets_();
         sheets_.push_back(std::make_unique<SheetImport>(context_, static_cast<int>(index), qtext(name)));
         ticker_.setSheetCount(static_cast<int>(sheets_.size()));
         return sheets_.back().get();
@@ -310,6 +315,7 @@ public:
 
 private:
     ProgressTicker& ticker_;
+    const std::function<void()>& beforeSheets_;
     Context context_;
     ss::styles styles_;
     orcus::string_pool stylePool_;
@@ -321,9 +327,10 @@ private:
 }  // namespace
 
 QList<Sheet> readXlsxWithOrcus(const QString& path, XlsxPackage& package, const ProgressCallback& progress,
-                               qint64* workbookCells, bool* mayHaveSkippedCells) {
+                               qint64* workbookCells, bool* mayHaveSkippedCells,
+                               const std::function<void()>& beforeSheets) {
     ProgressTicker ticker(progress, 0);
-    Factory factory(ticker, package, workbookCells);
+    Factory factory(ticker, package, workbookCells, beforeSheets);
     orcus::orcus_xlsx filter(&factory);
     filter.read_file(QFile::encodeName(path).toStdString());
     factory.applyDateFormats();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "importexcel/data/Workbook.h"
 
 // The readers behind readWorkbook, one per kind of file.
@@ -12,8 +14,11 @@ class XlsxPackage;
 // liborcus: the sheets of an .xlsx in tab order, with the shared strings and
 // the date system of `package`; counts the cells into `workbookCells`. Tells
 // whether cells may have been passed over (see addCellsOrcusSkips).
+// `beforeSheets` is called once before liborcus parses the first sheet; it
+// may throw to stop the reading there.
 QList<Sheet> readXlsxWithOrcus(const QString& path, XlsxPackage& package, const ProgressCallback& progress,
-                               qint64* workbookCells, bool* mayHaveSkippedCells);
+                               qint64* workbookCells, bool* mayHaveSkippedCells,
+                               const std::function<void()>& beforeSheets);
 
 // The .xlsx cells liborcus passes over (text kept in the cell, `t="str"` and
 // `t="inlineStr"`, and ISO dates, `t="d"`, when `mayHaveSkipped`; every cell

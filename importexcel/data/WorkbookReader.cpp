@@ -11,6 +11,9 @@
 
 #include <QFile>
 
+#include <functional>
+#include <future>
+
 #include <vector>
 
 namespace vdm::importexcel {
@@ -63,9 +66,26 @@ SpreadsheetKind packageKind(const QString& path) {
 
 QList<Sheet> readXlsx(const QString& path, const ProgressCallback& progress) {
     detail::XlsxPackage package(path);
+    auto refuseOpenMarkup = [&](const QString& part) {
+        if (!part.isEmpty())
+            throw WorkbookError::unreadable(path,
+                                            QStringLiteral("часть %1 повреждена: разметка XML не закрыта").arg(part));
+    };
+    // liborcus must see no part whose markup is left open. The sheets' parts,
+    // the large ones, are checked on another thread while liborcus reads the
+    // rest, and liborcus waits for that before it parses the first sheet.
+    refuseOpenMarkup(detail::firstPartWithOpenMarkup(path, package.xmlParts(false)));
+    std::future<QString> sheetsChecked =
+        std::async(std::launch::async, detail::firstPartWithOpenMarkup, path, package.xmlParts(true));
+    bool sheetsCleared = false;
+    const std::function<void()> beforeSheets = [&] {
+        sheetsCleared = true;
+        refuseOpenMarkup(sheetsChecked.get());
+    };
     qint64 cells = 0;
     bool skipped = false;
-    QList<Sheet> sheets = detail::readXlsxWithOrcus(path, package, progress, &cells, &skipped);
+    QList<Sheet> sheets = detail::readXlsxWithOrcus(path, package, progress, &cells, &skipped, beforeSheets);
+    if (!sheetsCleared) beforeSheets();
     detail::addCellsOrcusSkips(package, sheets, &cells, skipped);
     return sheets;
 }

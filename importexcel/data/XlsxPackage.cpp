@@ -1,6 +1,7 @@
 #include "importexcel/data/XlsxPackage.h"
 
 #include "importexcel/data/ExcelDates.h"
+#include "importexcel/data/MarkupCheck.h"
 #include "importexcel/data/PartXmlReader.h"
 
 #include <orcus/zip_archive.hpp>
@@ -166,6 +167,34 @@ QByteArray XlsxPackage::part(const QString& name) const {
     const QByteArray utf8 = name.toUtf8();
     if (!archive_->read_file_entry(std::string_view(utf8.constData(), utf8.size()), buffer)) return {};
     return QByteArray(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(buffer.size()));
+}
+
+QStringList XlsxPackage::xmlParts(bool ofSheets) const {
+    const QSet<QString> sheets(sheetParts_.cbegin(), sheetParts_.cend());
+    QStringList names;
+    for (const QString& name : names_) {
+        if (!name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) &&
+            !name.endsWith(QStringLiteral(".rels"), Qt::CaseInsensitive))
+            continue;
+        if (sheets.contains(name) == ofSheets) names << name;
+    }
+    names.sort();
+    return names;
+}
+
+QString firstPartWithOpenMarkup(const QString& path, const QStringList& parts) {
+    if (parts.isEmpty()) return {};
+    orcus::zip_archive_stream_fd stream(QFile::encodeName(path).constData());
+    orcus::zip_archive archive(&stream);
+    archive.load();
+    std::vector<unsigned char> buffer;
+    for (const QString& name : parts) {
+        const QByteArray utf8 = name.toUtf8();
+        buffer.clear();
+        if (!archive.read_file_entry(std::string_view(utf8.constData(), utf8.size()), buffer)) continue;
+        if (!markupClosed(std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()))) return name;
+    }
+    return {};
 }
 
 const std::vector<QString>& XlsxPackage::sharedStrings() {

@@ -29,6 +29,9 @@ public:
 
     QByteArray part(const QString& name) const;  // empty when there is none
     bool hasPart(const QString& name) const { return names_.contains(name); }
+    // The XML parts (.xml, .rels) of the package by name: the sheets' parts
+    // the workbook names, or all the others.
+    QStringList xmlParts(bool ofSheets) const;
 
     // The part of a sheet named in the workbook; empty when none is named.
     QString sheetPart(const QString& sheetName) const { return sheetParts_.value(sheetName); }
@@ -56,6 +59,11 @@ private:
     bool formatsRead_ = false;
     std::vector<bool> dateFormats_;
 };
+
+// The first of `parts` of the package at `path` whose markup the part leaves
+// open, which liborcus must not be given (MarkupCheck.h); empty when none.
+// Opens the package anew, so that it may run beside other reading of it.
+QString firstPartWithOpenMarkup(const QString& path, const QStringList& parts);
 
 // Text with Excel's escapes of characters XML cannot carry decoded: "_x000D_"
 // is a carriage return, "_x005F_" an underscore that keeps the next escape literal.

@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         ResourceCase{"row-past-int.xlsx", "1048576 строк и 16384 столбцов"},
         ResourceCase{"inflates.xlsx", "больше 200 МБ"}, ResourceCase{"claims-4gb.ods", "больше 200 МБ"},
         // A part whose packed size the directory gives as 4 GB, in a file of 1.5 KB.
-        ResourceCase{"packed-past-file.xlsx", "часть xl/workbook.xml объявлена длиннее самого файла"}),
+        ResourceCase{"packed-past-file.xlsx", "часть xl/workbook.xml объявлена длиннее самого файла"},
+        // The root relationships end inside a value holding &amp;, which liborcus reads past.
+        ResourceCase{"open-value.xlsx", "часть _rels/.rels повреждена: разметка XML не закрыта"},
+        ResourceCase{"open-value-in-sheet.xlsx", "часть xl/worksheets/sheet1.xml повреждена: разметка XML не закрыта"}),
     [](const ::testing::TestParamInfo<ResourceCase>& info) {
         std::string name = info.param.file;
         for (char& c : name) {

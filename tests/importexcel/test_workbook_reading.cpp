@@ -7,6 +7,7 @@
 #include "common/xls/XlsCompound.h"
 #include "common/xls/XlsWriter.h"
 #include "importexcel/data/ExcelDates.h"
+#include "importexcel/data/MarkupCheck.h"
 #include "importexcel/data/SheetTable.h"
 #include "importexcel/data/Workbook.h"
 
@@ -224,6 +225,33 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
         ADD_FAILURE() << "a missing file was read";
     } catch (const WorkbookError& e) {
         EXPECT_EQ(e.kind(), WorkbookError::Kind::Unreadable);
+    }
+}
+
+// Parts whose markup is left open are kept from liborcus; text between the
+// markup, quotes and brackets inside values and comments are no markup.
+TEST(MarkupCheck, TellsPartsThatLeaveMarkupOpen) {
+    struct Case {
+        const char* text;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"<?xml version=\"1.0\"?><a b=\"x &amp; y\"/>", true},
+        {"<a b='1 > 0' c=\"it's\">t &lt; u ' \"</a>", true},
+        {"<a><!-- <b c=\" --><![CDATA[ <d e=' ]]></a>", true},
+        {"text only, \" and ' and >", true},
+        {"<a b=\"x &amp; yyyy", false},
+        {"<a b='x &amp; y\"/>", false},
+        {"<a b=\"1\"", false},
+        {"<a><!-- never closed", false},
+        {"<a><![CDATA[ never closed ]]", false},
+        {"<?xml version=\"1.0\"", false},
+        {"<a>text<", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(vdm::importexcel::detail::markupClosed(c.text), c.closed);
     }
 }
 
