@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -176,7 +177,9 @@ public:
     void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
                        double second) override {
         const QDate date(year, month, day);
-        const QTime time = QTime(hour, minute).addSecs(static_cast<int>(second + 0.5));
+        // Whole seconds, rounded; a damaged file's NaN or huge count adds none.
+        const int seconds = second >= 0 && second < 86400 ? static_cast<int>(std::lround(second)) : 0;
+        const QTime time = QTime(hour, minute).addSecs(seconds);
         given(row, col, QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC));
     }
     void set_format(ss::row_t row, ss::col_t col, size_t xf) override {
