@@ -170,16 +170,32 @@ QByteArray XlsxPackage::part(const QString& name) const {
 }
 
 QStringList XlsxPackage::xmlParts(bool ofSheets) const {
-    const QSet<QString> sheets(sheetParts_.cbegin(), sheetParts_.cend());
-    QStringList names;
+    // The parts named as XML, and every part a relationship points at unless
+    // its type is a binary one (liborcus goes by the relationships, so a sheet
+    // named "xl/worksheets/sheet1" is parsed all the same).
+    static const QStringList binaryTypes = {QStringLiteral("image"),      QStringLiteral("oleObject"),
+                                            QStringLiteral("package"),    QStringLiteral("printerSettings"),
+                                            QStringLiteral("vbaProject"), QStringLiteral("audio"),
+                                            QStringLiteral("video"),      QStringLiteral("media"),
+                                            QStringLiteral("hdphoto"),    QStringLiteral("font")};
+    QSet<QString> xml;
     for (const QString& name : names_) {
-        if (!name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) &&
-            !name.endsWith(QStringLiteral(".rels"), Qt::CaseInsensitive))
-            continue;
-        if (sheets.contains(name) == ofSheets) names << name;
+        const bool rels = name.endsWith(QStringLiteral(".rels"), Qt::CaseInsensitive);
+        if (rels || name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) xml.insert(name);
+        if (!rels) continue;
+        // "folder/_rels/part.rels" describes "folder/part".
+        const QString folder = folderOf(folderOf(name));
+        for (const Relationship& r : relationships(part(name), folder)) {
+            if (names_.contains(r.target) && !binaryTypes.contains(r.type, Qt::CaseInsensitive)) xml.insert(r.target);
+        }
     }
-    names.sort();
-    return names;
+    const QSet<QString> sheets(sheetParts_.cbegin(), sheetParts_.cend());
+    QStringList found;
+    for (const QString& name : std::as_const(xml)) {
+        if (sheets.contains(name) == ofSheets) found << name;
+    }
+    found.sort();
+    return found;
 }
 
 QString firstPartWithOpenMarkup(const QString& path, const QStringList& parts) {

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResourceCase{"packed-past-file.xlsx", "часть xl/workbook.xml объявлена длиннее самого файла"},
         // The root relationships end inside a value holding &amp;, which liborcus reads past.
         ResourceCase{"open-value.xlsx", "часть _rels/.rels повреждена: разметка XML не закрыта"},
-        ResourceCase{"open-value-in-sheet.xlsx", "часть xl/worksheets/sheet1.xml повреждена: разметка XML не закрыта"}),
+        ResourceCase{"open-value-in-sheet.xlsx", "часть xl/worksheets/sheet1.xml повреждена: разметка XML не закрыта"},
+        // The same in a sheet whose part is named without ".xml": liborcus goes by the relationships.
+        ResourceCase{"open-value-in-bare-part.xlsx", "часть xl/worksheets/sheet1 повреждена: разметка XML не закрыта"}),
     [](const ::testing::TestParamInfo<ResourceCase>& info) {
         std::string name = info.param.file;
         for (char& c : name) {
