@@ -258,6 +258,18 @@ bool declaresMoreCellsThanFreeXlTakes(const QByteArray& stream) {
     return false;
 }
 
+// A workbook holds one shared-string table. FreeXL 1.0.6 takes a second one
+// with what it kept of the first and reads far outside its buffers.
+bool holdsMoreThanOneSharedStringTable(const QByteArray& stream) {
+    int tables = 0;
+    for (int at = 0; at + 4 <= stream.size();) {
+        const auto* p = reinterpret_cast<const uchar*>(stream.constData() + at);
+        if (qFromLittleEndian<quint16>(p) == kSst && ++tables > 1) return true;
+        at += 4 + qFromLittleEndian<quint16>(p + 2);
+    }
+    return false;
+}
+
 // FreeXL's answer, with "opened nothing" made an error.
 int openInFreeXl(const QString& path, const void** handle) {
     *handle = nullptr;
@@ -284,6 +296,10 @@ FreeXlWorkbook::FreeXlWorkbook(const QString& path) {
     const QByteArray mended = withoutEmptySharedStrings(stream.bytes);
     if (declaresMoreCellsThanFreeXlTakes(mended)) {
         fileError_ = FREEXL_INSUFFICIENT_MEMORY;
+        return;
+    }
+    if (holdsMoreThanOneSharedStringTable(mended)) {
+        fileError_ = FREEXL_BIFF_INVALID_SST;
         return;
     }
     QByteArray copy;

@@ -12,7 +12,9 @@
 // - a sheet that declares more cells than it takes (16,777,216) after a
 //   smaller size brings it down: such a workbook is refused with
 //   FREEXL_INSUFFICIENT_MEMORY, FreeXL's own answer for that size, before
-//   FreeXL sees it.
+//   FreeXL sees it;
+// - a second shared-string table makes it read far outside its buffers: such
+//   a workbook is refused with FREEXL_BIFF_INVALID_SST before FreeXL sees it.
 
 #include <QByteArray>
 #include <QString>
@@ -42,7 +44,7 @@ public:
     // FreeXL's answer for the copy: FREEXL_OK when it is open;
     // FREEXL_FILE_NOT_FOUND when the file cannot be read; FREEXL_NULL_HANDLE
     // for "opened nothing" (also when the file holds no workbook stream that
-    // libgsf reads); FREEXL_INSUFFICIENT_MEMORY as above.
+    // libgsf reads); FREEXL_INSUFFICIENT_MEMORY and FREEXL_BIFF_INVALID_SST as above.
     int fileError() const { return fileError_; }
 
 private:

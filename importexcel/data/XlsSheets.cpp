@@ -92,6 +92,8 @@ WorkbookError refusal(const QString& path, int freeXlError) {
                              QStringLiteral("Не удалось открыть файл «%1».").arg(bookFileName(path)));
     if (freeXlError == FREEXL_INSUFFICIENT_MEMORY)
         return WorkbookError::unreadable(path, QStringLiteral("лист объявляет больше 16 777 216 ячеек"));
+    if (freeXlError == FREEXL_BIFF_INVALID_SST)
+        return WorkbookError::unreadable(path, QStringLiteral("таблица общих строк (SST) повреждена"));
     const std::optional<QStringList> entries = xls::compoundEntryNames(path);
     if (!entries) return WorkbookError::unreadable(path, QStringLiteral("составной файл OLE2 повреждён"));
     if (entries->contains(QStringLiteral("EncryptedPackage"))) return WorkbookError::passwordProtected(path);

@@ -190,6 +190,9 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
     // A compound file libgsf finds no workbook in, whose damage brings FreeXL's own reader down.
     QFile damaged(fixturePath(QStringLiteral("damaged-compound-file.xls")));
     ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    // Two shared-string tables, on which FreeXL reads outside its buffers (found by fuzz_xls_workbook).
+    QFile twoTables(fixturePath(QStringLiteral("two-string-tables.xls")));
+    ASSERT_TRUE(twoTables.open(QIODevice::ReadOnly));
     const QList<BadFile> cases = {
         {"empty.xlsx", QByteArray(), WorkbookError::Kind::NotSpreadsheet},
         {"notes.xlsx", QByteArray("Фамилия;Имя\r\nИванов;Иван\r\n"), WorkbookError::Kind::NotSpreadsheet},
@@ -205,6 +208,8 @@ TEST(WorkbookReading, RefusesFilesItCannotRead) {
          QStringLiteral("больше 16 777 216 ячеек")},
         {"damaged.xls", damaged.readAll(), WorkbookError::Kind::Unreadable,
          QStringLiteral("составной файл OLE2 повреждён")},
+        {"two-tables.xls", twoTables.readAll(), WorkbookError::Kind::Unreadable,
+         QStringLiteral("таблица общих строк (SST) повреждена")},
     };
     for (const BadFile& bad : cases) {
         SCOPED_TRACE(bad.name);
