@@ -29,17 +29,29 @@ struct Record {
     QByteArray data;
 };
 
-std::optional<std::vector<Record>> splitRecords(const QByteArray& stream) {
-    std::vector<Record> records;
+// Calls visit(type, data, length, offset) for each record of the stream in
+// turn; false when the last one runs past the stream's end (it is not visited).
+template <typename Visit>
+bool forEachRecord(const QByteArray& stream, Visit&& visit) {
     int at = 0;
     while (at + 4 <= stream.size()) {
         const auto* p = reinterpret_cast<const uchar*>(stream.constData() + at);
         const quint16 type = qFromLittleEndian<quint16>(p);
         const quint16 length = qFromLittleEndian<quint16>(p + 2);
-        if (at + 4 + length > stream.size()) return std::nullopt;
-        records.push_back({type, at, stream.mid(at + 4, length)});
+        if (at + 4 + length > stream.size()) return false;
+        if (!visit(type, p + 4, length, at)) return true;
         at += 4 + length;
     }
+    return true;
+}
+
+std::optional<std::vector<Record>> splitRecords(const QByteArray& stream) {
+    std::vector<Record> records;
+    const bool whole = forEachRecord(stream, [&](quint16 type, const uchar*, quint16 length, int at) {
+        records.push_back({type, at, stream.mid(at + 4, length)});
+        return true;
+    });
+    if (!whole) return std::nullopt;
     return records;
 }
 
@@ -240,34 +252,27 @@ bool declaresMoreCellsThanFreeXlTakes(const QByteArray& stream) {
     constexpr double kMostBytes = 256.0 * 1024 * 1024;
     uchar buffer[0x10000] = {};
     bool biff5 = false;
-    for (int at = 0; at + 4 <= stream.size();) {
-        const auto* p = reinterpret_cast<const uchar*>(stream.constData() + at);
-        const quint16 type = qFromLittleEndian<quint16>(p);
-        const quint16 length = qFromLittleEndian<quint16>(p + 2);
-        if (at + 4 + length > stream.size()) break;
-        std::memcpy(buffer, p + 4, length);
+    bool tooMany = false;
+    forEachRecord(stream, [&](quint16 type, const uchar* data, quint16 length, int at) {
+        std::memcpy(buffer, data, length);
         // The first record (BOF) tells the version: Excel 5/95 keeps rows in 16 bits.
         if (at == 0) biff5 = type == kBof && qFromLittleEndian<quint16>(buffer) == 0x0500;
         if (type == kDimensions) {
             const double rows = biff5 ? qFromLittleEndian<quint16>(buffer + 2) : qFromLittleEndian<quint32>(buffer + 4);
             const double columns = qFromLittleEndian<quint16>(buffer + (biff5 ? 6 : 10));
-            if (rows * columns * kCellBytes > kMostBytes) return true;
+            tooMany = rows * columns * kCellBytes > kMostBytes;
         }
-        at += 4 + length;
-    }
-    return false;
+        return !tooMany;
+    });
+    return tooMany;
 }
 
 // A workbook holds one shared-string table. FreeXL 1.0.6 takes a second one
 // with what it kept of the first and reads far outside its buffers.
 bool holdsMoreThanOneSharedStringTable(const QByteArray& stream) {
     int tables = 0;
-    for (int at = 0; at + 4 <= stream.size();) {
-        const auto* p = reinterpret_cast<const uchar*>(stream.constData() + at);
-        if (qFromLittleEndian<quint16>(p) == kSst && ++tables > 1) return true;
-        at += 4 + qFromLittleEndian<quint16>(p + 2);
-    }
-    return false;
+    forEachRecord(stream, [&](quint16 type, const uchar*, quint16, int) { return !(type == kSst && ++tables > 1); });
+    return tables > 1;
 }
 
 // FreeXL's answer, with "opened nothing" made an error.

@@ -265,7 +265,7 @@ public:
     // liborcus appends a sheet after it has unpacked the sheet's part and
     // before it parses it.
     iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
-        if (sheets_.empty() && beforeSheets_) beforeSheets_();
+        if (beforeSheets_) beforeSheets_();
         sheets_.push_back(std::make_unique<SheetImport>(context_, static_cast<int>(index), qtext(name)));
         ticker_.setSheetCount(static_cast<int>(sheets_.size()));
         return sheets_.back().get();

@@ -14,8 +14,8 @@ class XlsxPackage;
 // liborcus: the sheets of an .xlsx in tab order, with the shared strings and
 // the date system of `package`; counts the cells into `workbookCells`. Tells
 // whether cells may have been passed over (see addCellsOrcusSkips).
-// `beforeSheets` is called once before liborcus parses the first sheet; it
-// may throw to stop the reading there.
+// `beforeSheets` is called before liborcus parses each sheet; it may throw
+// to stop the reading there.
 QList<Sheet> readXlsxWithOrcus(const QString& path, XlsxPackage& package, const ProgressCallback& progress,
                                qint64* workbookCells, bool* mayHaveSkippedCells,
                                const std::function<void()>& beforeSheets);

@@ -79,13 +79,14 @@ QList<Sheet> readXlsx(const QString& path, const ProgressCallback& progress) {
         std::async(std::launch::async, detail::firstPartWithOpenMarkup, path, package.xmlParts(true));
     bool sheetsCleared = false;
     const std::function<void()> beforeSheets = [&] {
+        if (sheetsCleared) return;
         sheetsCleared = true;
         refuseOpenMarkup(sheetsChecked.get());
     };
     qint64 cells = 0;
     bool skipped = false;
     QList<Sheet> sheets = detail::readXlsxWithOrcus(path, package, progress, &cells, &skipped, beforeSheets);
-    if (!sheetsCleared) beforeSheets();
+    beforeSheets();
     detail::addCellsOrcusSkips(package, sheets, &cells, skipped);
     return sheets;
 }

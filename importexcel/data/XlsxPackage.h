@@ -29,8 +29,9 @@ public:
 
     QByteArray part(const QString& name) const;  // empty when there is none
     bool hasPart(const QString& name) const { return names_.contains(name); }
-    // The XML parts (.xml, .rels) of the package by name: the sheets' parts
-    // the workbook names, or all the others.
+    // The XML parts of the package by name (named .xml or .rels, or pointed
+    // at by a relationship of no binary type): the sheets' parts the
+    // workbook names, or all the others.
     QStringList xmlParts(bool ofSheets) const;
 
     // The part of a sheet named in the workbook; empty when none is named.
